@@ -1,0 +1,280 @@
+// runner.cpp — the script interpreter of the headless runner and the shell's own fields.
+#include "app/headless/runner.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "app/headless/dump.h"
+#include "app/shell.h"
+#include "gfx/frameBuffer.h"
+#include "platform/headless/headless.h"
+
+namespace runner {
+
+namespace {
+
+constexpr int kAppMainRunning = -1;
+int appMainResult = kAppMainRunning;
+bool started = false;
+
+platform::Event makeEvent(platform::EventType type, int x = 0, int y = 0) {
+    platform::Event e;
+    e.type = type;
+    e.x = x;
+    e.y = y;
+    return e;
+}
+
+std::string needArgs(const std::vector<std::string>& a, std::size_t n, const char* usage) {
+    return a.size() == n ? std::string() : std::string("usage: ") + usage;
+}
+
+bool twoNumbers(const std::vector<std::string>& a, long long& x, long long& y) {
+    return a.size() == 2 && parseNumber(a[0], x) && parseNumber(a[1], y);
+}
+
+std::string stylus(platform::EventType type, const std::vector<std::string>& a, const char* usage) {
+    long long x = 0, y = 0;
+    if (!twoNumbers(a, x, y)) return std::string("usage: ") + usage;
+    headless::queueEvent(makeEvent(type, static_cast<int>(x), static_cast<int>(y)));
+    headless::runFor(0);
+    return {};
+}
+
+std::string advance(const std::vector<std::string>& a, long long unit, const char* usage) {
+    long long n = 0;
+    if (a.size() != 1 || !parseNumber(a[0], n) || n < 0) return std::string("usage: ") + usage;
+    headless::runFor(static_cast<uint32_t>(n * unit));
+    return {};
+}
+
+void registerShell(Extensions& ext) {
+    ext.dumpers.push_back([](Value& root) {
+        root.set("appActive", Value::num(appActive));
+        root.set("penColor", Value::num(penColor));
+        root.set("time", Value::num(platform::tickCount()));
+        root.set("started", Value::num(started ? 1 : 0));
+        root.set("running", Value::num(started && appMainResult == kAppMainRunning ? 1 : 0));
+        root.set("appMainResult", Value::num(appMainResult));
+        root.set("exitStatus",
+                 Value::num(appMainResult == kAppMainRunning ? -1 : processExitStatus(appMainResult)));
+        root.set("windowExists", Value::num(headless::windowExists() ? 1 : 0));
+        root.set("displayOpen", Value::num(headless::displayOpen() ? 1 : 0));
+        root.set("inputOpen", Value::num(headless::inputOpen() ? 1 : 0));
+        root.set("displaySuspended", Value::num(headless::displaySuspended() ? 1 : 0));
+        root.set("stylusCaptured", Value::num(headless::stylusCaptured() ? 1 : 0));
+        root.set("frameTimerRunning", Value::num(headless::timerRunning(kFrameTimer) ? 1 : 0));
+        root.set("secondsTimerRunning", Value::num(headless::timerRunning(kSecondsTimer) ? 1 : 0));
+        root.set("recordToggleTimerRunning",
+                 Value::num(headless::timerRunning(kRecordToggleTimer) ? 1 : 0));
+        root.set("backBufferAllocated", Value::num(backBuffer != nullptr ? 1 : 0));
+        root.set("presentCount", Value::num(headless::presentCount()));
+        root.set("instanceBroughtForward", Value::num(headless::instanceBroughtForward() ? 1 : 0));
+        std::vector<Value> boxes;
+        for (const auto& b : headless::messageBoxes()) {
+            Value box;
+            box.set("text", Value::str(b.text));
+            box.set("caption", Value::str(b.caption));
+            box.set("style", Value::num(b.style));
+            boxes.push_back(box);
+        }
+        root.set("messageBoxes", Value::array(boxes));
+    });
+
+    auto& c = ext.commands;
+    c["save-dir"] = [](const std::vector<std::string>& a) {
+        if (auto e = needArgs(a, 1, "save-dir DIR"); !e.empty()) return e;
+        headless::setDataFolder(a[0]);
+        return std::string();
+    };
+    c["display"] = [](const std::vector<std::string>& a) {
+        // display BPP FLAGS, or all six values: WIDTH HEIGHT PIXELSTEP ROWSTEP BPP FLAGS
+        std::vector<long long> n;
+        for (const auto& w : a) {
+            long long v = 0;
+            if (!parseNumber(w, v)) return std::string("display: not a number: ") + w;
+            n.push_back(v);
+        }
+        platform::DisplayProperties p{240, 320, 2, 480, 16, 0x80};
+        if (n.size() == 2) {
+            p.bitsPerPixel = static_cast<int32_t>(n[0]);
+            p.formatFlags = static_cast<int32_t>(n[1]);
+        } else if (n.size() == 6) {
+            p = {static_cast<int32_t>(n[0]), static_cast<int32_t>(n[1]), static_cast<int32_t>(n[2]),
+                 static_cast<int32_t>(n[3]), static_cast<int32_t>(n[4]), static_cast<int32_t>(n[5])};
+        } else {
+            return std::string("usage: display BPP FLAGS | display W H PIXELSTEP ROWSTEP BPP FLAGS");
+        }
+        headless::setDisplayProperties(p);
+        return std::string();
+    };
+    c["instance-running"] = [](const std::vector<std::string>& a) {
+        if (auto e = needArgs(a, 0, "instance-running"); !e.empty()) return e;
+        headless::setInstanceRunning(true);
+        return std::string();
+    };
+    c["frames"] = [](const std::vector<std::string>& a) { return advance(a, kFramePeriodMs, "frames N"); };
+    c["wait"] = [](const std::vector<std::string>& a) { return advance(a, 1, "wait MS"); };
+    c["down"] = [](const std::vector<std::string>& a) {
+        return stylus(platform::EventType::StylusDown, a, "down X Y");
+    };
+    c["up"] = [](const std::vector<std::string>& a) {
+        return stylus(platform::EventType::StylusUp, a, "up X Y");
+    };
+    c["tap"] = [](const std::vector<std::string>& a) {
+        long long x = 0, y = 0;
+        if (!twoNumbers(a, x, y)) return std::string("usage: tap X Y");
+        headless::queueEvent(makeEvent(platform::EventType::StylusDown, static_cast<int>(x), static_cast<int>(y)));
+        headless::runFor(kFramePeriodMs);
+        headless::queueEvent(makeEvent(platform::EventType::StylusUp, static_cast<int>(x), static_cast<int>(y)));
+        headless::runFor(0);
+        return std::string();
+    };
+    c["key"] = [](const std::vector<std::string>& a) {
+        if (auto e = needArgs(a, 0, "key"); !e.empty()) return e;
+        headless::queueEvent(makeEvent(platform::EventType::KeyDown));
+        headless::queueEvent(makeEvent(platform::EventType::KeyUp));
+        headless::runFor(0);
+        return std::string();
+    };
+    c["focus"] = [](const std::vector<std::string>& a) {
+        if (a.size() != 1 || (a[0] != "lost" && a[0] != "gained")) return std::string("usage: focus lost|gained");
+        headless::queueEvent(makeEvent(a[0] == "lost" ? platform::EventType::FocusLost
+                                                      : platform::EventType::FocusGained));
+        headless::runFor(0);
+        return std::string();
+    };
+    c["shot"] = [](const std::vector<std::string>& a) {
+        if (auto e = needArgs(a, 1, "shot FILE.png"); !e.empty()) return e;
+        if (!headless::writePresentedPng(a[0])) return "shot: cannot write " + a[0];
+        return std::string();
+    };
+    c["dump"] = [](const std::vector<std::string>& a) {
+        if (auto e = needArgs(a, 1, "dump FILE.json"); !e.empty()) return e;
+        std::ofstream out(a[0]);
+        out << dumpAll().json() << "\n";
+        if (!out) return "dump: cannot write " + a[0];
+        return std::string();
+    };
+    c["expect"] = [](const std::vector<std::string>& a) {
+        if (a.size() < 2) return std::string("usage: expect FIELD VALUE");
+        std::string want = a[1];
+        for (std::size_t i = 2; i < a.size(); ++i) want += " " + a[i];
+        const Value root = dumpAll();
+        const Value* v = root.find(a[0]);
+        if (v == nullptr) return "expect: no field " + a[0];
+        const std::string got = v->plain();
+        if (got != want) return "expect " + a[0] + ": wanted " + want + ", got " + got;
+        return std::string();
+    };
+    c["quit"] = [](const std::vector<std::string>& a) {
+        if (auto e = needArgs(a, 0, "quit"); !e.empty()) return e;
+        if (headless::windowExists()) requestQuit();
+        headless::runFor(0);
+        return std::string();
+    };
+    ext.resets.push_back([] {
+        appMainResult = kAppMainRunning;
+        started = false;
+    });
+}
+
+// Splits on blanks; a word in double quotes may hold blanks.
+std::vector<std::string> splitWords(const std::string& line) {
+    std::vector<std::string> words;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        if (i >= line.size()) break;
+        std::string w;
+        if (line[i] == '"') {
+            ++i;
+            while (i < line.size() && line[i] != '"') w += line[i++];
+            ++i;
+        } else {
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') w += line[i++];
+        }
+        words.push_back(w);
+    }
+    return words;
+}
+
+}  // namespace
+
+std::vector<ScriptLine> parseScript(const std::string& text) {
+    std::vector<ScriptLine> lines;
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        const std::size_t hash = line.find('#');
+        if (hash != std::string::npos) line.erase(hash);
+        std::vector<std::string> words = splitWords(line);
+        if (!words.empty()) lines.push_back(ScriptLine{number, std::move(words)});
+    }
+    return lines;
+}
+
+void resetAll() {
+    Extensions& ext = extensions();
+    if (ext.commands.empty()) {
+        registerShell(ext);
+        registerGameExtensions(ext);
+        registerSoundExtensions(ext);
+    }
+    headless::reset();
+    resetShell();
+    for (auto& r : ext.resets) r();
+}
+
+int runScript(const std::vector<ScriptLine>& script) {
+    resetAll();
+    Extensions& ext = extensions();
+    std::size_t next = 0;
+    std::string failure;
+    int failedLine = 0;
+
+    // Runs one command; false when the script must stop.
+    auto step = [&]() -> bool {
+        if (next >= script.size() || !failure.empty()) return false;
+        const ScriptLine& line = script[next++];
+        const std::string& name = line.words[0];
+        const std::vector<std::string> args(line.words.begin() + 1, line.words.end());
+        if (name == "start") {
+            if (started) {
+                failure = "start: the game has started already";
+            } else if (!args.empty()) {
+                failure = "usage: start";
+            } else {
+                started = true;
+                // The first frame comes with the first frame tick.
+                appMainResult = appMain();
+            }
+        } else {
+            auto it = ext.commands.find(name);
+            if (it == ext.commands.end()) {
+                failure = "unknown command: " + name;
+            } else {
+                failure = it->second(args);
+            }
+        }
+        if (!failure.empty()) failedLine = line.number;
+        return failure.empty();
+    };
+
+    // Commands after `start` run inside the game's message loop (the driver); what is left when
+    // the loop ends (the game quit) runs after it.
+    headless::setDriver([&]() { return step(); });
+    while (step()) {
+    }
+    headless::setDriver(nullptr);
+    if (!failure.empty()) {
+        std::fprintf(stderr, "%d: %s\n", failedLine, failure.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace runner

@@ -1,0 +1,27 @@
+# sky_folder_library(NAME [DEPS...]): a static library of every .cpp file in the current folder.
+# Adding a file to a folder needs no change here.
+function(sky_folder_library name)
+  file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(_sources)
+    add_library(${name} STATIC ${_sources})
+    target_link_libraries(${name} PUBLIC sky_platform_api ${ARGN})
+  else()
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE sky_platform_api ${ARGN})
+  endif()
+endfunction()
+
+# sky_folder_tests(NAME [DEPS...]): one GoogleTest executable of every .cpp in the current
+# folder, registered with CTest. Tests run with the source folder of the shared test data in
+# SKY_SHARED_DIR (../shared beside the checkout).
+function(sky_folder_tests name)
+  file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT _sources)
+    return()
+  endif()
+  add_executable(${name} ${_sources})
+  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main)
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "SKY_SHARED_DIR=${SKY_SHARED_DIR};SKY_BUILD_DIR=${CMAKE_BINARY_DIR};SKY_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endfunction()

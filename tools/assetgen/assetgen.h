@@ -1,0 +1,32 @@
+// assetgen.h — the generator of every picture, sound and song the game embeds.
+//
+// Each maker appends its resources to the list; main.cpp writes them as raw files and as the
+// embedded resource table. Every maker is deterministic: the same bytes on every build.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace assetgen {
+
+struct Asset {
+    int id = 0;                  // numeric resource id
+    std::string type;            // "IMAGE", "WAVE" or "MOD"
+    std::string name;            // for file names and the preview
+    int width = 0;               // images only: pixels per row
+    int height = 0;              // images only: rows
+    std::vector<uint8_t> bytes;  // the resource exactly as the game reads it
+};
+using AssetList = std::vector<Asset>;
+
+// images.cpp: the twelve IMAGE resources (raw RGB565, little-endian, row-major).
+void makeImages(AssetList& out);
+// images.cpp: every image as a 2x PNG plus a contact sheet, into `dir`.
+void writeImagePreviews(const AssetList& assets, const std::string& dir);
+// effects.cpp: the four WAVE resources.
+void makeEffects(AssetList& out);
+// music.cpp: the MOD resource.
+void makeMusic(AssetList& out);
+
+}  // namespace assetgen
