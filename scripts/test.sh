@@ -18,7 +18,10 @@ cmake -S . -B build-asan $gen -DSKY_WERROR=ON -DSKY_SANITIZE=ON -DSKY_SDL=OFF -D
 cmake --build build-asan -j "$jobs"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$jobs" -LE slow)
 
-if [ -f scripts/test-extra.sh ]; then
-    sh scripts/test-extra.sh
-fi
+# Further stages (ThreadSanitizer, fuzzers, the browser build), one file each.
+for stage in scripts/test.d/*.sh; do
+    [ -f "$stage" ] || continue
+    echo "== $(basename "$stage" .sh)"
+    sh "$stage"
+done
 echo "== all tests passed"
