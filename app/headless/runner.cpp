@@ -260,7 +260,7 @@ int runScript(const std::vector<ScriptLine>& script) {
                 failure = it->second(args);
             }
         }
-        if (!failure.empty()) failedLine = line.number;
+        if (!failure.empty() && failedLine == 0) failedLine = line.number;
         return failure.empty();
     };
 
