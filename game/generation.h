@@ -6,7 +6,8 @@
 // empty tiles (0) are never counted and hide nothing. `line` may be null when length is 0.
 [[nodiscard]] int countVisible(const int* line, int length);
 
-// Makes a new puzzle for a board of width x height (1..6 each), right after loadLevel:
+// Makes a new puzzle for a board of width x height (1..6 each; 0 makes no tiles, sizes beyond 6
+// are cut to 6), right after loadLevel:
 // elapsedSeconds = 0; solution filled with random codes 1..towerKinds (generator seeded from
 // the platform's millisecond tick count on every call); placed cleared inside the board;
 // viewpoints 0 .. 2(w+h)-1 counted from the solution and their lit flags cleared. Cells and

@@ -1,0 +1,180 @@
+// saveFile.cpp — reading and writing game.dat.
+//
+// The format is fixed text so that a save file moves between every build of the game. Reading
+// is forgiving: a short or damaged file keeps the start-up value of every field it cannot
+// supply, and the level reached is always made playable. Writing never tears the file: the
+// new content is written beside it and renamed over it.
+#include "game/saveFile.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "game/gameState.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr int kHeaderSize = 4;
+constexpr int kSoundOffset = 0;
+constexpr int kTutorialOffset = 1;
+constexpr int kLevelOffset = 2;
+constexpr int kLevelWidth = 2;
+constexpr int kRecordSize = 16;  // name then time, 8 bytes each
+constexpr char kFileName[] = "game.dat";
+constexpr char kTempSuffix[] = ".tmp";
+constexpr char kProgramDisk[] = "\\Program Disk\\";
+constexpr char kNandProgramFiles[] = "\\Nand Disk\\Program Files\\";
+constexpr char kNoRecordName[] = "--------";
+constexpr char kNoRecordTime[] = "       0";
+
+int nameOffset(int index) { return kHeaderSize + kRecordSize * index; }
+int timeOffset(int index) { return kHeaderSize + kRecordSize * index + kRecordFieldLength; }
+
+// Copies `text` into the `width` bytes at `offset`, cut or blank-padded, so a value that does
+// not fit can never shift the fields after it.
+void putField(std::string& out, int offset, int width, const char* text) {
+    int i = 0;
+    for (; i < width && text[i] != '\0'; ++i) out[static_cast<std::size_t>(offset + i)] = text[i];
+    for (; i < width; ++i) out[static_cast<std::size_t>(offset + i)] = ' ';
+}
+
+// The `width` bytes at `offset` as a decimal number: leading blanks, then at least one digit
+// (anything after the digits is ignored). False when the file is too short for the field or
+// the field holds no number.
+bool readNumber(const std::string& bytes, int offset, int width, int& value) {
+    if (offset + width > static_cast<int>(bytes.size())) return false;
+    int i = offset;
+    const int end = offset + width;
+    while (i < end && bytes[static_cast<std::size_t>(i)] == ' ') ++i;
+    if (i == end || bytes[static_cast<std::size_t>(i)] < '0' || bytes[static_cast<std::size_t>(i)] > '9') {
+        return false;
+    }
+    value = 0;
+    while (i < end && bytes[static_cast<std::size_t>(i)] >= '0' && bytes[static_cast<std::size_t>(i)] <= '9') {
+        value = value * 10 + (bytes[static_cast<std::size_t>(i)] - '0');
+        ++i;
+    }
+    return true;
+}
+
+// The 8 bytes at `offset` as a text (up to a zero byte), right-aligned in 8 characters into
+// `field`; the bytes are kept as they are. False when the file is too short for the field.
+bool readText(const std::string& bytes, int offset, char (&field)[kRecordFieldLength + 1]) {
+    if (offset + kRecordFieldLength > static_cast<int>(bytes.size())) return false;
+    char text[kRecordFieldLength + 1] = {};
+    for (int i = 0; i < kRecordFieldLength; ++i) text[i] = bytes[static_cast<std::size_t>(offset + i)];
+    std::snprintf(field, sizeof field, "%8s", text);
+    return true;
+}
+
+// There is always a board to play: a level reached outside 1..56 (no file, a damaged file, or
+// a file from a start that never got further) becomes level 1.
+void keepReachedLevelPlayable() {
+    if (gameState.reachedLevel < 1 || gameState.reachedLevel > kLevelCount) gameState.reachedLevel = 1;
+}
+
+bool fileExists(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) return false;
+    std::fclose(f);
+    return true;
+}
+
+// Writes all of `bytes` to a new file at `path`; false (and no file left) on any failure.
+bool writeWholeFile(const std::string& path, const std::string& bytes, const char* mode) {
+    std::FILE* f = std::fopen(path.c_str(), mode);
+    if (f == nullptr) return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fflush(f) == 0;
+    const bool closed = std::fclose(f) == 0;
+    if (written && closed) return true;
+    std::remove(path.c_str());
+    return false;
+}
+
+}  // namespace
+
+std::string rewriteProgramDiskPath(const std::string& path) {
+    const std::string prefix = kProgramDisk;
+    if (path.compare(0, prefix.size(), prefix) != 0) return path;
+    return kNandProgramFiles + path.substr(prefix.size());
+}
+
+std::string savePath() {
+    return rewriteProgramDiskPath(platform::dataFolder() + kFileName);
+}
+
+std::string saveFileBytes() {
+    const GameState& g = gameState;
+    std::string out(static_cast<std::size_t>(kSaveFileSize), ' ');
+    char text[32];
+    std::snprintf(text, sizeof text, "%1i", g.soundOn != 0 ? 1 : 0);
+    putField(out, kSoundOffset, 1, text);
+    std::snprintf(text, sizeof text, "%1i", static_cast<int>(g.tutorialSeen));
+    putField(out, kTutorialOffset, 1, text);
+    std::snprintf(text, sizeof text, "%2i", static_cast<int>(g.reachedLevel));
+    putField(out, kLevelOffset, kLevelWidth, text);
+    for (int i = 0; i < kLevelCount; ++i) {
+        std::snprintf(text, sizeof text, "%8.8s", g.recordNames[i]);
+        putField(out, nameOffset(i), kRecordFieldLength, text);
+        std::snprintf(text, sizeof text, "%8.8s", g.recordTimes[i]);
+        putField(out, timeOffset(i), kRecordFieldLength, text);
+    }
+    return out;
+}
+
+std::string defaultSaveFileBytes() {
+    std::string out = "10 1";
+    for (int i = 0; i < kLevelCount; ++i) {
+        out += kNoRecordName;
+        out += kNoRecordTime;
+    }
+    return out;
+}
+
+void createDefaultSave() {
+    // "x": create only when the file does not exist yet.
+    if (writeWholeFile(savePath(), defaultSaveFileBytes(), "wbx")) platform::filesChanged();
+}
+
+void readSaveBytes(const std::string& bytes) {
+    GameState& g = gameState;
+    int value = 0;
+    // The sound byte can only switch the sound off; it is on at start-up.
+    if (readNumber(bytes, kSoundOffset, 1, value) && value == 0) g.soundOn = 0;
+    if (readNumber(bytes, kTutorialOffset, 1, value)) g.tutorialSeen = value;
+    if (readNumber(bytes, kLevelOffset, kLevelWidth, value)) g.reachedLevel = value;
+    for (int i = 0; i < kLevelCount; ++i) {
+        (void)readText(bytes, nameOffset(i), g.recordNames[i]);
+        (void)readText(bytes, timeOffset(i), g.recordTimes[i]);
+    }
+    keepReachedLevelPlayable();
+}
+
+void readSave() {
+    std::FILE* f = std::fopen(savePath().c_str(), "rb");
+    if (f == nullptr) {
+        keepReachedLevelPlayable();
+        return;
+    }
+    std::string bytes(static_cast<std::size_t>(kSaveFileSize), '\0');
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+    std::fclose(f);
+    readSaveBytes(bytes);
+}
+
+int writeSave() {
+    const std::string path = savePath();
+    // The game only ever updates a file that start-up created; it never makes one here.
+    if (!fileExists(path)) return 0;
+    const std::string temp = path + kTempSuffix;
+    if (!writeWholeFile(temp, saveFileBytes(), "wb")) return 0;
+    std::error_code error;
+    std::filesystem::rename(temp, path, error);
+    if (error) {
+        std::remove(temp.c_str());
+        return 0;
+    }
+    platform::filesChanged();
+    return 1;
+}
