@@ -1,0 +1,197 @@
+// moduleLoader.cpp — decodes a module image (both layouts) into the player's records.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <climits>
+#include <cstring>
+
+#include "sound/module/modulePlayer.h"
+
+namespace {
+
+// The signatures that select the 31-sample layout, with their channel counts. "FLT8" patterns
+// are read like "8CHN": eight cells per row.
+struct Layout {
+    char signature[5];
+    int32_t channels;
+};
+constexpr Layout kLayouts[] = {
+    {"M.K.", 4}, {"FLT4", 4}, {"FLT8", 8}, {"6CHN", 6}, {"8CHN", 8},
+};
+
+constexpr int32_t kSignatureOffset = 1080;
+constexpr int32_t kMinSignedSize = 1084;
+
+// Reads the image front to back. Every byte at or past the end reads as 0, so a module whose
+// patterns or samples were cut short decodes as if the missing bytes were zero: empty cells,
+// and samples shortened to what is present (see the sample data step).
+class ImageReader {
+public:
+    ImageReader(const uint8_t* image, int32_t size) : image_(image), size_(size) {}
+    uint8_t at(int64_t offset) const {
+        return offset >= 0 && offset < size_ ? image_[offset] : 0;
+    }
+    uint8_t byte() { return at(offset_++); }
+    int32_t word() {
+        const int32_t high = byte();
+        return (high << 8) | byte();
+    }
+    void skip(int64_t count) { offset_ += count; }
+    int64_t offset() const { return offset_; }
+    int64_t available() const { return offset_ < size_ ? size_ - offset_ : 0; }
+    const uint8_t* here() const { return image_ + offset_; }
+
+    // Text of at most `maxChars` bytes in the module's code page (taken as Latin-1), ending at
+    // the first NUL, as UTF-8. Always consumes `maxChars` bytes.
+    std::string text(int32_t maxChars) {
+        std::string out;
+        bool ended = false;
+        for (int32_t i = 0; i < maxChars; ++i) {
+            const uint8_t c = byte();
+            if (c == 0) ended = true;
+            if (ended) continue;
+            if (c < 0x80) {
+                out.push_back(static_cast<char>(c));
+            } else {
+                out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+                out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+            }
+        }
+        return out;
+    }
+
+private:
+    const uint8_t* image_;
+    int64_t size_;
+    int64_t offset_ = 0;
+};
+
+// Period to pitch index in eighths of a semitone, counted from 856 at index 8. The constant
+// makes exact octaves land just below a whole index, and the quotient is truncated, not
+// rounded (428 gives 103), as the songs' notes were stored against.
+int32_t pitchIndex(int32_t period) {
+    if (period == 0) return -1;
+    const double steps = (std::log(856.0) - std::log(static_cast<double>(period))) /
+                         std::log(1.007246412224);
+    return static_cast<int32_t>(steps + 8.0);
+}
+
+}  // namespace
+
+bool ModulePlayer::loadFromMemory(const uint8_t* image, int32_t size) {
+    if (image == nullptr || size < 0) size = 0;
+    ImageReader reader(image, size);
+
+    // 1. Layout from the signature.
+    int32_t headerCount = 15;
+    channelCount_ = 4;
+    std::memset(signature_, 0, sizeof signature_);
+    if (size >= kMinSignedSize) {
+        std::memcpy(signature_, image + kSignatureOffset, 4);
+        for (const Layout& layout : kLayouts) {
+            if (std::memcmp(signature_, layout.signature, 4) == 0) {
+                headerCount = 31;
+                channelCount_ = layout.channels;
+                break;
+            }
+        }
+    }
+    sampleHeaderCount_ = headerCount;
+
+    // 2. Title.
+    title_ = reader.text(20);
+
+    // 3, 4. Sample headers. Record 0 is reset too: it stays empty whatever E5y did to it.
+    samples_[0] = ModuleSample{};
+    for (int32_t k = 1; k <= headerCount; ++k) {
+        ModuleSample& rec = samples_[k];
+        rec = ModuleSample{};
+        rec.name = reader.text(22);
+        rec.length = reader.word() * 2;
+        rec.finetune = reader.byte();
+        if (rec.finetune >= 8) rec.finetune -= 16;
+        // volumeTable has rows 0..64 only.
+        rec.volume = std::min<int32_t>(reader.byte(), 64);
+        rec.loopStart = reader.word() * 2;
+        rec.loopLength = reader.word() * 2;
+        rec.loopEnd = std::min(rec.loopStart + rec.loopLength, rec.length);
+    }
+
+    // 5, 6. Song length (the order table has 128 entries), restart byte, order table.
+    songLength_ = std::min<int32_t>(reader.byte(), kOrderEntries);
+    reader.skip(1);
+    int32_t highest = 0;
+    for (int32_t& entry : orderTable_) {
+        entry = reader.byte();
+        highest = std::max(highest, entry);
+    }
+    patternCount_ = highest + 1;
+
+    // 7. The signature sits between the order table and the patterns in the 31-sample layout.
+    if (headerCount == 31) reader.skip(4);
+
+    // 8, 9. Patterns. Cells of channels at and above channelCount stay all zero.
+    currentRow_ = nullptr;
+    patterns_.assign(static_cast<std::size_t>(patternCount_) * kRowsPerPattern * kMaxChannels,
+                     PatternCell{});
+    PatternCell* cell = patterns_.data();
+    for (int32_t p = 0; p < patternCount_; ++p) {
+        for (int32_t r = 0; r < kRowsPerPattern; ++r, cell += kMaxChannels) {
+            for (int32_t c = 0; c < channelCount_; ++c) {
+                const int32_t b0 = reader.byte();
+                const int32_t b1 = reader.byte();
+                const int32_t b2 = reader.byte();
+                const int32_t b3 = reader.byte();
+                PatternCell& out = cell[c];
+                out.sample = (b0 & 0xF0) | (b2 >> 4);
+                // There are records 0..31 only; a larger number names no sample.
+                if (out.sample >= kSampleRecords) out.sample = 0;
+                out.pitch = pitchIndex(((b0 & 0x0F) << 8) | b1);
+                out.command = b2 & 0x0F;
+                out.parameter = b3;
+            }
+        }
+    }
+
+    // 10. Sample data, with the guard byte after the loop so the mixer's interpolation at the
+    // loop seam blends toward the loop's first byte. The spare byte otherwise stays 0.
+    for (int32_t k = 1; k <= headerCount; ++k) {
+        ModuleSample& rec = samples_[k];
+        const int32_t stored = rec.length;
+        const int64_t present = reader.available();
+        if (rec.length > present) {
+            // Cut to the bytes present: no read past the image.
+            rec.length = static_cast<int32_t>(present);
+            rec.loopEnd = std::min(rec.loopEnd, rec.length);
+        }
+        rec.data.assign(static_cast<std::size_t>(rec.length) + 1, 0);
+        if (rec.length > 0) std::memcpy(rec.data.data(), reader.here(), rec.length);
+        reader.skip(stored);
+        // A loop starting past the end has no byte to copy; such a sample plays once.
+        if (rec.length > 0 && rec.loopLength >= 3 && rec.loopStart <= rec.length) {
+            rec.data[rec.loopEnd] = rec.data[rec.loopStart];
+        }
+    }
+
+    // 11.
+    playing_.store(0, std::memory_order_release);
+    loaded_ = 1;
+    return true;
+}
+
+bool ModulePlayer::loadFromFile(const char* path) {
+    if (path == nullptr) return false;
+    std::FILE* file = std::fopen(path, "rb");
+    if (file == nullptr) return false;
+    long size = -1;
+    if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
+    if (size <= 0 || size > INT32_MAX || std::fseek(file, 0, SEEK_SET) != 0) {
+        std::fclose(file);
+        return false;
+    }
+    std::vector<uint8_t> buffer(static_cast<std::size_t>(size), 0);
+    const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), file);
+    std::fclose(file);
+    if (got != buffer.size()) return false;
+    return loadFromMemory(buffer.data(), static_cast<int32_t>(size));
+}
