@@ -1,0 +1,233 @@
+// imageBoard.cpp — the board screen's pictures: the background with its grid, HUD captions and
+// game panel (103), the tower palette (105), the tower tiles seen from above (106) and the
+// pressed panel (110).
+//
+// The board view draws black grid lines on the background at 3 + 29k, so the background's own
+// grid sits on exactly those lines and stays faint: it shows the cells a board can occupy
+// without competing with the board itself.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "tools/assetgen/rasterArt.h"
+
+namespace assetgen {
+
+namespace {
+
+constexpr int kW = 240;
+constexpr int kH = 320;
+constexpr int kGridFirst = 3;
+constexpr int kGridStep = 29;
+constexpr int kGridLast = kGridFirst + 8 * kGridStep;  // 235
+constexpr int kHudTop = 270;
+
+const Color kSkyTop = hexColor(0x0A1A4C);
+const Color kSkyBottom = hexColor(0x10306E);
+
+// The panel bar behind the six buttons, rows kPanelTop..319 of a picture whose row 0 is
+// screen row `originY`.
+void drawPanelBar(Canvas& c, int originY) {
+    const int top = kPanelTop - originY;
+    c.rect(0, top, kW - 1, kH - 1 - originY,
+           verticalPaint(static_cast<float>(top), hexColor(0x14235A), static_cast<float>(kH - originY), hexColor(0x060B22)));
+    c.rect(0, top, kW - 1, top, hexColor(0x4C6FD0));
+}
+
+void drawPanelButtons(Canvas& c, int originY, ButtonLook look) {
+    for (int b = 0; b < kPanelButtonCount; ++b) {
+        drawPanelButton(c, static_cast<PanelButton>(b), kPanelSpans[b].x, kPanelTop + 1 - originY,
+                        kPanelSpans[b].width, kH - kPanelTop - 1, look);
+    }
+}
+
+// One HUD caption centred over the values at x, with a small screen behind the value.
+struct HudField {
+    const char* caption;
+    int boxX0;
+    int boxX1;
+};
+constexpr HudField kHudFields[] = {{"LEVEL", 16, 42}, {"TIME", 67, 122}, {"RECORD", 131, 206}};
+
+void drawHud(Canvas& c) {
+    c.rect(0, kHudTop, kW - 1, kPanelTop - 1,
+           verticalPaint(kHudTop, hexColor(0x0A1840), kPanelTop, hexColor(0x07112F)));
+    c.rect(0, kHudTop, kW - 1, kHudTop, hexColor(0x1E3A84));
+    // The dotted line through the captions, broken around each caption.
+    const int lineY = 275;
+    std::vector<std::pair<int, int>> gaps;
+    for (const HudField& f : kHudFields) {
+        const int w = smallTextWidth(f.caption);
+        const int x = (f.boxX0 + f.boxX1 + 1 - w) / 2;
+        gaps.emplace_back(x - 4, x + w + 3);
+        drawSmallText(c, x, 272, f.caption, hexColor(0x8FD8FF), hexColor(0x02081E), 1.0f);
+    }
+    for (int x = 4; x <= 235; x += 2) {
+        bool inGap = false;
+        for (const auto& g : gaps) inGap = inGap || (x >= g.first && x <= g.second);
+        if (!inGap) c.blend(x, lineY, hexColor(0x3C64C8));
+    }
+    // Value screens: the values are drawn at y 284, 13 rows high.
+    for (const HudField& f : kHudFields) {
+        Mask box(kW, kH);
+        addRoundRect(box, static_cast<float>(f.boxX0), 282, static_cast<float>(f.boxX1 + 1), 299, 3);
+        c.fill(box, hexColor(0x1E3A84));
+        Mask inner(kW, kH);
+        addRoundRect(inner, static_cast<float>(f.boxX0 + 1), 283, static_cast<float>(f.boxX1), 298, 2);
+        c.fill(inner, verticalPaint(283, hexColor(0x020824), 298, hexColor(0x0A1A4A)));
+    }
+}
+
+void drawBackgroundGrid(Canvas& c) {
+    c.rect(0, 0, kW - 1, kHudTop - 1, [](float x, float y) {
+        // A soft light from the top centre over the vertical gradient.
+        const float dx = (x - 120) / 160, dy = (y - 40) / 260;
+        const float glow = std::max(0.0f, 1 - std::sqrt(dx * dx + dy * dy));
+        return mix(mix(kSkyTop, kSkyBottom, y / kHudTop), hexColor(0x1E4A9A), glow * 0.35f);
+    });
+    const Color line = hexColor(0x5A86E0);
+    for (int k = 0; k <= 8; ++k) {
+        const int p = kGridFirst + k * kGridStep;
+        for (int t = kGridFirst; t <= kGridLast; ++t) {
+            c.blend(p, t, line, 0.22f);
+            if (t != p) c.blend(t, p, line, 0.22f);
+        }
+    }
+    // Brighter crossings.
+    for (int i = 0; i <= 8; ++i) {
+        for (int j = 0; j <= 8; ++j) {
+            c.blend(kGridFirst + i * kGridStep, kGridFirst + j * kGridStep, hexColor(0x9CC0FF), 0.35f);
+        }
+    }
+}
+
+// A palette item: its card, label and tower.
+void drawPaletteItem(Canvas& c, int item, int x, int y, bool selected) {
+    const float x0 = static_cast<float>(x), y0 = static_cast<float>(y);
+    const float cw = kPaletteCellWidth, ch = kPaletteCellHeight;
+    c.rect(x, y, x + kPaletteCellWidth - 1, y + kPaletteCellHeight - 1, hexColor(0x06102E));
+    Mask card(c.width(), c.height());
+    addRoundRect(card, x0 + 1, y0 + 1, x0 + cw - 1, y0 + ch - 1, 4);
+    Mask inner(c.width(), c.height());
+    addRoundRect(inner, x0 + 2, y0 + 2, x0 + cw - 2, y0 + ch - 2, 3);
+    if (selected) {
+        c.fill(card, hexColor(0xFFE066));
+        c.fill(inner, verticalPaint(y0, hexColor(0x050C26), y0 + ch, hexColor(0x0B1A44)));
+    } else {
+        c.fill(card, hexColor(0x2E55B8));
+        c.fill(inner, verticalPaint(y0, hexColor(0x18387E), y0 + ch, hexColor(0x0C1E52)));
+    }
+    const bool park = item == 4;
+    const int height = item < 4 ? item + 1 : 5;
+    const float cx = x0 + 23.5f, base = y0 + 43.5f;
+    if (park) {
+        drawIsoPark(c, cx - 1, base - 3, 14, selected ? 0.6f : 1.0f);
+    } else {
+        TowerPaint p = towerPaint(height);
+        if (selected) {
+            p.top = scaled(p.top, 0.62f);
+            p.left = scaled(p.left, 0.6f);
+            p.right = scaled(p.right, 0.6f);
+            p.window = scaled(p.window, 0.75f);
+        }
+        drawIsoTower(c, cx, base, 12, 3.5f + 4.25f * static_cast<float>(height), height, p);
+    }
+    const std::string label = park ? "P" : std::to_string(height);
+    TextStyle style = whiteText();
+    if (selected) style = TextStyle{hexColor(0xFFE066), hexColor(0xF0C040), kInk, true};
+    drawPixelText(c, x + 1, y + 1, label, style);
+}
+
+// A tower seen from above: stepped roof rings, one per storey, brighter towards the top, and
+// the height in small digits on the top step.
+void drawTopView(Canvas& c, int item, int x) {
+    const bool park = item == 4;
+    const int height = item < 4 ? item + 1 : 5;
+    const float x0 = static_cast<float>(x);
+    const int w = c.width(), h = c.height();
+    if (park) {
+        c.rect(x, 0, x + kTileIcon - 1, kTileIcon - 1,
+               verticalPaint(0, hexColor(0x58C24E), kTileIcon, hexColor(0x2F8E36)));
+        Mask rim(w, h), lawn(w, h);
+        addRoundRect(rim, x0, 0, x0 + kTileIcon, kTileIcon, 2);
+        addRoundRect(lawn, x0 + 1, 1, x0 + kTileIcon - 1, kTileIcon - 1, 2);
+        rim.removeMask(lawn);
+        c.fill(rim, hexColor(0x1C5A22));
+        // Tree crowns in the corners, a path, and the sign.
+        Mask path(w, h);
+        addCapsule(path, {x0 + 2, 22}, {x0 + 24, 4}, 1.1f);
+        c.fill(path, hexColor(0xE6D49C));
+        const float trees[4][3] = {{5.5f, 6, 3.6f}, {20.5f, 20.5f, 3.6f}, {5, 20, 3}, {20.5f, 5.5f, 2.6f}};
+        for (const auto& t : trees) {
+            Mask crown(w, h);
+            addEllipse(crown, x0 + t[0], t[1], t[2], t[2]);
+            c.fill(crown.dilated(0.7f), hexColor(0x114018));
+            c.fill(crown, verticalPaint(t[1] - t[2], hexColor(0x92EC6E), t[1] + t[2], hexColor(0x2E8A34)));
+        }
+        Mask sign(w, h);
+        addEllipse(sign, x0 + 13, 13, 6.5f, 6.5f);
+        c.fill(sign.dilated(0.8f), hexColor(0x0B2A10));
+        c.fill(sign, hexColor(0xFFFFFF));
+        Mask inner(w, h);
+        addEllipse(inner, x0 + 13, 13, 5.3f, 5.3f);
+        c.fill(inner, hexColor(0x2E7BDA));
+        drawSmallText(c, x + 11, 10, "P", kWhite);
+        return;
+    }
+    const TowerPaint p = towerPaint(height);
+    c.rect(x, 0, x + kTileIcon - 1, kTileIcon - 1, p.edge);
+    for (int k = 0; k < height; ++k) {
+        // Step k: a square inset 1 + 2k, lit on its upper-left edges and shaded on the others,
+        // so the roof reads as a stepped pyramid rising towards the viewer.
+        const int i0 = x + 1 + 2 * k, i1 = x + kTileIcon - 2 - 2 * k;
+        const int j0 = 1 + 2 * k, j1 = kTileIcon - 2 - 2 * k;
+        const float t = static_cast<float>(k + 1) / 5.0f;
+        const Color face = mix(p.right, p.top, t);
+        c.rect(i0, j0, i1, j1, face);
+        c.rect(i0, j0, i1 - 1, j0, mix(face, kWhite, 0.45f));
+        c.rect(i0, j0, i0, j1 - 1, mix(face, kWhite, 0.3f));
+        c.rect(i0 + 1, j1, i1, j1, scaled(face, 0.55f));
+        c.rect(i1, j0 + 1, i1, j1, scaled(face, 0.7f));
+    }
+    // The height in the middle, dark on the light roof.
+    const std::string digit = std::to_string(height);
+    Mask plate(w, h);
+    addRoundRect(plate, x0 + 9, 8, x0 + 17, 18, 2);
+    c.fill(plate, hexColor(0x0A1030), 0.85f);
+    drawSmallText(c, x + 11, 10, digit, kWhite);
+}
+
+}  // namespace
+
+Pixels makeBoardBackground() {
+    Canvas c(kW, kH);
+    drawBackgroundGrid(c);
+    drawHud(c);
+    drawPanelBar(c, 0);
+    drawPanelButtons(c, 0, ButtonLook::Normal);
+    return c.toRgb565({.dither = true, .opaque = true});
+}
+
+Pixels makePanelHighlight() {
+    // The whole panel in its pressed look; the board copies one button's columns at a time.
+    Canvas c(kW, 19);
+    drawPanelBar(c, kPanelTop + 1);
+    drawPanelButtons(c, kPanelTop + 1, ButtonLook::Pressed);
+    return c.toRgb565({.dither = false, .opaque = true});
+}
+
+Pixels makeTowerPalette() {
+    Canvas c(6 * kPaletteCellWidth, 2 * kPaletteCellHeight);
+    for (int sel = 0; sel < 2; ++sel) {
+        for (int i = 0; i < 6; ++i) drawPaletteItem(c, i, i * kPaletteCellWidth, sel * kPaletteCellHeight, sel == 1);
+    }
+    return c.toRgb565({.dither = false, .opaque = true});
+}
+
+Pixels makeTowerTiles() {
+    Canvas c(6 * kTileIcon, kTileIcon);
+    for (int i = 0; i < 6; ++i) drawTopView(c, i, i * kTileIcon);
+    return c.toRgb565({.dither = false, .opaque = true});
+}
+
+}  // namespace assetgen
