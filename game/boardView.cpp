@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int kBackgroundStride = 240;
 constexpr int kTileStride = 156;      // image 106: six 26 x 26 icons side by side
 constexpr int kPaletteStride = 240;   // image 105: six 40 x 47 items, normal over darkened
 constexpr int kPanelStride = 240;     // image 110: the panel in its pressed look

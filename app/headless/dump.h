@@ -16,17 +16,14 @@ struct Value {
     long long number = 0;
     std::string text;
     std::vector<Value> items;                              // Array
-    std::vector<std::pair<std::string, Value>> members;   // Object
+    struct Member;                                         // a key and its value
+    std::vector<Member> members;                           // Object
 
     static Value num(long long n);
     static Value str(std::string s);
     static Value array(std::vector<Value> items);
     template <typename T>
-    static Value arrayOf(const T* data, std::size_t count) {
-        std::vector<Value> v;
-        for (std::size_t i = 0; i < count; ++i) v.push_back(num(static_cast<long long>(data[i])));
-        return array(std::move(v));
-    }
+    static Value arrayOf(const T* data, std::size_t count);
     // Adds or replaces a member of an object.
     Value& set(const std::string& key, Value v);
     // Finds a path such as "placed[0][2]" or "sound.voiceCount"; null when absent.
@@ -36,6 +33,20 @@ struct Value {
     // Pretty JSON text.
     std::string json(int indent = 0) const;
 };
+
+// Defined after Value (and not a std::pair) so that clang sees Value complete first.
+struct Value::Member {
+    Member(std::string key, Value value) : first(std::move(key)), second(std::move(value)) {}
+    std::string first;
+    Value second;
+};
+
+template <typename T>
+Value Value::arrayOf(const T* data, std::size_t count) {
+    std::vector<Value> v;
+    for (std::size_t i = 0; i < count; ++i) v.push_back(num(static_cast<long long>(data[i])));
+    return array(std::move(v));
+}
 
 // A script command of the runner: its arguments after the name. Returns an empty string on
 // success, or the reason it failed.
