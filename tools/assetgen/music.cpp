@@ -24,7 +24,7 @@ namespace music {
 const InstrumentInfo kInstruments[kInstrumentCount] = {
     {kKick, "kick", 13, 0, 64, 0},
     {kSnare, "snare", 18, 0, 52, 0},
-    {kHat, "closed hat", 18, 0, 24, 0},
+    {kHat, "closed hat", 18, 0, 28, 0},
     {kOpenHat, "open hat", 18, 0, 26, 0},
     {kClap, "clap", 18, 0, 44, 0},
     {kTom, "tom", 13, 0, 48, 0},

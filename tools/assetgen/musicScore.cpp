@@ -160,6 +160,12 @@ public:
         c.command = command;
         c.param = param;
     }
+    // A volume slide down of perTick per tick on a row the voice has free (none otherwise).
+    void release(int channel, int row, int perTick) {
+        if (row < 0 || row >= kRows) return;
+        const Cell& c = at(channel, row);
+        if (c.sample == 0 && c.command == 0 && c.param == 0) command(channel, row, 0xA, perTick);
+    }
     // Volume slide down over `rows` rows from `volume` to silence.
     void fade(int channel, int row, int rows, int volume) {
         const int perTick = std::min(15, (volume + 3 * rows - 1) / (3 * rows));
@@ -191,24 +197,23 @@ private:
 
 // ------------------------------------------------------------------------------------- voices
 
-// A melody line. Held notes that run straight into the next note dip over their last row (a
-// short release instead of a hard cut); rests fade the note out over two rows.
+// A melody line. A note that runs into the next one dips over its last row (a short release
+// instead of a hard cut), and so does the pattern's last note, which the next pattern's first
+// note will most likely cut. With `fadeRests`, a rest fades the note out over two rows;
+// otherwise the note rings on through it.
 void writeMelody(Writer& w, int channel, Instrument inst, const std::vector<Span>& spans,
-                 int volume, int delay, bool release) {
+                 int volume, int delay, bool fadeRests) {
     for (size_t i = 0; i < spans.size(); ++i) {
         const Span& s = spans[i];
         const int row = s.row + delay;
         if (row >= kRows) break;
         if (s.midi < 0) {
-            if (release) w.fade(channel, row, std::min(2, s.rows), volume);
+            if (fadeRests) w.fade(channel, row, std::min(2, s.rows), volume);
             continue;
         }
         w.note(channel, row, inst, s.midi, volume);
-        const bool next = i + 1 < spans.size() && spans[i + 1].midi >= 0;
-        const int last = row + s.rows - 1;
-        if (release && next && s.rows >= 4 && last < kRows) {
-            w.command(channel, last, 0xA, std::max(1, volume / 5));
-        }
+        const bool cut = i + 1 == spans.size() || spans[i + 1].midi >= 0;
+        if (cut && s.rows >= 2) w.release(channel, row + s.rows - 1, std::max(1, volume / 5));
     }
 }
 
@@ -233,7 +238,9 @@ void writeArpeggio(Writer& w, int channel, Instrument inst, const std::vector<Sp
         for (int r = 0, k = 0; r < c.rows; r += 4, ++k) {
             const int row = c.row + r;
             const int midi = c.chord->arp[order[k % steps] - '0'];
-            w.note(channel, row, inst, midi, row % 8 == 0 ? volume : volume * 3 / 4);
+            const int level = row % 8 == 0 ? volume : volume * 3 / 4;
+            w.note(channel, row, inst, midi, level);
+            w.release(channel, row + 3, std::max(1, level / 4));
         }
     }
 }
@@ -262,8 +269,8 @@ void writeBass(Writer& w, const std::vector<Span>& chords, const BassStyle& styl
             const int rows = 2 * std::atoi(std::string(token.substr(2)).c_str());
             for (int channel : {kBassRight, kBassLeft}) {
                 w.note(channel, row, kBass, c.chord->bass[which], kBassVolume);
-                // Long notes let go on their last row, so the next one does not cut them hard.
-                if (rows >= 4) w.command(channel, row + rows - 1, 0xA, 12);
+                // Every note lets go on its last row, so the next one does not cut it hard.
+                w.release(channel, row + rows - 1, 12);
             }
             row += rows;
         }
@@ -287,8 +294,8 @@ constexpr DrumSound kDrumSounds[] = {
     {'S', kSnare, 18, 50, true, 0},       {'s', kSnare, 18, 20, true, 0},
     {'R', kSnare, 18, -1, true, 0},       {'C', kClap, 18, 44, true, 0},
     {'T', kTom, 17, 48, true, 0},         {'m', kTom, 13, 48, true, 0},
-    {'t', kTom, 9, 48, true, 0},          {'h', kHat, 18, 24, false, kDrumsRight},
-    {'H', kHat, 18, 32, false, kDrumsRight}, {'x', kHat, 18, 18, false, kDrumsLeft},
+    {'t', kTom, 9, 48, true, 0},          {'h', kHat, 18, 28, false, kDrumsRight},
+    {'H', kHat, 18, 36, false, kDrumsRight}, {'x', kHat, 18, 22, false, kDrumsLeft},
     {'o', kOpenHat, 18, 26, false, kDrumsRight},
 };
 
@@ -334,6 +341,20 @@ void writeDrumBar(Writer& w, int startRow, const char* name) {
     }
 }
 
+// A kick, snare, clap or tom that the next hit on its channel cuts within four rows (a
+// sixteenth note or two) is choked on the row before, so the cut does not click.
+void chokeDrums(Writer& w) {
+    for (int channel : {kDrumsLeft, kDrumsRight}) {
+        for (int row = 0; row < kRows; ++row) {
+            const int inst = w.at(channel, row).sample;
+            if (inst != kKick && inst != kSnare && inst != kClap && inst != kTom) continue;
+            int next = row + 1;
+            while (next < kRows && w.at(channel, next).sample == 0) ++next;
+            if (next < kRows && next - row <= 4 && next - 1 > row) w.release(channel, next - 1, 15);
+        }
+    }
+}
+
 // ------------------------------------------------------------------------------------ the song
 
 enum class Part {
@@ -357,7 +378,7 @@ struct PatternPlan {
 };
 
 constexpr int kLeadVolume = 44;
-constexpr int kEchoVolume = 18;
+constexpr int kEchoVolume = 22;
 constexpr int kBellDoubleVolume = 18;
 constexpr int kPadVolume = 28;
 constexpr int kArpVolume = 30;
@@ -427,8 +448,9 @@ Pattern buildPattern(const PatternPlan& plan) {
 
     writeDrumBar(w, 0, plan.drums[0]);
     writeDrumBar(w, kBarRows, plan.drums[1]);
+    chokeDrums(w);
     writeBass(w, chords, plan.bass);
-    const bool sustained = plan.melodyInstrument == kLead;
+    const bool sustained = plan.melodyInstrument == kLead;  // the bell rings through rests
     writeMelody(w, kMelody, plan.melodyInstrument, melody, plan.melodyVolume, 0, sustained);
 
     switch (plan.channel5) {
