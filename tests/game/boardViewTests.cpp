@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/shell.h"
 #include "game/boardView.h"
 #include "game/gameState.h"
 #include "gfx/frameBuffer.h"
@@ -27,6 +28,7 @@ class BoardViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
         headless::reset();
+        resetShell();  // frees a back buffer an earlier game run left
         resetGameState();
         resetGameImages();
         backBuffer = screen_.data();
