@@ -1,0 +1,92 @@
+// commandLine.cpp — the desktop program's options. Kept free of SDL so the tests can link it alone.
+#include <string>
+#include <string_view>
+
+#include "platform/sdl/desktop.h"
+
+namespace desktop {
+
+namespace {
+
+// A whole number 1..kMaxScale with nothing around it; 0 when the text is anything else.
+int parseScale(std::string_view text) {
+    if (text.empty() || text.size() > 2) return 0;
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return 0;
+        value = value * 10 + (c - '0');
+    }
+    return value >= 1 && value <= kMaxScale ? value : 0;
+}
+
+CommandLine failure(std::string message) {
+    CommandLine result;
+    result.action = Action::Error;
+    result.error = std::move(message);
+    return result;
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(int argc, const char* const* argv) {
+    CommandLine result;
+    bool help = false;
+    bool version = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        // Options that take a value accept it both as the next argument and after '='.
+        std::string_view name = arg;
+        std::string_view value;
+        bool inlineValue = false;
+        if (const std::size_t eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+            name = arg.substr(0, eq);
+            value = arg.substr(eq + 1);
+            inlineValue = true;
+        }
+        const bool takesValue = name == "--scale" || name == "--save-dir";
+        if (!takesValue && inlineValue) return failure("option '" + std::string(name) + "' takes no value");
+        if (takesValue && !inlineValue) {
+            if (i + 1 >= argc) return failure("option '" + std::string(name) + "' needs a value");
+            value = argv[++i];
+        }
+        if (name == "--help" || name == "-h") {
+            help = true;
+        } else if (name == "--version") {
+            version = true;
+        } else if (name == "--fullscreen") {
+            result.options.fullscreen = true;
+        } else if (name == "--scale") {
+            result.options.scale = parseScale(value);
+            if (result.options.scale == 0) {
+                return failure("--scale needs a whole number from 1 to " + std::to_string(kMaxScale) +
+                               ", not '" + std::string(value) + "'");
+            }
+        } else if (name == "--save-dir") {
+            if (value.empty()) return failure("--save-dir needs a folder");
+            result.options.saveDir = std::string(value);
+        } else if (arg.starts_with("-")) {
+            return failure("unknown option '" + std::string(arg) + "' (try --help)");
+        } else {
+            return failure("unexpected argument '" + std::string(arg) + "' (try --help)");
+        }
+    }
+    if (help) result.action = Action::Help;
+    else if (version) result.action = Action::Version;
+    return result;
+}
+
+std::string usageText() {
+    return "usage: skytally [OPTION]...\n"
+           "A logic puzzle: fill the board with towers and parks so that every number around it\n"
+           "equals the towers seen from that side.\n"
+           "\n"
+           "  --scale N       window size as a whole multiple of 240 x 320 (1 to " +
+           std::to_string(kMaxScale) + ", default " + std::to_string(kDefaultScale) +
+           ")\n"
+           "  --fullscreen    start full screen (F11 or Alt+Enter toggles)\n"
+           "  --save-dir DIR  keep game.dat in DIR instead of the per-user data folder\n"
+           "  --version       print the version and end\n"
+           "  --help          print this help and end\n";
+}
+
+}  // namespace desktop

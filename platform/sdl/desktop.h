@@ -1,0 +1,48 @@
+// desktop.h — the desktop program's controls of its backend: command line and window options.
+//
+// Only app/desktopMain.cpp and the tests include this. It carries no SDL types, so the command
+// line parser (commandLine.cpp) can be tested without a display.
+#pragma once
+
+#include <string>
+
+namespace desktop {
+
+inline constexpr int kDefaultScale = 2;
+inline constexpr int kMaxScale = 16;
+
+struct Options {
+    int scale = 0;            // whole-number window scale 1..kMaxScale; 0 = the default
+    bool fullscreen = false;  // start full screen
+    std::string saveDir;      // where game.dat lives; empty = the per-user data folder
+};
+
+enum class Action {
+    Run,      // start the game with the options
+    Help,     // print the usage and end with status 0
+    Version,  // print the version and end with status 0
+    Error,    // print `error` (one line) and end with status 2
+};
+
+struct CommandLine {
+    Action action = Action::Run;
+    Options options;
+    std::string error;  // Error only: what was wrong, without the program name
+};
+
+// Reads argv[1..argc-1]. Options: --help (-h), --version, --fullscreen, --scale N, --save-dir DIR
+// (the last two also as --scale=N and --save-dir=DIR). --help and --version win over everything
+// else that parses; the first bad argument makes the result an Error.
+CommandLine parseCommandLine(int argc, const char* const* argv);
+
+// The usage text that --help prints, one option a line.
+std::string usageText();
+
+// Hands the options to the backend; call before the game starts.
+void configure(const Options& options);
+
+// Closes what the backend opened for the window (video and timers) after the game has ended.
+// The audio device stays for the sound engine's own tear-down.
+void shutdown();
+
+}  // namespace desktop

@@ -1,0 +1,16 @@
+// sdlBackend.h — what the desktop backend's own files share; the game never includes this.
+#pragma once
+
+namespace sdlbackend {
+
+// Asks the game thread to bring the window to the front (a second start wants it). Safe to call
+// from any thread, also before the window exists: the request then is simply dropped, since a
+// window that is just being created comes up in front anyway.
+void requestRaise();
+
+// Stops answering second starts and gives up the instance lock (singleInstance.cpp). Called at
+// the end of the game and again at process exit; does nothing when this process is not the
+// instance.
+void releaseInstance();
+
+}  // namespace sdlbackend

@@ -1,0 +1,608 @@
+// sdlPlatform.cpp — the desktop backend: one SDL window, an RGB565 streaming texture as the frame
+// memory, and SDL timers whose ticks are delivered on the game thread.
+//
+// Everything here runs on the game thread except timerFired (SDL's timer thread) and
+// requestRaise (the single-instance listener). Those two only push SDL events; the message
+// loop turns the events into window-procedure calls and timer callbacks, so the game never
+// sees another thread.
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/sdl/desktop.h"
+#include "platform/sdl/sdlBackend.h"
+
+namespace {
+
+constexpr int kScreenWidth = 240;
+constexpr int kScreenHeight = 320;
+constexpr Uint32 kSdlSubsystems = SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS;
+
+// ---------------------------------------------------------------- timers
+//
+// A game timer is an SDL timer whose callback pushes an event; the loop then runs the game's
+// callback. Two things keep this as exact as a window system's timers:
+// - Each set gets a fresh serial carried by the SDL timer and its events. A tick whose serial is
+//   not the slot's current one belongs to a timer that was killed or re-set since, and is
+//   dropped, so killTimer really is the end of an id even with a tick already queued.
+// - At most one tick per timer waits in the queue (`pending`). A game thread that falls behind
+//   gets one late tick, not a burst of them, the way timer messages coalesce.
+// The slots live in static storage for the whole process: SDL's timer thread may still read a
+// slot after the game has let go of it.
+constexpr int kTimerSlots = 16;
+constexpr uintptr_t kSlotBits = 4;  // kTimerSlots == 1 << kSlotBits
+static_assert(kTimerSlots == 1 << kSlotBits);
+constexpr uint32_t kSerialMask = (uint32_t{1} << (32 - kSlotBits)) - 1;
+
+struct TimerSlot {
+    bool used = false;                 // game thread only
+    int id = 0;                        // game thread only
+    platform::TimerCallback callback = nullptr;
+    SDL_TimerID sdlTimer = 0;
+    std::atomic<uint32_t> serial{0};   // 0 = no timer
+    std::atomic<uint32_t> pending{0};  // the serial of the tick waiting in the queue, or 0
+};
+TimerSlot timerSlots[kTimerSlots];
+uint32_t lastSerial = 0;
+
+uint32_t nextSerial() {
+    lastSerial = (lastSerial + 1) & kSerialMask;
+    if (lastSerial == 0) lastSerial = 1;
+    return lastSerial;
+}
+
+std::atomic<Uint32> timerEventType{0};
+std::atomic<Uint32> raiseEventType{0};
+
+uintptr_t timerToken(int slot, uint32_t serial) {
+    return (static_cast<uintptr_t>(serial) << kSlotBits) | static_cast<uintptr_t>(slot);
+}
+
+// SDL's timer thread.
+Uint32 timerFired(Uint32 interval, void* param) {
+    const auto token = reinterpret_cast<uintptr_t>(param);
+    TimerSlot& slot = timerSlots[token & (kTimerSlots - 1)];
+    const auto serial = static_cast<uint32_t>(token >> kSlotBits);
+    if (slot.serial.load() != serial) return 0;  // killed or re-set: this SDL timer ends
+    uint32_t none = 0;
+    if (slot.pending.compare_exchange_strong(none, serial)) {
+        SDL_Event e{};
+        e.type = timerEventType.load();
+        e.user.data1 = param;
+        if (SDL_PushEvent(&e) != 1) slot.pending.store(0);
+    }
+    return interval;
+}
+
+void stopSlot(TimerSlot& slot) {
+    slot.serial.store(0);
+    slot.pending.store(0);
+    if (slot.sdlTimer != 0) SDL_RemoveTimer(slot.sdlTimer);
+    slot.sdlTimer = 0;
+    slot.used = false;
+    slot.callback = nullptr;
+}
+
+// ---------------------------------------------------------------- window state
+
+struct Backend {
+    platform::WindowProc proc = nullptr;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;  // the frame memory, 240 x 320 RGB565
+    int pitch = kScreenWidth * 2;    // the texture's row step in bytes
+    bool displayOpen = false;
+    bool inputOpen = false;
+    bool suspended = false;
+    bool locked = false;
+    bool captured = false;
+    bool stylusDown = false;  // a StylusDown was delivered and its StylusUp is still due
+    bool quit = false;
+    int exitCode = 0;
+    desktop::Options options;
+};
+Backend b;
+
+// Colour around the picture when the window is larger than a whole multiple of it.
+constexpr Uint8 kLetterbox[3] = {8, 16, 48};
+
+bool initSdl() {
+    if (SDL_WasInit(kSdlSubsystems) == kSdlSubsystems) return true;
+    // The window closes through its own close event; SDL must not add a quit event of its own.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // Whole-number scaling of a pixel picture: nearest neighbour keeps it crisp.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    if (SDL_InitSubSystem(kSdlSubsystems) != 0) return false;
+    // With no display at all SDL falls back to drivers that show nothing; a game nobody can see
+    // or close would just run on. Only an explicit SDL_VIDEODRIVER may pick them.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool invisible = driver != nullptr && (std::strcmp(driver, "offscreen") == 0 ||
+                                                 std::strcmp(driver, "dummy") == 0);
+    if (invisible && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+        SDL_QuitSubSystem(kSdlSubsystems);
+        return false;
+    }
+    if (timerEventType.load() == 0) {
+        const Uint32 first = SDL_RegisterEvents(2);
+        if (first == static_cast<Uint32>(-1)) return false;
+        timerEventType.store(first);
+        raiseEventType.store(first + 1);
+    }
+    return true;
+}
+
+void deliver(const platform::Event& e) {
+    if (b.proc == nullptr) return;
+    if (!b.proc(e)) platform::defaultWindowProc(e);
+}
+
+// Where the picture sits in the window, in output pixels: the largest whole multiple of
+// 240 x 320 that fits, centred.
+struct Placement {
+    SDL_Rect rect{0, 0, kScreenWidth, kScreenHeight};
+    int scale = 1;
+};
+
+Placement placement() {
+    Placement p;
+    int w = kScreenWidth;
+    int h = kScreenHeight;
+    if (b.renderer != nullptr) SDL_GetRendererOutputSize(b.renderer, &w, &h);
+    p.scale = std::max(1, std::min(w / kScreenWidth, h / kScreenHeight));
+    p.rect.w = kScreenWidth * p.scale;
+    p.rect.h = kScreenHeight * p.scale;
+    p.rect.x = (w - p.rect.w) / 2;
+    p.rect.y = (h - p.rect.h) / 2;
+    return p;
+}
+
+// Shows the texture as it is: after a frame, and whenever the window needs repainting.
+void showPicture() {
+    if (b.renderer == nullptr) return;
+    SDL_SetRenderDrawColor(b.renderer, kLetterbox[0], kLetterbox[1], kLetterbox[2], 255);
+    SDL_RenderClear(b.renderer);
+    if (b.texture != nullptr) {
+        const Placement p = placement();
+        SDL_RenderCopy(b.renderer, b.texture, nullptr, &p.rect);
+    }
+    SDL_RenderPresent(b.renderer);
+}
+
+// A window position (SDL's window coordinates) as a screen pixel. Outside the picture the
+// result is outside 0..239 x 0..319.
+void toScreen(int windowX, int windowY, int* x, int* y) {
+    int winW = 1;
+    int winH = 1;
+    SDL_GetWindowSize(b.window, &winW, &winH);
+    int outW = winW;
+    int outH = winH;
+    if (b.renderer != nullptr) SDL_GetRendererOutputSize(b.renderer, &outW, &outH);
+    // Window coordinates are points; on a high-density display a point covers several pixels.
+    const long px = static_cast<long>(windowX) * outW / std::max(1, winW);
+    const long py = static_cast<long>(windowY) * outH / std::max(1, winH);
+    const Placement p = placement();
+    auto floorDiv = [](long a, long d) { return static_cast<int>(a >= 0 ? a / d : -((-a + d - 1) / d)); };
+    *x = floorDiv(px - p.rect.x, p.scale);
+    *y = floorDiv(py - p.rect.y, p.scale);
+}
+
+bool insideScreen(int x, int y) {
+    return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight;
+}
+
+// ---------------------------------------------------------------- SDL event dispatch
+
+// The window's close button, and SDL's quit (SIGINT, SIGTERM): the same two events as
+// requestQuit sends, so every way out of the game takes one path.
+void closeRequested() {
+    platform::Event inactive;
+    inactive.type = platform::EventType::Activate;
+    inactive.id = 0;
+    deliver(inactive);
+    platform::Event close;
+    close.type = platform::EventType::Close;
+    deliver(close);
+}
+
+// The window counts as focused until SDL says otherwise: without a window manager (a bare X
+// server) no focus event ever comes, and the game must still run.
+bool focused = true;
+
+void setFocused(bool now) {
+    if (now == focused) return;
+    focused = now;
+    platform::Event e;
+    e.type = now ? platform::EventType::FocusGained : platform::EventType::FocusLost;
+    deliver(e);
+}
+
+void onWindowEvent(const SDL_Event& ev) {
+    switch (ev.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            closeRequested();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            setFocused(true);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            setFocused(false);
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            showPicture();
+            break;
+        default:
+            break;
+    }
+}
+
+void onMouseButton(const SDL_Event& ev) {
+    // The stylus has one tip: the left button (touches arrive as it too).
+    if (ev.button.button != SDL_BUTTON_LEFT) return;
+    platform::Event e;
+    toScreen(ev.button.x, ev.button.y, &e.x, &e.y);
+    if (ev.type == SDL_MOUSEBUTTONDOWN) {
+        // Presses on the letterbox are not on the screen.
+        if (!insideScreen(e.x, e.y)) return;
+        e.type = platform::EventType::StylusDown;
+        b.stylusDown = true;
+    } else {
+        // A release ends the press wherever it happens, outside the picture too (the stylus is
+        // captured): the game then finds no rectangle under it.
+        if (!b.stylusDown) return;
+        e.type = platform::EventType::StylusUp;
+        b.stylusDown = false;
+    }
+    deliver(e);
+}
+
+void onMouseMotion(const SDL_Event& ev) {
+    if (!b.stylusDown) return;
+    platform::Event e;
+    e.type = platform::EventType::StylusMove;
+    toScreen(ev.motion.x, ev.motion.y, &e.x, &e.y);
+    deliver(e);
+}
+
+// Alt and the system keys are the window system's, not the game's hardware keys (a window
+// system sends them as system keys, not as key presses).
+bool systemKey(const SDL_Keysym& key) {
+    switch (key.sym) {
+        case SDLK_LALT:
+        case SDLK_RALT:
+        case SDLK_LGUI:
+        case SDLK_RGUI:
+        case SDLK_MODE:
+            return true;
+        default:
+            return (key.mod & KMOD_ALT) != 0;
+    }
+}
+
+void onKey(const SDL_Event& ev) {
+    if (systemKey(ev.key.keysym)) return;
+    platform::Event e;
+    e.type = ev.type == SDL_KEYDOWN ? platform::EventType::KeyDown : platform::EventType::KeyUp;
+    deliver(e);
+}
+
+void onTimerEvent(const SDL_Event& ev) {
+    const auto token = reinterpret_cast<uintptr_t>(ev.user.data1);
+    const int index = static_cast<int>(token & (kTimerSlots - 1));
+    TimerSlot& slot = timerSlots[index];
+    const auto serial = static_cast<uint32_t>(token >> kSlotBits);
+    // Clear the pending mark only when it is this tick's: a newer timer may own the slot.
+    uint32_t expected = serial;
+    slot.pending.compare_exchange_strong(expected, 0);
+    if (!slot.used || slot.serial.load() != serial) return;
+    if (slot.callback != nullptr) {
+        slot.callback(slot.id);
+        return;
+    }
+    platform::Event e;
+    e.type = platform::EventType::Timer;
+    e.id = slot.id;
+    deliver(e);
+}
+
+void onRaise() {
+    if (b.window == nullptr) return;
+    if ((SDL_GetWindowFlags(b.window) & SDL_WINDOW_MINIMIZED) != 0) SDL_RestoreWindow(b.window);
+    SDL_RaiseWindow(b.window);
+}
+
+void dispatch(const SDL_Event& ev) {
+    switch (ev.type) {
+        case SDL_QUIT:
+            closeRequested();
+            return;
+        case SDL_WINDOWEVENT:
+            onWindowEvent(ev);
+            return;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            onMouseButton(ev);
+            return;
+        case SDL_MOUSEMOTION:
+            onMouseMotion(ev);
+            return;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            onKey(ev);
+            return;
+        default:
+            break;
+    }
+    if (ev.type == timerEventType.load()) {
+        onTimerEvent(ev);
+    } else if (ev.type == raiseEventType.load()) {
+        onRaise();
+    }
+}
+
+}  // namespace
+
+namespace sdlbackend {
+
+void requestRaise() {
+    const Uint32 type = raiseEventType.load();
+    if (type == 0 || SDL_WasInit(SDL_INIT_EVENTS) == 0) return;
+    SDL_Event e{};
+    e.type = type;
+    SDL_PushEvent(&e);
+}
+
+}  // namespace sdlbackend
+
+namespace desktop {
+
+void configure(const Options& options) {
+    b.options = options;
+}
+
+void shutdown() {
+    // A start from now on finds no instance and runs; this one is ending.
+    sdlbackend::releaseInstance();
+    for (TimerSlot& slot : timerSlots) {
+        if (slot.used) stopSlot(slot);
+    }
+    if (SDL_WasInit(kSdlSubsystems) != 0) SDL_QuitSubSystem(kSdlSubsystems);
+}
+
+}  // namespace desktop
+
+namespace platform {
+
+void defaultWindowProc(const Event& event) {
+    if (event.type == EventType::Close) destroyWindow();
+}
+
+bool createWindow(const char* title, WindowProc proc) {
+    if (b.window != nullptr || !initSdl()) return false;
+    const int scale = b.options.scale > 0 ? b.options.scale : desktop::kDefaultScale;
+    Uint32 flags = SDL_WINDOW_SHOWN;
+    if (b.options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    b.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                kScreenWidth * scale, kScreenHeight * scale, flags);
+    if (b.window == nullptr) return false;
+    b.renderer = SDL_CreateRenderer(b.window, -1, 0);
+    if (b.renderer == nullptr) {
+        SDL_DestroyWindow(b.window);
+        b.window = nullptr;
+        return false;
+    }
+    b.proc = proc;
+    b.quit = false;
+    focused = true;
+    showPicture();
+    Event e;
+    e.type = EventType::Create;
+    deliver(e);
+    return true;
+}
+
+void destroyWindow() {
+    if (b.window == nullptr) return;
+    Event e;
+    e.type = EventType::Destroy;
+    deliver(e);
+    b.proc = nullptr;
+    if (b.texture != nullptr) SDL_DestroyTexture(b.texture);
+    b.texture = nullptr;
+    b.displayOpen = false;
+    SDL_DestroyRenderer(b.renderer);
+    b.renderer = nullptr;
+    SDL_DestroyWindow(b.window);
+    b.window = nullptr;
+}
+
+void sendEvent(const Event& event) {
+    deliver(event);
+}
+
+void setTimer(int id, int periodMs, TimerCallback callback) {
+    if (!initSdl()) return;
+    TimerSlot* slot = nullptr;
+    for (TimerSlot& s : timerSlots) {
+        if (s.used && s.id == id) slot = &s;
+    }
+    if (slot != nullptr) stopSlot(*slot);  // re-setting restarts the period from now
+    if (slot == nullptr) {
+        for (TimerSlot& s : timerSlots) {
+            if (!s.used) {
+                slot = &s;
+                break;
+            }
+        }
+    }
+    if (slot == nullptr) return;  // more timers than slots: the game has three
+    const int index = static_cast<int>(slot - timerSlots);
+    const uint32_t serial = nextSerial();
+    slot->used = true;
+    slot->id = id;
+    slot->callback = callback;
+    slot->pending.store(0);
+    slot->serial.store(serial);
+    const Uint32 period = static_cast<Uint32>(std::max(1, periodMs));
+    slot->sdlTimer = SDL_AddTimer(period, timerFired, reinterpret_cast<void*>(timerToken(index, serial)));
+    if (slot->sdlTimer == 0) stopSlot(*slot);
+}
+
+void killTimer(int id) {
+    for (TimerSlot& s : timerSlots) {
+        if (s.used && s.id == id) stopSlot(s);
+    }
+}
+
+int runMessageLoop() {
+    SDL_Event ev;
+    while (!b.quit) {
+        if (SDL_WaitEvent(&ev) == 0) {
+            // The event system itself failed; nothing more will arrive.
+            return 1;
+        }
+        dispatch(ev);
+    }
+    return b.exitCode;
+}
+
+void postQuit(int exitCode) {
+    b.quit = true;
+    b.exitCode = exitCode;
+}
+
+// SDL already keeps the mouse captured while a button is held, so a release outside the window
+// still arrives; the flag only records the request.
+void captureStylus() {
+    b.captured = true;
+}
+void releaseStylus() {
+    b.captured = false;
+}
+
+void messageBox(const char* text, const char* caption, unsigned style) {
+    // The icon bits of the style: 0x10 stop, 0x30 exclamation, 0x40 information.
+    Uint32 flags = SDL_MESSAGEBOX_INFORMATION;
+    switch (style & 0xF0) {
+        case 0x10:
+            flags = SDL_MESSAGEBOX_ERROR;
+            break;
+        case 0x30:
+            flags = SDL_MESSAGEBOX_WARNING;
+            break;
+        default:
+            break;
+    }
+    if (SDL_ShowSimpleMessageBox(flags, caption, text, b.window) != 0) {
+        // No way to show a box (no display at all): the text still reaches the user.
+        SDL_Log("%s %s", caption, text);
+    }
+}
+
+bool openDisplay() {
+    if (b.renderer == nullptr) return false;
+    if (b.texture == nullptr) {
+        b.texture = SDL_CreateTexture(b.renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
+                                      kScreenWidth, kScreenHeight);
+        if (b.texture == nullptr) return false;
+        // The row step is whatever the texture's memory has; learn it once.
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(b.texture, nullptr, &pixels, &pitch) != 0) {
+            SDL_DestroyTexture(b.texture);
+            b.texture = nullptr;
+            return false;
+        }
+        std::memset(pixels, 0, static_cast<std::size_t>(pitch) * kScreenHeight);
+        SDL_UnlockTexture(b.texture);
+        b.pitch = pitch;
+    }
+    b.displayOpen = true;
+    b.suspended = false;
+    return true;
+}
+
+void openInput() {
+    b.inputOpen = true;
+}
+
+void closeDisplay() {
+    if (b.locked) endDraw();
+    b.displayOpen = false;
+}
+
+void closeInput() {
+    b.inputOpen = false;
+}
+
+DisplayProperties displayProperties() {
+    return DisplayProperties{kScreenWidth, kScreenHeight, 2, b.pitch, 16, kFormatRgb565};
+}
+
+uint8_t* beginDraw() {
+    if (!b.displayOpen || b.suspended || b.texture == nullptr || b.locked) return nullptr;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(b.texture, nullptr, &pixels, &pitch) != 0) return nullptr;
+    if (pitch != b.pitch) {
+        // The game lays rows out by the row step it was told; memory with another one cannot
+        // take the frame.
+        SDL_UnlockTexture(b.texture);
+        return nullptr;
+    }
+    b.locked = true;
+    return static_cast<uint8_t*>(pixels);
+}
+
+void endDraw() {
+    if (!b.locked) return;
+    b.locked = false;
+    SDL_UnlockTexture(b.texture);
+    showPicture();
+}
+
+void suspendDisplay() {
+    b.suspended = true;
+}
+
+void resumeDisplay() {
+    b.suspended = false;
+}
+
+uint32_t tickCount() {
+    return SDL_GetTicks();
+}
+
+std::string dataFolder() {
+    static std::string folder;
+    if (!folder.empty()) return folder;
+    if (!b.options.saveDir.empty()) {
+        folder = b.options.saveDir;
+        if (folder.back() != '/') folder += '/';
+        // Made when missing; when that fails the game runs on what it has in memory.
+        std::error_code ignored;
+        std::filesystem::create_directories(folder, ignored);
+        return folder;
+    }
+    // The per-user data folder (~/.local/share/skytally/), made by SDL when missing.
+    if (char* pref = SDL_GetPrefPath("", "skytally"); pref != nullptr) {
+        folder = pref;
+        SDL_free(pref);
+    } else if (char* base = SDL_GetBasePath(); base != nullptr) {
+        // No home folder: beside the executable, where the game kept its file originally.
+        folder = base;
+        SDL_free(base);
+    } else {
+        folder = "./";
+    }
+    return folder;
+}
+
+void filesChanged() {}
+
+}  // namespace platform

@@ -1,0 +1,93 @@
+// commandLineTest.cpp — the desktop program's options.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/sdl/desktop.h"
+
+namespace {
+
+desktop::CommandLine parse(std::vector<const char*> args) {
+    args.insert(args.begin(), "skytally");
+    return desktop::parseCommandLine(static_cast<int>(args.size()), args.data());
+}
+
+struct Accepted {
+    std::vector<const char*> args;
+    desktop::Action action;
+    int scale;
+    bool fullscreen;
+    const char* saveDir;
+};
+
+TEST(CommandLine, AcceptsEveryOptionInBothSpellings) {
+    const Accepted cases[] = {
+        {{}, desktop::Action::Run, 0, false, ""},
+        {{"--scale", "3"}, desktop::Action::Run, 3, false, ""},
+        {{"--scale=1"}, desktop::Action::Run, 1, false, ""},
+        {{"--scale", "16"}, desktop::Action::Run, 16, false, ""},
+        {{"--fullscreen"}, desktop::Action::Run, 0, true, ""},
+        {{"--save-dir", "/tmp/a b"}, desktop::Action::Run, 0, false, "/tmp/a b"},
+        {{"--save-dir=rel/dir"}, desktop::Action::Run, 0, false, "rel/dir"},
+        {{"--fullscreen", "--scale", "4", "--save-dir", "x"}, desktop::Action::Run, 4, true, "x"},
+        // A folder whose name looks like an option is still the folder.
+        {{"--save-dir", "--help"}, desktop::Action::Run, 0, false, "--help"},
+        // The last of a repeated option counts.
+        {{"--scale", "2", "--scale", "5"}, desktop::Action::Run, 5, false, ""},
+        {{"--help"}, desktop::Action::Help, 0, false, ""},
+        {{"-h"}, desktop::Action::Help, 0, false, ""},
+        {{"--version"}, desktop::Action::Version, 0, false, ""},
+        {{"--version", "--help"}, desktop::Action::Help, 0, false, ""},
+    };
+    for (const Accepted& c : cases) {
+        const desktop::CommandLine r = parse(c.args);
+        std::string shown;
+        for (const char* a : c.args) shown += std::string(a) + " ";
+        SCOPED_TRACE(shown);
+        EXPECT_EQ(r.action, c.action);
+        EXPECT_EQ(r.options.scale, c.scale);
+        EXPECT_EQ(r.options.fullscreen, c.fullscreen);
+        EXPECT_EQ(r.options.saveDir, c.saveDir);
+        EXPECT_EQ(r.error, "");
+    }
+}
+
+TEST(CommandLine, RefusesWithOneLineNamingTheProblem) {
+    const struct {
+        std::vector<const char*> args;
+        const char* mentions;
+    } cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"-x"}, "unknown option '-x'"},
+        {{"level3"}, "unexpected argument 'level3'"},
+        {{"--scale"}, "'--scale' needs a value"},
+        {{"--save-dir"}, "'--save-dir' needs a value"},
+        {{"--save-dir="}, "--save-dir needs a folder"},
+        {{"--scale", "0"}, "not '0'"},
+        {{"--scale", "17"}, "not '17'"},
+        {{"--scale", "-2"}, "not '-2'"},
+        {{"--scale", "2x"}, "not '2x'"},
+        {{"--scale", ""}, "not ''"},
+        {{"--scale=+3"}, "not '+3'"},
+        {{"--fullscreen=yes"}, "'--fullscreen' takes no value"},
+        // An error wins over --help: the user typed something wrong.
+        {{"--help", "--bogus"}, "unknown option '--bogus'"},
+    };
+    for (const auto& c : cases) {
+        const desktop::CommandLine r = parse(c.args);
+        SCOPED_TRACE(c.mentions);
+        EXPECT_EQ(r.action, desktop::Action::Error);
+        EXPECT_NE(r.error.find(c.mentions), std::string::npos) << r.error;
+        EXPECT_EQ(r.error.find('\n'), std::string::npos);
+    }
+}
+
+TEST(CommandLine, UsageListsEveryOption) {
+    const std::string usage = desktop::usageText();
+    for (const char* option : {"--scale N", "--fullscreen", "--save-dir DIR", "--version", "--help"}) {
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+    }
+}
+
+}  // namespace
