@@ -8,7 +8,7 @@ GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build run test test-fast bench clean install package
+.PHONY: all deps configure build run test test-fast bench clean install package web serve-web
 
 all: build
 
@@ -44,3 +44,10 @@ install: build
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)
+
+# The browser game: builds the page into build-web/site/, or serves it on 127.0.0.1:8080.
+web:
+	sh scripts/web.sh
+
+serve-web: web
+	sh scripts/web.sh serve

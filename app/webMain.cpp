@@ -1,0 +1,73 @@
+// webMain.cpp — the browser game: the shell on the browser backend, and the page's dump.
+//
+// main() runs once the page has read the save folder back (webRuntime.js). appMain starts the
+// game and hands the loop to the browser, so it returns only when the game could not start.
+// skyDump gives the page (and its end-to-end test) the same JSON state as the headless runner's
+// `dump`, with the shell's fields taken from the browser backend.
+#include <emscripten.h>
+
+#include <cstdio>
+#include <string>
+
+#include "app/headless/dump.h"
+#include "app/shell.h"
+#include "gfx/frameBuffer.h"
+#include "platform/web/web.h"
+
+namespace {
+
+void registerPageShellFields(runner::Extensions& ext) {
+    ext.dumpers.push_back([](runner::Value& root) {
+        using runner::Value;
+        const web::Status s = web::status();
+        root.set("appActive", Value::num(appActive));
+        root.set("penColor", Value::num(penColor));
+        root.set("time", Value::num(platform::tickCount()));
+        root.set("windowExists", Value::num(s.windowExists ? 1 : 0));
+        root.set("displayOpen", Value::num(s.displayOpen ? 1 : 0));
+        root.set("inputOpen", Value::num(s.inputOpen ? 1 : 0));
+        root.set("displaySuspended", Value::num(s.displaySuspended ? 1 : 0));
+        root.set("stylusCaptured", Value::num(s.stylusCaptured ? 1 : 0));
+        root.set("frameTimerRunning", Value::num(web::timerRunning(kFrameTimer) ? 1 : 0));
+        root.set("secondsTimerRunning", Value::num(web::timerRunning(kSecondsTimer) ? 1 : 0));
+        root.set("recordToggleTimerRunning", Value::num(web::timerRunning(kRecordToggleTimer) ? 1 : 0));
+        root.set("backBufferAllocated", Value::num(backBuffer != nullptr ? 1 : 0));
+        root.set("presentCount", Value::num(s.presentCount));
+        const web::AudioStatus a = web::audioStatus();
+        Value page;
+        page.set("shownCount", Value::num(s.shownCount));
+        page.set("filesFlushed", Value::num(s.filesFlushed));
+        page.set("quitPosted", Value::num(s.quitPosted ? 1 : 0));
+        page.set("audioOpen", Value::num(a.open ? 1 : 0));
+        page.set("blocksWritten", Value::num(a.blocksWritten));
+        page.set("blocksReturned", Value::num(a.blocksReturned));
+        page.set("blocksQueued", Value::num(a.blocksQueued));
+        page.set("audioVolume", Value::num(a.volume));
+        root.set("web", page);
+    });
+}
+
+}  // namespace
+
+extern "C" {
+
+// The whole game state as compact JSON text; valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* skyDump() {
+    static std::string text;
+    text = runner::dumpAll().json(-1);
+    return text.c_str();
+}
+
+}  // extern "C"
+
+int main() {
+    runner::Extensions& ext = runner::extensions();
+    registerPageShellFields(ext);
+    runner::registerGameExtensions(ext);
+    runner::registerSoundExtensions(ext);
+    const int result = appMain();
+    // Only a start that failed gets here: a running game's loop belongs to the browser.
+    const std::string why = startOutcomeText(startOutcome);
+    if (!why.empty()) std::fprintf(stderr, "%s\n", why.c_str());
+    return processExitStatus(result);
+}

@@ -1,0 +1,147 @@
+// page.js — the page around the game: canvas size, input, messages, offline support.
+//
+// The canvas holds the game's 240 x 320 picture and is scaled by the largest whole factor of
+// device pixels that fits the window, so every game pixel is a crisp square. Touch, pen and
+// mouse arrive as pointer events only (no emulated mouse events follow a touch), so each
+// contact becomes exactly one stylus down and one stylus up, in screen pixels.
+var Module = (function () {
+  'use strict';
+  var kWidth = 240;
+  var kHeight = 320;
+  // platform::EventType values understood by skyInput.
+  var kFocusGained = 1;
+  var kFocusLost = 2;
+  var kStylusDown = 4;
+  var kStylusUp = 5;
+  var kStylusMove = 6;
+  var kKeyDown = 7;
+  var kKeyUp = 8;
+
+  var canvas = document.getElementById('screen');
+  var note = document.getElementById('note');
+  var started = performance.now();
+  var running = false;
+  var activePointer = null;
+
+  function layout() {
+    var ratio = window.devicePixelRatio || 1;
+    var width = document.documentElement.clientWidth * ratio;
+    var height = document.documentElement.clientHeight * ratio;
+    var scale = Math.max(1, Math.floor(Math.min(width / kWidth, height / kHeight)));
+    canvas.style.width = (kWidth * scale) / ratio + 'px';
+    canvas.style.height = (kHeight * scale) / ratio + 'px';
+  }
+
+  function send(type, x, y) {
+    if (running) Module['_skyInput'](type, x, y);
+  }
+
+  // Screen pixel under a pointer; points off the screen stay off it (negative or too large).
+  function screenPoint(e) {
+    var r = canvas.getBoundingClientRect();
+    return {
+      x: Math.floor(((e.clientX - r.left) * kWidth) / r.width),
+      y: Math.floor(((e.clientY - r.top) * kHeight) / r.height),
+    };
+  }
+
+  function show(text, onTap) {
+    note.textContent = text;
+    note.hidden = false;
+    note.onclick = onTap || null;
+  }
+
+  canvas.addEventListener('pointerdown', function (e) {
+    if (activePointer !== null || !e.isPrimary || (e.pointerType == 'mouse' && e.button != 0)) return;
+    e.preventDefault();
+    activePointer = e.pointerId;
+    // The game holds the stylus captured: the up arrives even when it lands outside the canvas.
+    canvas.setPointerCapture(e.pointerId);
+    var p = screenPoint(e);
+    send(kStylusDown, p.x, p.y);
+  });
+  canvas.addEventListener('pointermove', function (e) {
+    if (e.pointerId !== activePointer) return;
+    var p = screenPoint(e);
+    send(kStylusMove, p.x, p.y);
+  });
+  canvas.addEventListener('pointerup', function (e) {
+    if (e.pointerId !== activePointer) return;
+    e.preventDefault();
+    activePointer = null;
+    var p = screenPoint(e);
+    send(kStylusUp, p.x, p.y);
+  });
+  // The browser took the contact over (a system gesture): release the stylus off the screen, so
+  // nothing is tapped.
+  canvas.addEventListener('pointercancel', function (e) {
+    if (e.pointerId !== activePointer) return;
+    activePointer = null;
+    send(kStylusUp, -1, -1);
+  });
+  canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+
+  // Any key but the browser's own (function keys, shortcuts) and bare modifiers is the game's
+  // hardware key.
+  function gameKey(e) {
+    if (e.ctrlKey || e.altKey || e.metaKey) return false;
+    if (/^(F\d+|Shift|Control|Alt|Meta|CapsLock|Tab|OS|Unidentified)$/.test(e.key)) return false;
+    return true;
+  }
+  window.addEventListener('keydown', function (e) {
+    if (!gameKey(e)) return;
+    e.preventDefault();
+    if (!e.repeat) send(kKeyDown, 0, 0);
+  });
+  window.addEventListener('keyup', function (e) {
+    if (!gameKey(e)) return;
+    e.preventDefault();
+    send(kKeyUp, 0, 0);
+  });
+
+  window.addEventListener('blur', function () { send(kFocusLost, 0, 0); });
+  window.addEventListener('focus', function () { send(kFocusGained, 0, 0); });
+  document.addEventListener('visibilitychange', function () {
+    send(document.hidden ? kFocusLost : kFocusGained, 0, 0);
+  });
+
+  window.addEventListener('resize', layout);
+  layout();
+
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    window.addEventListener('load', function () {
+      navigator.serviceWorker.register('sw.js').catch(function (e) {
+        console.warn('skytally: offline play unavailable', e);
+      });
+    });
+  }
+
+  return {
+    print: function (text) { console.log(text); },
+    printErr: function (text) { console.warn(text); },
+    onRuntimeInitialized: function () { running = true; },
+    skyFirstFrame: function (at) {
+      note.hidden = true;
+      Module['skyShownAfterMs'] = at - started;
+    },
+    skyMessage: function (caption, text) { show(caption + ' ' + text); },
+    skyEnded: function () {
+      running = false;
+      show('Thanks for playing. Tap to play again.', function () { location.reload(); });
+    },
+    onExit: function () {
+      running = false;
+      if (!Module['skyWeb'] || !Module['skyWeb'].state().ended) {
+        if (Module['skyWeb'] && Module['skyWeb'].state().otherInstance) {
+          show('Skytally is already open in another tab.');
+        } else if (note.hidden || note.textContent == 'Loading') {
+          show('Skytally could not start.');
+        }
+      }
+    },
+    onAbort: function (what) {
+      running = false;
+      show('Skytally stopped: ' + what);
+    },
+  };
+})();

@@ -1,0 +1,30 @@
+# Link settings of the browser game: one script and one wasm file, the assets inside the wasm.
+#
+# The page (index.html, page.js) loads skytally.js, which runs main() once the save folder has
+# been read back from IndexedDB (webRuntime.js). The browser drives the message loop, so the
+# runtime stays alive after main; the game's end exits it, which runs the static tear-down
+# (the sound engine's destructor closes the audio device) just as a process exit would.
+function(sky_web_link_options target)
+  set(_web ${CMAKE_SOURCE_DIR}/platform/web)
+  # The browser's own code is held to warnings as errors whatever the rest of the build uses.
+  target_compile_options(${target} PRIVATE -Werror)
+  target_compile_options(sky_platform_web PRIVATE -Werror)
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME skytally SUFFIX ".js")
+  target_link_options(${target} PRIVATE
+    "SHELL:-s ENVIRONMENT=web"
+    "SHELL:-s ALLOW_MEMORY_GROWTH=1"
+    "SHELL:-s INITIAL_MEMORY=16777216"
+    "SHELL:-s EXIT_RUNTIME=1"
+    "SHELL:-s TOTAL_STACK=1048576"
+    "SHELL:-s FILESYSTEM=1"
+    "SHELL:-s EXPORTED_FUNCTIONS=['_main','_skyDump','_skyInput','_skyAudioDone']"
+    "SHELL:-s EXPORTED_RUNTIME_METHODS=['UTF8ToString']"
+    "SHELL:-s INCOMING_MODULE_JS_API=['preRun','onExit','print','printErr','locateFile','onAbort','onRuntimeInitialized']"
+    -lidbfs.js
+    "SHELL:--pre-js ${_web}/webRuntime.js")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${_web}/webRuntime.js)
+  # Debian's Emscripten finds its JavaScript tools' packages only through NODE_PATH.
+  if(NOT DEFINED ENV{NODE_PATH} AND EXISTS /usr/share/nodejs)
+    set_property(TARGET ${target} PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")
+  endif()
+endfunction()
