@@ -111,8 +111,8 @@ Signal makeKick(int bytes, const InstrumentInfo& info) {
     double phase = 0.0;
     for (int i = 0; i < bytes; ++i) {
         const double t = i / rate;
-        const double hz = 46.0 + 115.0 * decay(t, 0.028);  // the pitch falls into the body
-        const double body = std::sin(phase) * decay(t, 0.17);
+        const double hz = 55.0 + 100.0 * decay(t, 0.03);  // the pitch falls into the body
+        const double body = std::sin(phase) * decay(t, 0.13);
         const double snap = 0.5 * click(rng.bipolar()) * decay(t, 0.0025);
         s[i] = std::tanh(1.8 * (body + snap)) * smoothRise(t, 0.0008);
         phase += kTwoPi * hz / rate;
@@ -198,7 +198,7 @@ Signal makeBass(int bytes, const InstrumentInfo& info) {
     Signal s(bytes);
     for (int i = 0; i < bytes; ++i) {
         const double t = i / rate;
-        const double cutoff = f0 * (2.0 + 9.0 * decay(t, 0.07));
+        const double cutoff = f0 * (3.5 + 9.0 * decay(t, 0.07));
         const double w = kTwoPi * f0 * i / rate;
         double x = 0.4 * std::sin(w);
         for (int h = 1; h <= harmonics; ++h) {
@@ -219,7 +219,7 @@ Signal makeLead(int bytes, const InstrumentInfo& info) {
     const double rate = noteRate(info.nativeNote);
     const double f0 = midiHz(info.nativeMidi);
     const double limit = partialLimit(info);
-    constexpr double kLevels[] = {1.0, 0.26, 0.36, 0.09, 0.13, 0.04};
+    constexpr double kLevels[] = {1.0, 0.34, 0.45, 0.15, 0.2, 0.06};
     Rng rng(0x4C454144u);
     BandPass breath(2200.0, 1.0, rate);
     Signal s(bytes);

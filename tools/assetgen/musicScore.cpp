@@ -200,20 +200,34 @@ private:
 // A melody line. A note that runs into the next one dips over its last row (a short release
 // instead of a hard cut), and so does the pattern's last note, which the next pattern's first
 // note will most likely cut. With `fadeRests`, a rest fades the note out over two rows;
-// otherwise the note rings on through it.
+// otherwise the note rings on through it. With `holdRows`, every note fades out after that many
+// rows (the echo: short repeats overlap the melody's next notes less). A note that would run past
+// the end of the pattern fades out on its last row, so it does not sound on into another chord.
+struct VoiceStyle {
+    int delay = 0;
+    bool fadeRests = false;
+    int holdRows = 0;
+};
+
 void writeMelody(Writer& w, int channel, Instrument inst, const std::vector<Span>& spans,
-                 int volume, int delay, bool fadeRests) {
+                 int volume, VoiceStyle style) {
     for (size_t i = 0; i < spans.size(); ++i) {
         const Span& s = spans[i];
-        const int row = s.row + delay;
+        const int row = s.row + style.delay;
         if (row >= kRows) break;
         if (s.midi < 0) {
-            if (fadeRests) w.fade(channel, row, std::min(2, s.rows), volume);
+            if (style.fadeRests) w.fade(channel, row, std::min(2, s.rows), volume);
             continue;
         }
         w.note(channel, row, inst, s.midi, volume);
-        const bool cut = i + 1 == spans.size() || spans[i + 1].midi >= 0;
-        if (cut && s.rows >= 2) w.release(channel, row + s.rows - 1, std::max(1, volume / 5));
+        const int end = row + s.rows;
+        if (style.holdRows > 0 && s.rows > style.holdRows + 1 && row + style.holdRows + 2 <= kRows) {
+            w.fade(channel, row + style.holdRows, 2, volume);
+        } else if (end > kRows) {
+            w.fade(channel, kRows - 1, 1, volume);
+        } else if ((i + 1 == spans.size() || spans[i + 1].midi >= 0) && s.rows >= 2) {
+            w.release(channel, end - 1, std::max(1, volume / 5));
+        }
     }
 }
 
@@ -253,7 +267,7 @@ struct BassStyle {
 constexpr BassStyle kBassLong = {"R:12 F:4", "R:8"};
 constexpr BassStyle kBassDrive = {"R:3 R:1 R:4 F:3 F:1 A:4", "R:3 R:1 F:4"};
 constexpr BassStyle kBassLift = {"R:6 R:2 A:4 F:4", "R:6 R:2"};
-constexpr int kBassVolume = 48;
+constexpr int kBassVolume = 40;
 
 void writeBass(Writer& w, const std::vector<Span>& chords, const BassStyle& style) {
     for (const Span& c : chords) {
@@ -294,8 +308,8 @@ constexpr DrumSound kDrumSounds[] = {
     {'S', kSnare, 18, 50, true, 0},       {'s', kSnare, 18, 20, true, 0},
     {'R', kSnare, 18, -1, true, 0},       {'C', kClap, 18, 44, true, 0},
     {'T', kTom, 17, 48, true, 0},         {'m', kTom, 13, 48, true, 0},
-    {'t', kTom, 9, 48, true, 0},          {'h', kHat, 18, 28, false, kDrumsRight},
-    {'H', kHat, 18, 36, false, kDrumsRight}, {'x', kHat, 18, 22, false, kDrumsLeft},
+    {'t', kTom, 9, 48, true, 0},          {'h', kHat, 18, 34, false, kDrumsRight},
+    {'H', kHat, 18, 42, false, kDrumsRight}, {'x', kHat, 18, 26, false, kDrumsLeft},
     {'o', kOpenHat, 18, 26, false, kDrumsRight},
 };
 
@@ -377,7 +391,7 @@ struct PatternPlan {
     Part channel7;
 };
 
-constexpr int kLeadVolume = 44;
+constexpr int kLeadVolume = 50;
 constexpr int kEchoVolume = 22;
 constexpr int kBellDoubleVolume = 18;
 constexpr int kPadVolume = 28;
@@ -451,11 +465,12 @@ Pattern buildPattern(const PatternPlan& plan) {
     chokeDrums(w);
     writeBass(w, chords, plan.bass);
     const bool sustained = plan.melodyInstrument == kLead;  // the bell rings through rests
-    writeMelody(w, kMelody, plan.melodyInstrument, melody, plan.melodyVolume, 0, sustained);
+    writeMelody(w, kMelody, plan.melodyInstrument, melody, plan.melodyVolume, {0, sustained, 0});
 
     switch (plan.channel5) {
         case Part::kEcho:
-            writeMelody(w, kEcho, plan.melodyInstrument, melody, kEchoVolume, kEchoDelay, sustained);
+            writeMelody(w, kEcho, plan.melodyInstrument, melody, kEchoVolume,
+                        {kEchoDelay, sustained, 4});
             break;
         case Part::kHarp: writeArpeggio(w, kEcho, kPluck, chords, "01232123", kArpVolume); break;
         case Part::kMallets: writeArpeggio(w, kEcho, kMallet, chords, "02130213", kArpVolume); break;
@@ -463,7 +478,7 @@ Pattern buildPattern(const PatternPlan& plan) {
     }
     writePadVoice(w, kPadLow, 0, chords, kPadVolume);
     if (plan.channel7 == Part::kBellDouble) {
-        writeMelody(w, kPadHigh, kBell, melody, kBellDoubleVolume, 0, false);
+        writeMelody(w, kPadHigh, kBell, melody, kBellDoubleVolume, {});
     } else {
         writePadVoice(w, kPadHigh, 1, chords, kPadVolume);
     }
