@@ -46,6 +46,8 @@ Image& gameImage(int id);
 void resetGameImages();
 
 // Draws a zero-terminated text with its first glyph's top-left at (x, y), 8 pixels per
-// character, glyphs 11 x 13 from the font strip. Style 0 white, any other value green.
-// Bytes below 33 and from 91 up draw nothing but keep their 8-pixel step.
+// character, glyphs 11 x 13 from the loaded font strip (gameImage(FontStrip)); each glyph
+// overlaps the previous one's last 3 columns. Style 0 white, any other value green.
+// Bytes are signed: below 33, from 91 to 127 and 128 and up (negative) draw nothing but keep
+// their 8-pixel step. A null text, or no font strip loaded, draws nothing.
 void drawText(const char* text, int x, int y, int style);
