@@ -1,5 +1,6 @@
 // moduleLoader.cpp — decodes a module image (both layouts) into the player's records.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <climits>
@@ -69,11 +70,21 @@ private:
 // Period to pitch index in eighths of a semitone, counted from 856 at index 8. The constant
 // makes exact octaves land just below a whole index, and the quotient is truncated, not
 // rounded (428 gives 103), as the songs' notes were stored against.
-int32_t pitchIndex(int32_t period) {
+int32_t computePitchIndex(int32_t period) {
     if (period == 0) return -1;
     const double steps = (std::log(856.0) - std::log(static_cast<double>(period))) /
                          std::log(1.007246412224);
     return static_cast<int32_t>(steps + 8.0);
+}
+
+// Periods are 12 bits, so every index is worked out once instead of per cell.
+int32_t pitchIndex(int32_t period) {
+    static const std::array<int16_t, 4096> table = [] {
+        std::array<int16_t, 4096> t{};
+        for (int32_t p = 0; p < 4096; ++p) t[p] = static_cast<int16_t>(computePitchIndex(p));
+        return t;
+    }();
+    return table[period & 0x0FFF];
 }
 
 }  // namespace
@@ -137,18 +148,26 @@ bool ModulePlayer::loadFromMemory(const uint8_t* image, int32_t size) {
     PatternCell* cell = patterns_.data();
     for (int32_t p = 0; p < patternCount_; ++p) {
         for (int32_t r = 0; r < kRowsPerPattern; ++r, cell += kMaxChannels) {
+            if (reader.available() == 0) {
+                // Past the end of the image: every cell is empty (four zero bytes).
+                std::fill(cell, cell + channelCount_, PatternCell{0, -1, 0, 0});
+                continue;
+            }
             for (int32_t c = 0; c < channelCount_; ++c) {
-                const int32_t b0 = reader.byte();
-                const int32_t b1 = reader.byte();
-                const int32_t b2 = reader.byte();
-                const int32_t b3 = reader.byte();
+                uint8_t b[4];
+                if (reader.available() >= 4) {
+                    std::memcpy(b, reader.here(), 4);
+                    reader.skip(4);
+                } else {
+                    for (uint8_t& byte : b) byte = reader.byte();
+                }
                 PatternCell& out = cell[c];
-                out.sample = (b0 & 0xF0) | (b2 >> 4);
+                out.sample = (b[0] & 0xF0) | (b[2] >> 4);
                 // There are records 0..31 only; a larger number names no sample.
                 if (out.sample >= kSampleRecords) out.sample = 0;
-                out.pitch = pitchIndex(((b0 & 0x0F) << 8) | b1);
-                out.command = b2 & 0x0F;
-                out.parameter = b3;
+                out.pitch = pitchIndex(((b[0] & 0x0F) << 8) | b[1]);
+                out.command = b[2] & 0x0F;
+                out.parameter = b[3];
             }
         }
     }
