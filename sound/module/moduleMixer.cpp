@@ -1,6 +1,7 @@
 // moduleMixer.cpp — renders the channels into output blocks: block loop, channel mixer and the
 // conversion to the device's sample format.
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "sound/module/modulePlayer.h"
@@ -14,15 +15,30 @@ constexpr float kStepLimit = 1073741824.0f;  // 2^30
 // Adds `count` interpolated frames of `data` to `out`, starting at fixed-point `pos`. Every
 // byte index read is below `length`, except that the partner of the last byte is data[0]:
 // a loop that ends at the sample's end blends back toward the sample's start.
+//
+// (a x (1024 - f) + b x f) >> 10 equals a + (((b - a) x f) >> 10) exactly (a x 1024 has no
+// fractional bits), which saves a multiplication per frame. The partner test is needed only when
+// the run reaches the last byte, so most runs take the loop without it.
 inline void mixRun(int32_t* out, int32_t count, int32_t pos, int32_t step, const uint8_t* data,
                    int32_t length, const int32_t* vol) {
+    if (count <= 0) return;
+    const int32_t lastIndex = (pos + (count - 1) * step) >> 10;
+    if (lastIndex + 1 < length) {
+        for (int32_t n = 0; n < count; ++n) {
+            const int32_t p = pos >> 10;
+            const int32_t a = vol[data[p]];
+            const int32_t b = vol[data[p + 1]];
+            out[n] += a + (((b - a) * (pos & 1023)) >> 10);
+            pos += step;
+        }
+        return;
+    }
     const int32_t wrapPartner = vol[data[0]];
     for (int32_t n = 0; n < count; ++n) {
         const int32_t p = pos >> 10;
-        const int32_t f = pos & 1023;
         const int32_t a = vol[data[p]];
         const int32_t b = p + 1 < length ? vol[data[p + 1]] : wrapPartner;
-        out[n] += (a * (1024 - f) + b * f) >> 10;
+        out[n] += a + (((b - a) * (pos & 1023)) >> 10);
         pos += step;
     }
 }
@@ -33,11 +49,16 @@ inline int16_t saturate16(int32_t v) {
 
 inline uint8_t saturate8(int32_t v) { return static_cast<uint8_t>(std::clamp(v, 0, 255)); }
 
-inline void put16(uint8_t*& out, int32_t v) {
-    const uint16_t bits = static_cast<uint16_t>(saturate16(v));
-    out[0] = static_cast<uint8_t>(bits & 0xFF);
-    out[1] = static_cast<uint8_t>(bits >> 8);
-    out += 2;
+// Writes a saturated sample as signed 16-bit little-endian.
+inline void put16(uint8_t* out, int32_t v) {
+    const int16_t sample = saturate16(v);
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(out, &sample, 2);  // lets the compiler turn the whole loop into vector code
+    } else {
+        const uint16_t bits = static_cast<uint16_t>(sample);
+        out[0] = static_cast<uint8_t>(bits & 0xFF);
+        out[1] = static_cast<uint8_t>(bits >> 8);
+    }
 }
 
 }  // namespace
@@ -144,11 +165,11 @@ void ModulePlayer::convertBlock(uint8_t* out) const {
     if (bitsPerSample_ != 8) {
         if (stereo) {
             for (int32_t i = 0; i < frames; ++i) {
-                put16(out, left[i] >> 1);
-                put16(out, right[i] >> 1);
+                put16(out + 4 * i, left[i] >> 1);
+                put16(out + 4 * i + 2, right[i] >> 1);
             }
         } else {
-            for (int32_t i = 0; i < frames; ++i) put16(out, (left[i] + right[i]) >> 1);
+            for (int32_t i = 0; i < frames; ++i) put16(out + 2 * i, (left[i] + right[i]) >> 1);
         }
     } else if (stereo) {
         for (int32_t i = 0; i < frames; ++i) {
