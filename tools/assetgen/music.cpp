@@ -32,8 +32,8 @@ const InstrumentInfo kInstruments[kInstrumentCount] = {
     {kLead, "lead", 13, 72, 50, 82},
     {kBell, "bell", 13, 72, 40, 84},
     {kPad, "pad", 13, 60, 28, 70},
-    {kPluck, "pluck", 13, 72, 30, 79},
-    {kMallet, "mallet", 13, 72, 30, 79},
+    {kPluck, "pluck", 13, 72, 32, 79},
+    {kMallet, "mallet", 13, 72, 32, 79},
 };
 
 const InstrumentInfo& instrumentInfo(Instrument id) { return kInstruments[id - 1]; }

@@ -16,8 +16,8 @@
 // Channels (the player sends 0, 3, 4, 7 left and 1, 2, 5, 6 right): kick and snare are doubled
 // on 0 and 1 so they sit in the middle, hats join channel 1 between them (a few on 0); the bass
 // is doubled on 2 and 3 for the same reason; the melody is on 4 with its echo (six rows later,
-// softer) or an arpeggio on 5; 6 and 7 hold the two pad voices, or 7 a bell doubling the
-// melody.
+// softer) or an arpeggio on 5 (in B the two change sides); 6 and 7 hold the two pad voices, or
+// 7 a bell doubling the melody.
 //
 // Every melody note or pad chord that stops before the next one fades out with a volume slide
 // over its last rows, so notes do not end with a step. The commands used are C (volume),
@@ -355,13 +355,14 @@ void writeDrumBar(Writer& w, int startRow, const char* name) {
     }
 }
 
-// A kick, snare, clap or tom that the next hit on its channel cuts within four rows (a
-// sixteenth note or two) is choked on the row before, so the cut does not click.
+// A kick or tom that the next hit on its channel cuts within four rows (a sixteenth note or
+// two) is choked on the row before: cutting their low, still ringing tone would click. Snares
+// and claps are noise, whose cut does not stand out.
 void chokeDrums(Writer& w) {
     for (int channel : {kDrumsLeft, kDrumsRight}) {
         for (int row = 0; row < kRows; ++row) {
             const int inst = w.at(channel, row).sample;
-            if (inst != kKick && inst != kSnare && inst != kClap && inst != kTom) continue;
+            if (inst != kKick && inst != kTom) continue;
             int next = row + 1;
             while (next < kRows && w.at(channel, next).sample == 0) ++next;
             if (next < kRows && next - row <= 4 && next - 1 > row) w.release(channel, next - 1, 15);
@@ -389,50 +390,51 @@ struct PatternPlan {
     const char* melody;  // note:sixteenths
     Part channel5;
     Part channel7;
+    bool melodyRight;  // melody on channel 5 and channel 5's part on 4, for B's change of side
 };
 
 constexpr int kLeadVolume = 50;
-constexpr int kEchoVolume = 22;
+constexpr int kEchoVolume = 30;
 constexpr int kBellDoubleVolume = 18;
 constexpr int kPadVolume = 28;
-constexpr int kArpVolume = 30;
+constexpr int kArpVolume = 32;
 
 const PatternPlan kPlans[kPatternCount] = {
     // 0: intro, a bell hints at the theme over harp arpeggios.
     {"F:32 Bb:16 C:16", {"intro", "introPickup"}, kBassLong, kBell, 30,
-     "F5:4 A5:4 C6:8 | Bb5:4 A5:4 G5:8", Part::kHarp, Part::kPadHigh},
+     "F5:4 A5:4 C6:8 | Bb5:4 A5:4 G5:8", Part::kHarp, Part::kPadHigh, false},
     // 1-4: A.
     {"F:32 Dm:32", {"groove", "groove"}, kBassDrive, kLead, kLeadVolume,
-     "A4:3 C5:1 F5:4 E5:2 D5:2 C5:4 | D5:3 E5:1 F5:4 A4:8", Part::kEcho, Part::kPadHigh},
+     "A4:3 C5:1 F5:4 E5:2 D5:2 C5:4 | D5:3 E5:1 F5:4 A4:8", Part::kEcho, Part::kPadHigh, false},
     {"Bb:32 C:32", {"groove", "groove"}, kBassDrive, kLead, kLeadVolume,
-     "Bb4:3 D5:1 F5:4 G5:2 F5:2 D5:4 | C5:3 D5:1 E5:4 G5:8", Part::kEcho, Part::kPadHigh},
+     "Bb4:3 D5:1 F5:4 G5:2 F5:2 D5:4 | C5:3 D5:1 E5:4 G5:8", Part::kEcho, Part::kPadHigh, false},
     {"F:32 Dm:32", {"groove", "groove"}, kBassDrive, kLead, kLeadVolume,
-     "A4:3 C5:1 F5:4 E5:2 D5:2 C5:4 | D5:3 E5:1 F5:4 A5:8", Part::kEcho, Part::kPadHigh},
+     "A4:3 C5:1 F5:4 E5:2 D5:2 C5:4 | D5:3 E5:1 F5:4 A5:8", Part::kEcho, Part::kPadHigh, false},
     {"Gm:16 C:16 F:32", {"groove", "grooveFill"}, kBassDrive, kLead, kLeadVolume,
-     "G5:3 F5:1 D5:2 Bb4:2 C5:3 D5:1 E5:2 G5:2 | F5:12 r:4", Part::kEcho, Part::kPadHigh},
+     "G5:3 F5:1 D5:2 Bb4:2 C5:3 D5:1 E5:2 G5:2 | F5:12 r:4", Part::kEcho, Part::kPadHigh, false},
     // 5-8: B.
     {"Bb:32 C:32", {"lift", "lift"}, kBassLift, kLead, kLeadVolume,
-     "D5:4 F5:4 Bb5:6 A5:2 | G5:8 E5:4 C5:4", Part::kMallets, Part::kPadHigh},
+     "D5:4 F5:4 Bb5:6 A5:2 | G5:8 E5:4 C5:4", Part::kMallets, Part::kPadHigh, true},
     {"Am:32 Dm:32", {"lift", "lift"}, kBassLift, kLead, kLeadVolume,
-     "C5:4 E5:4 A5:6 G5:2 | F5:8 D5:4 A4:4", Part::kMallets, Part::kPadHigh},
+     "C5:4 E5:4 A5:6 G5:2 | F5:8 D5:4 A4:4", Part::kMallets, Part::kPadHigh, true},
     {"Gm:32 Am:32", {"lift", "lift"}, kBassLift, kLead, kLeadVolume,
-     "Bb4:4 D5:4 G5:6 F5:2 | E5:8 C5:4 A4:4", Part::kMallets, Part::kPadHigh},
+     "Bb4:4 D5:4 G5:6 F5:2 | E5:8 C5:4 A4:4", Part::kMallets, Part::kPadHigh, true},
     {"Bb:32 C:32", {"lift", "liftFill"}, kBassLift, kLead, kLeadVolume,
-     "D5:4 F5:4 Bb5:4 A5:4 | G5:8 E5:4 r:4", Part::kMallets, Part::kPadHigh},
+     "D5:4 F5:4 Bb5:4 A5:4 | G5:8 E5:4 r:4", Part::kMallets, Part::kPadHigh, true},
     // 9-10: the second half of A', higher, with a bell on the melody; it turns to A7.
     {"F:32 Dm:32", {"groove", "groove"}, kBassDrive, kLead, kLeadVolume,
      "F5:3 E5:1 F5:4 A5:2 G5:2 F5:4 | D5:3 E5:1 F5:4 A5:4 Bb5:2 A5:2", Part::kEcho,
-     Part::kBellDouble},
+     Part::kBellDouble, false},
     {"Gm:16 C:16 A7:32", {"groove", "grooveFill"}, kBassDrive, kLead, kLeadVolume,
      "G5:3 F5:1 D5:2 Bb4:2 C5:3 D5:1 E5:2 G5:2 | A5:8 G5:4 E5:2 C#5:2", Part::kEcho,
-     Part::kBellDouble},
+     Part::kBellDouble, false},
     // 11-13: C, the breakdown.
     {"Dm:32 Bb:32", {"half", "half"}, kBassLong, kBell, 40, "D5:4 F5:4 A5:8 | G5:4 F5:4 D5:8",
-     Part::kHarp, Part::kPadHigh},
+     Part::kHarp, Part::kPadHigh, false},
     {"F:32 C:32", {"half", "half"}, kBassLong, kBell, 40, "C5:4 F5:4 A5:8 | G5:4 E5:4 C5:8",
-     Part::kHarp, Part::kPadHigh},
+     Part::kHarp, Part::kPadHigh, false},
     {"F:32 D7:32", {"backbeat", "roll"}, kBassLong, kBell, 40,
-     "A5:4 C6:4 A5:4 F5:4 | C6:4 A5:4 F#5:4 D5:4", Part::kHarp, Part::kPadHigh},
+     "A5:4 C6:4 A5:4 F5:4 | C6:4 A5:4 F#5:4 D5:4", Part::kHarp, Part::kPadHigh, false},
 };
 
 constexpr int kOrder[kSongLength] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 1, 2, 9, 10, 11, 12, 11, 13, 7, 8};
@@ -465,15 +467,20 @@ Pattern buildPattern(const PatternPlan& plan) {
     chokeDrums(w);
     writeBass(w, chords, plan.bass);
     const bool sustained = plan.melodyInstrument == kLead;  // the bell rings through rests
-    writeMelody(w, kMelody, plan.melodyInstrument, melody, plan.melodyVolume, {0, sustained, 0});
+    const int melodyChannel = plan.melodyRight ? kEcho : kMelody;
+    const int partChannel = plan.melodyRight ? kMelody : kEcho;
+    writeMelody(w, melodyChannel, plan.melodyInstrument, melody, plan.melodyVolume,
+                {0, sustained, 0});
 
     switch (plan.channel5) {
         case Part::kEcho:
-            writeMelody(w, kEcho, plan.melodyInstrument, melody, kEchoVolume,
+            writeMelody(w, partChannel, plan.melodyInstrument, melody, kEchoVolume,
                         {kEchoDelay, sustained, 4});
             break;
-        case Part::kHarp: writeArpeggio(w, kEcho, kPluck, chords, "01232123", kArpVolume); break;
-        case Part::kMallets: writeArpeggio(w, kEcho, kMallet, chords, "02130213", kArpVolume); break;
+        case Part::kHarp: writeArpeggio(w, partChannel, kPluck, chords, "01232123", kArpVolume); break;
+        case Part::kMallets:
+            writeArpeggio(w, partChannel, kMallet, chords, "02130213", kArpVolume);
+            break;
         default: fail("channel 5 holds an echo or an arpeggio");
     }
     writePadVoice(w, kPadLow, 0, chords, kPadVolume);
