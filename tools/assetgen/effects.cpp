@@ -5,7 +5,7 @@
 // an 18-byte "fmt " chunk (cbSize 0), a 4-byte "fact" chunk holding the frame count, then the
 // "data" chunk. The frame counts are fixed by the game's resource table.
 //
-// The effects are added on top of the music at full scale, so they peak at about -7 dBFS and
+// The effects are added on top of the music at full scale, so they peak at -6 to -8 dBFS and
 // stay short; "claps" plays while the music is paused and is about as loud as the music.
 // Every effect starts and ends at silence along a smooth ramp.
 #include <cmath>
@@ -106,7 +106,7 @@ Signal makeButtons(int frames) {
         s[i] = (tick + body + edge) * smoothRise(t, 0.0004);
     }
     synth::fadeEdges(s, 0, frames * 2 / 5);
-    synth::normalize(s, 0.38);
+    synth::normalize(s, 0.5);
     return s;
 }
 
