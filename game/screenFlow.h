@@ -1,12 +1,23 @@
-// screenFlow.h — the game's event entry points, called by the shell.
+// screenFlow.h — the game's event entry points, called by the shell, and the start-up sequence.
+//
+// One screen (gameState.screen) is current at any time; these functions draw it and route the
+// stylus to it. The board screen goes to boardPlay, the help pages to the tutorial, the menus
+// and the name entry are handled here. All of it runs on the window's thread.
 #pragma once
 
-// One frame: draws the current screen completely and presents it.
+// One frame: runs the start-up sequence on the very first call, then draws the current screen
+// completely and presents it.
 void runFrame();
 // The stylus went down / up at (x, y) in screen pixels.
 void onStylusDown(int x, int y);
 void onStylusUp(int x, int y);
-// Any hardware key.
+// Any hardware key: on the board it leaves for the home menu (board and clock kept, silently);
+// elsewhere nothing.
 void onKeyDown();
-// The window gained (1) or lost (0) the input focus.
+// The window gained (1) or lost (0) the input focus: the music goes on or pauses, whatever the
+// sound setting.
 void onFocusChanged(int gained);
+
+// The first frame's sequence: images, save file, the level reached and its board, the home
+// menu, the sound device with its effects and music, and one present of the start-up fill.
+void startUp();

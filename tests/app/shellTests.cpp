@@ -47,15 +47,16 @@ TEST(Shell, StartsCapturesTheStylusAndTicksFrames) {
     EXPECT_TRUE(headless::stylusCaptured());
     EXPECT_TRUE(headless::timerRunning(kFrameTimer));
     EXPECT_EQ(appActive, 1);
-    EXPECT_EQ(headless::presentCount(), 10);
+    // Ten frames, the first of which also presents the start-up fill.
+    EXPECT_EQ(headless::presentCount(), 11);
     EXPECT_NE(backBuffer, nullptr);
 }
 
 TEST(Shell, FocusLossStopsFramesAndRegainResumesThem) {
     ASSERT_EQ(run("start\nframes 3\nfocus lost\nframes 5\n"
-                  "expect appActive 0\nexpect displaySuspended 1\nexpect presentCount 3\n"
+                  "expect appActive 0\nexpect displaySuspended 1\nexpect presentCount 4\n"
                   "focus gained\nframes 2\nexpect appActive 1\nexpect displaySuspended 0\n"
-                  "expect presentCount 5\n"),
+                  "expect presentCount 6\n"),  // the first frame presents twice (start-up)
               0);
 }
 

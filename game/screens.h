@@ -1,0 +1,36 @@
+// screens.h — drawing of the home menu, credits, new-record and completion screens, and the
+// tap areas of the home menu and the new-record keyboard.
+//
+// Each draw function composes its whole screen into the back buffer from gameState and the
+// loaded images; none of them presents.
+#pragma once
+
+#include "game/boardPlay.h"
+
+// Home menu buttons, indexed by MenuButton. Neighbours share a row (156, 191): the order of
+// the tests decides, and it differs between stylus-down and stylus-up.
+inline constexpr TapRect kMenuRects[3] = {
+    {132, 121, 240, 156},  // PLAY
+    {132, 156, 240, 191},  // HELP
+    {132, 191, 240, 226},  // QUIT
+};
+
+// New-record keyboard: keys 1..26 are the letters A..Z, 27 delete, 28 OK.
+inline constexpr int kKeyDelete = 27;
+inline constexpr int kKeyOk = 28;
+inline constexpr int kLetterKeys = 26;
+inline constexpr TapRect kOkKeyRect = {104, 223, 137, 248};
+// The tap rectangle of key 1..28.
+[[nodiscard]] TapRect keyRect(int key);
+
+void drawHomeMenu();
+void drawCredits();
+void drawNewRecord();
+// The level-complete and game-complete messages over the shaded board background.
+void drawLevelComplete();
+void drawGameComplete();
+
+// The credits' name lines and the game-complete screen's web address (tests read them).
+inline constexpr int kCreditNameLines = 6;
+extern const char* const kCreditNames[kCreditNameLines];
+extern const char kWebAddress[];

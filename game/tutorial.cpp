@@ -1,0 +1,460 @@
+// tutorial.cpp — the help pages and the page-2 demonstration.
+//
+// Every page is a list of blocks switched on at fixed frame numbers (thresholds). A tap jumps
+// helpFrame to the next threshold, so the next frame reveals the next block at once; the tap
+// after the last block moves to the next page. On the introduction and pages 1 and 3 the
+// blocks add up; on page 2 each block replaces the one before and is a step of the
+// demonstration, driven by the frame number within the block.
+#include "game/tutorial.h"
+
+#include <algorithm>
+
+#include "game/boardView.h"
+#include "game/gameAudio.h"
+#include "game/generation.h"
+#include "gfx/frameBuffer.h"
+#include "gfx/image.h"
+
+namespace {
+
+// ---------------------------------------------------------------- pages and thresholds
+
+struct PageInfo {
+    ScreenState screen;
+    int thresholds[kHelpBlockCount];  // frame numbers that switch blocks 1.. on
+    int blockCount;
+};
+constexpr PageInfo kPages[kHelpPageCount] = {
+    {ScreenState::HelpIntroduction, {9, 79, 159, 239}, 4},
+    {ScreenState::HelpGameControls, {9, 79, 159, 239, 319, 399, 479}, 7},
+    {ScreenState::HelpPlayingTheGame, {9, 159, 359, 409, 519, 669, 869}, 7},
+    {ScreenState::HelpBasicStrategy, {9, 79, 159, 239}, 4},
+};
+constexpr int kIntroduction = 0;
+constexpr int kControlsPage = 1;
+constexpr int kDemoPage = 2;
+constexpr int kStrategyPage = 3;
+
+// Index of the page shown on `screen` in kPages, or -1.
+int pageIndex(ScreenState screen) {
+    for (int p = 0; p < kHelpPageCount; ++p) {
+        if (kPages[p].screen == screen) return p;
+    }
+    return -1;
+}
+
+// ---------------------------------------------------------------- sheet sprites
+
+struct Sprite {
+    int x;
+    int y;
+    int width;
+    int height;
+};
+constexpr int kSheetStride = 240;
+constexpr Sprite kHeader = {0, 0, 240, 33};
+constexpr Sprite kSheetButtons[kPanelButtonCount] = {
+    {0, 33, 60, 22}, {60, 33, 55, 22}, {115, 33, 25, 22}, {140, 33, 24, 22}, {164, 33, 20, 22}, {184, 33, 55, 22},
+};
+constexpr Sprite kStylus = {0, 55, 20, 32};
+constexpr Sprite kTapBurst = {20, 55, 30, 30};
+constexpr Sprite kTallTower = {50, 55, 39, 35};
+constexpr Sprite kMiddleTower = {90, 58, 38, 32};
+constexpr Sprite kLowTower = {128, 64, 38, 26};
+
+void drawSprite(const Sprite& s, int x, int y) {
+    blitRegion(gameImage(TutorialSheet), s.x, s.y, kSheetStride, x, y, s.height, s.width);
+}
+
+// ---------------------------------------------------------------- texts
+
+struct PageText {
+    int block;  // 1..7
+    const char* text;
+    int x;
+    int y;
+    int style;
+};
+
+constexpr char kTapToContinue[] = "TAP THE SCREEN TO CONTINUE";
+
+constexpr PageText kIntroductionTexts[] = {
+    {1, "INTRODUCTION", 4, 40, 1},
+    {1, "WELCOME TO KORVEL'S", 6, 70, 0},
+    {1, "SKYTALLY!", 4, 85, 0},
+    {2, "A PUZZLE GAME THAT REQUIRES", 4, 115, 0},
+    {2, "SIMPLE MATH LOGIC AND", 4, 130, 0},
+    {2, "CREATIVE IMAGINATION.", 2, 145, 0},
+    {3, "THIS TUTORIAL WILL GUIDE YOU", 4, 175, 0},
+    {3, "ABOUT THE GAME AND GIVE YOU", 4, 190, 0},
+    {3, "SOME TIPS ON FINISHING ALL", 4, 205, 0},
+    {3, "THE LEVELS THE SHORTEST TIME", 4, 220, 0},
+    {3, "POSSIBLE.", 4, 235, 0},
+    {4, kTapToContinue, 14, 283, 1},
+};
+
+constexpr PageText kControlsTexts[] = {
+    {1, "GAME CONTROLS", 4, 40, 1},
+    {1, "THE GAME PANEL IS SHOWN", 6, 70, 0},
+    {1, "BELOW.", 6, 85, 0},
+    {2, "- GO TO HOME MENU", 80, 112, 0},
+    {3, "- PREVIOUS LEVEL", 80, 127, 0},
+    {4, "- SOLVE LEVEL", 80, 142, 0},
+    {5, "- RESET LEVEL", 80, 157, 0},
+    {6, "- TOGGLE SOUND", 80, 172, 0},
+    {7, "- NEXT LEVEL", 80, 187, 0},
+    {7, kTapToContinue, 14, 263, 1},
+};
+// Page 1's blocks 2..7 each show one panel button from the sheet, in panel order.
+struct ButtonPlace {
+    int x;
+    int y;
+};
+constexpr ButtonPlace kControlsButtons[kPanelButtonCount] = {
+    {14, 109}, {18, 124}, {50, 139}, {50, 154}, {52, 169}, {18, 184},
+};
+
+constexpr PageText kStrategyTexts[] = {
+    {1, "BASIC STRATEGY", 4, 40, 1},
+    {1, "YOUR GOAL IS TO FINISH THE", 6, 70, 0},
+    {1, "LEVEL WITH THE SHORTEST", 4, 85, 0},
+    {1, "TIME POSSIBLE.", 4, 100, 0},
+    {2, "TO SAVE TIME, FILL THE", 4, 130, 0},
+    {2, "ENTIRE BOARD WITH THE", 4, 145, 0},
+    {2, "TALLEST BUILDING AVAILABLE.", 2, 160, 0},
+    {3, "THEN YOU CAN FOCUS ON THE", 4, 190, 0},
+    {3, "VIEWPOINTS WHICH ARE NOT", 4, 205, 0},
+    {3, "YET LIT AND START FILLING", 4, 220, 0},
+    {3, "THEM WITH SMALLER BUILDINGS.", 4, 235, 0},
+    {4, kTapToContinue, 14, 283, 1},
+};
+
+// The page links on the bar: the current page's number and those before it in green.
+struct BarText {
+    const char* text;
+    int x;
+    int style;
+};
+constexpr int kBarTextY = 303;
+constexpr BarText kIntroductionBar[] = {{"1*2*3", 194, 0}};
+constexpr BarText kControlsBar[] = {{"1", 194, 1}, {"*2*3", 202, 0}};
+constexpr BarText kDemoBar[] = {{"1*2", 194, 1}, {"*3", 218, 0}};
+constexpr BarText kStrategyBar[] = {{"1*2*3", 194, 1}};
+
+template <std::size_t N>
+void drawBar(const BarText (&links)[N]) {
+    penColor = kHelpBar;
+    fillRect(0, 300, 239, 319);
+    drawText("HOME>>>", 4, kBarTextY, 0);
+    for (const BarText& t : links) drawText(t.text, t.x, kBarTextY, t.style);
+}
+
+template <std::size_t N>
+void drawBlockTexts(const PageText (&texts)[N], int block) {
+    for (const PageText& t : texts) {
+        if (t.block == block) drawText(t.text, t.x, t.y, t.style);
+    }
+}
+
+// Page 2 texts: three lines at y 65, 80, 95 in style 0.
+void drawDemoLines(const char* a, const char* b, const char* c) {
+    drawText(a, 4, 65, 0);
+    if (b != nullptr) drawText(b, 4, 80, 0);
+    if (c != nullptr) drawText(c, 4, 95, 0);
+}
+
+// ---------------------------------------------------------------- reveal
+
+// Takes this frame's number, counts the frame, and switches on the block whose threshold it is.
+// Returns the raised frame count, which the rest of the frame works with.
+int revealStep(int page) {
+    GameState& g = gameState;
+    const PageInfo& info = kPages[page];
+    const int n = g.helpFrame;
+    g.helpFrame += 1;
+    for (int b = 0; b < info.blockCount; ++b) {
+        if (n != info.thresholds[b]) continue;
+        g.helpBlock[b] = 1;
+        if (page == kDemoPage && b > 0) g.helpBlock[b - 1] = 0;
+        if (b == info.blockCount - 1) g.helpPageDone[page] = 1;
+    }
+    return g.helpFrame;
+}
+
+// ---------------------------------------------------------------- the demonstration
+
+// Fixed points on the demonstration board (grid cells 6 and 7 both ways).
+struct Point {
+    int x;
+    int y;
+};
+constexpr Point kTopLeft = {163, 162};
+constexpr Point kTopRight = {191, 162};
+constexpr Point kBottomLeft = {163, 191};
+constexpr Point kBottomRight = {191, 191};
+constexpr int kDemoViewpoints[8] = {2, 1, 2, 2, 1, 1, 1, 1};
+constexpr int kStylusStartX = 98;
+constexpr int kStylusStartY = 247;
+constexpr int kStylusStopX = 163;  // the stylus moves right while below this...
+constexpr int kStylusStopY = 191;  // ...and up while above this
+
+// Writes code v into the demonstration tile under p, found as a tap would find it (which also
+// moves the pressed-tile fields there). With `check`, the tile's lines are judged as well.
+void placeAt(Point p, int v, bool check) {
+    GameState& g = gameState;
+    (void)tileAt(p.x, p.y, g.pressedX, g.pressedY, g.pressedCol, g.pressedRow);
+    const int col = g.pressedCol - g.originCol;
+    const int row = g.pressedRow - g.originRow;
+    if (col < 0 || col >= g.boardWidth || row < 0 || row >= g.boardHeight) return;
+    g.placed[col][row] = v;
+    if (check) (void)checkLines(col, row);
+}
+
+// The isometric 2 x 2 board of the 3D sketch, in the current pen colour.
+void drawSketch() {
+    drawLine(21, 184, 65, 201);
+    drawLine(65, 201, 108, 182);
+    drawLine(108, 182, 66, 164);
+    drawLine(66, 164, 21, 184);
+    drawLine(45, 174, 87, 192);
+    drawLine(43, 192, 86, 173);
+}
+
+// The finished sketch: all four towers, the back ones first.
+void drawSketchTowers() {
+    drawSprite(kMiddleTower, 47, 149);
+    drawSprite(kTallTower, 23, 155);
+    drawSprite(kLowTower, 67, 164);
+    drawSprite(kLowTower, 45, 173);
+}
+
+void drawDemoBlock(int n) {
+    GameState& g = gameState;
+    if (g.helpBlock[0] == 1) {
+        drawDemoLines("THE GOAL OF THE GAME IS TO", "PLACE THE TOWERS ON THE BOARD",
+                      "AND MATCH ALL THE VIEWPOINTS");
+    } else if (g.helpBlock[1] == 1) {
+        // Picking a tower: the stylus rests over the palette and taps the tower of height 3.
+        g.demoStylusX = kStylusStartX;
+        g.demoStylusY = kStylusStartY;
+        drawDemoLines("TO DO THIS, TAP ON A TOWER...", "THEN TAP ON A TILE WHERE YOU", "WANT IT PLACED");
+        if (n >= 211 && n <= 259) {
+            drawSprite(kTapBurst, 84, 233);
+            g.selectedItem = 2;
+        }
+        drawSprite(kStylus, g.demoStylusX, g.demoStylusY);
+    } else if (g.helpBlock[2] == 1) {
+        // Placing it: the stylus glides to the bottom-left tile and taps it on arrival.
+        g.selectedItem = 2;
+        drawDemoLines("TO DO THIS, TAP ON A TOWER...", "THEN TAP ON A TILE WHERE YOU", "WANT IT PLACED");
+        if (g.demoStylusX > 162 && g.demoStylusY < 192) {
+            if (n < 420) drawSprite(kTapBurst, 149, 177);
+            placeAt(kBottomLeft, g.selectedItem + 1, false);
+        }
+        drawSprite(kStylus, g.demoStylusX, g.demoStylusY);
+        if (g.demoStylusX < kStylusStopX) g.demoStylusX += 2;
+        if (g.demoStylusY > kStylusStopY) g.demoStylusY -= 2;
+    } else if (g.helpBlock[3] == 1) {
+        drawDemoLines("THE VIEWPOINTS INDICATE THE", "NUMBER OF TOWERS WHICH SHOULD", "BE VISIBLE ON THAT SIDE");
+        placeAt(kBottomLeft, g.selectedItem + 1, false);
+    } else if (g.helpBlock[4] == 1) {
+        // The 3D sketch builds up tower by tower while the matching tiles are placed.
+        penColor = 0xFFFF;
+        drawSketch();
+        if (n >= 521 && n <= 569) {
+            drawText("IMAGINE THE TOWERS IN 3D...", 4, 65, 0);
+            drawSprite(kTallTower, 23, 155);
+        } else if (n >= 570 && n <= 619) {
+            drawText("IMAGINE THE TOWERS IN 3D...", 4, 65, 0);
+            drawSprite(kMiddleTower, 47, 149);
+            drawSprite(kTallTower, 23, 155);
+            placeAt(kTopLeft, kTileTower2, true);
+        } else if (n >= 620 && n <= 669) {
+            drawText("IMAGINE THE TOWERS IN 3D...", 4, 65, 0);
+            drawSprite(kMiddleTower, 47, 149);
+            drawSprite(kTallTower, 23, 155);
+            drawSprite(kLowTower, 67, 164);
+            placeAt(kTopRight, kTileTower1, true);
+        }
+    } else if (g.helpBlock[5] == 1) {
+        // The board completes: every viewpoint lights, and the HUD clock stops.
+        drawSketch();  // in the grey the board drawing left
+        drawDemoLines("THE VIEWPOINTS LIGHT UP WHEN", "A COLUMN OR ROW IS FILLED", "WITH THE CORRECT TOWERS");
+        drawSketchTowers();
+        placeAt(kBottomLeft, kTileTower3, true);
+        placeAt(kTopLeft, kTileTower2, true);
+        placeAt(kTopRight, kTileTower1, true);
+        placeAt(kBottomRight, kTileTower1, true);
+        stopLevelTimers();
+    } else if (g.helpBlock[6] == 1) {
+        drawSketch();
+        drawDemoLines("WHEN ALL THE VIEWPOINTS ARE", "CORRECT, THE LEVEL IS", "AUTOMATICALLY COMPLETED");
+        drawText(kTapToContinue, 14, 110, 1);
+        drawSketchTowers();
+    }
+}
+
+// ---------------------------------------------------------------- frames
+
+void drawTextPage(int page) {
+    penColor = kHelpBackground;
+    fillRect(0, 0, 239, 319);
+    drawSprite(kHeader, 0, 2);
+    switch (page) {
+        case kIntroduction: drawBar(kIntroductionBar); break;
+        case kControlsPage: drawBar(kControlsBar); break;
+        default: drawBar(kStrategyBar); break;
+    }
+    (void)revealStep(page);
+    const GameState& g = gameState;
+    for (int b = 0; b < kHelpBlockCount; ++b) {
+        if (g.helpBlock[b] != 1) continue;
+        switch (page) {
+            case kIntroduction:
+                drawBlockTexts(kIntroductionTexts, b + 1);
+                break;
+            case kControlsPage:
+                drawBlockTexts(kControlsTexts, b + 1);
+                if (b == 0) {
+                    // The game panel itself, from the board background.
+                    blitRegion(gameImage(BoardBackground), 0, 300, kScreenWidth, 0, 280, 20, kScreenWidth);
+                } else {
+                    drawSprite(kSheetButtons[b - 1], kControlsButtons[b - 1].x, kControlsButtons[b - 1].y);
+                }
+                break;
+            default:
+                drawBlockTexts(kStrategyTexts, b + 1);
+                break;
+        }
+    }
+}
+
+void drawDemoPage() {
+    const GameState& g = gameState;
+    blitImage(gameImage(BoardBackground), 0, 0, kScreenHeight, kScreenWidth);
+    penColor = kHelpBackground;
+    fillRect(0, 0, 239, 240);  // rows 241 and below keep the background with its HUD captions
+    drawSprite(kHeader, 0, 2);
+    drawBar(kDemoBar);
+    drawPalette();
+    drawHud();
+    drawBoard(g.boardWidth, g.boardHeight, g.originRow, g.originCol);
+    const int n = revealStep(kDemoPage);
+    drawText("PLAYING THE GAME", 4, 40, 1);
+    drawDemoBlock(n);
+}
+
+// The first threshold not below helpFrame; -1 once the page's last threshold has passed.
+int nextThreshold(int page) {
+    const PageInfo& info = kPages[page];
+    for (int b = 0; b < info.blockCount; ++b) {
+        if (info.thresholds[b] >= gameState.helpFrame) return info.thresholds[b];
+    }
+    return -1;
+}
+
+// Leaves the tutorial for a fresh board of the level reached.
+void loadReachedLevel() {
+    GameState& g = gameState;
+    g.currentLevel = g.reachedLevel;
+    loadLevel(g.currentLevel);
+    generateBoard(g.boardWidth, g.boardHeight);
+}
+
+void moveOn(int page) {
+    GameState& g = gameState;
+    switch (page) {
+        case kIntroduction:
+            enterHelpPage(ScreenState::HelpGameControls);
+            break;
+        case kControlsPage:
+            prepareDemoBoard();
+            break;
+        case kDemoPage:
+            enterHelpPage(ScreenState::HelpBasicStrategy);
+            break;
+        default:
+            g.tilePressed = 0;
+            loadReachedLevel();
+            startLevelTimers();
+            g.screen = ScreenState::Board;
+            break;
+    }
+}
+
+}  // namespace
+
+int isHelpScreen(ScreenState screen) {
+    return pageIndex(screen) >= 0 ? 1 : 0;
+}
+
+void startHelp() {
+    GameState& g = gameState;
+    std::fill(std::begin(g.helpPageDone), std::end(g.helpPageDone), 0);
+    enterHelpPage(ScreenState::HelpIntroduction);
+}
+
+void enterHelpPage(ScreenState page) {
+    GameState& g = gameState;
+    std::fill(std::begin(g.helpBlock), std::end(g.helpBlock), 0);
+    g.helpFrame = 0;
+    g.screen = page;
+}
+
+void prepareDemoBoard() {
+    GameState& g = gameState;
+    std::fill(std::begin(g.helpBlock), std::end(g.helpBlock), 0);
+    g.towerKinds = 3;
+    g.originCol = 6;
+    g.originRow = 6;
+    g.boardWidth = 2;
+    g.boardHeight = 2;
+    g.selectedItem = kNoItem;
+    g.helpFrame = 0;
+    generateBoard(2, 2);
+    std::copy(std::begin(kDemoViewpoints), std::end(kDemoViewpoints), g.viewpoints);
+    startLevelTimers();
+    g.screen = ScreenState::HelpPlayingTheGame;
+}
+
+void drawHelpFrame() {
+    const int page = pageIndex(gameState.screen);
+    if (page < 0) return;
+    if (page == kDemoPage) {
+        drawDemoPage();
+    } else {
+        drawTextPage(page);
+    }
+    present();
+}
+
+void helpStylusUp(int x, int y) {
+    GameState& g = gameState;
+    const int page = pageIndex(g.screen);
+    if (page < 0) return;
+    // The clock and record timers run on page 2 only; leaving it by the bar stops them.
+    const bool onDemo = page == kDemoPage;
+
+    if (pointInTapRect(x, y, kHelpHomeRect) == 1) {
+        if (onDemo) stopLevelTimers();
+        loadReachedLevel();
+        g.screen = ScreenState::HomeMenu;
+        playEffectIfOn(g.buttonsSlot);
+    } else if (pointInTapRect(x, y, kHelpLinkRects[0]) == 1) {
+        if (onDemo) stopLevelTimers();
+        enterHelpPage(ScreenState::HelpGameControls);
+    } else if (pointInTapRect(x, y, kHelpLinkRects[1]) == 1) {
+        if (onDemo) stopLevelTimers();
+        prepareDemoBoard();
+    } else if (pointInTapRect(x, y, kHelpLinkRects[2]) == 1) {
+        if (onDemo) stopLevelTimers();
+        enterHelpPage(ScreenState::HelpBasicStrategy);
+    } else {
+        const int next = nextThreshold(page);
+        if (next >= 0) {
+            g.helpFrame = next;  // the next frame reveals the next block at once
+        } else if (g.helpPageDone[page] == 1) {
+            moveOn(page);
+        }
+    }
+}

@@ -1,0 +1,39 @@
+// tutorial.h — the four help pages: block-by-block reveal, the page-2 demonstration, the bar.
+//
+// Pages are the screens HelpIntroduction, HelpGameControls (page 1), HelpPlayingTheGame
+// (page 2) and HelpBasicStrategy (page 3). Progress on a page is helpFrame (frames shown) and
+// the helpBlock flags; the reveal advances one step per drawn frame, so it follows the frame
+// rate. Page 2 plays a demonstration on a 2 x 2 board that replaces the player's board;
+// leaving the tutorial always starts a fresh board of reachedLevel.
+#pragma once
+
+#include "game/boardPlay.h"
+#include "game/gameState.h"
+
+// The bar at the bottom of every page.
+inline constexpr TapRect kHelpHomeRect = {0, 301, 65, 320};
+inline constexpr TapRect kHelpLinkRects[3] = {
+    {193, 300, 207, 320},  // "1"
+    {208, 300, 223, 320},  // "2"
+    {224, 300, 240, 320},  // "3"
+};
+
+inline constexpr uint16_t kHelpBackground = 0x0809;
+inline constexpr uint16_t kHelpBar = 0x0000;
+
+// 1 for the four help screens, else 0.
+[[nodiscard]] int isHelpScreen(ScreenState screen);
+
+// Opens the tutorial at its introduction with every page and block flag cleared.
+void startHelp();
+// Shows `page` (one of the four help screens) from frame 0 with no block revealed.
+void enterHelpPage(ScreenState page);
+// Sets up the empty 2 x 2 demonstration board with its fixed viewpoints, starts the HUD clock
+// and shows page 2.
+void prepareDemoBoard();
+
+// One frame of the current help page, presented.
+void drawHelpFrame();
+// Stylus lifted on a help page: HOME, a page link, or a tap that reveals the next block (or
+// moves on once the page is done).
+void helpStylusUp(int x, int y);
