@@ -106,10 +106,12 @@ void ModulePlayer::mixChannels(int32_t* left, int32_t* right, int32_t count) {
         const int32_t side = k & 3;
         int32_t* out = side == 0 || side == 3 ? left : right;
 
+        // The frequency is never negative (a period of zero or less gives 0). A step of 2^30 or
+        // more (or NaN) would overflow the position: a looping sample takes it as a step of 0,
+        // and a one-shot sample, whose formula gives no frames for it anyway, adds nothing.
         const float stepFloat = ch.frequency * 1024.0f / static_cast<float>(sampleRate_);
-        // Also false for NaN. Such a channel adds nothing and keeps its place.
-        if (!(stepFloat < kStepLimit)) continue;
-        const int32_t step = static_cast<int32_t>(stepFloat);
+        const bool stepInRange = stepFloat >= 0.0f && stepFloat < kStepLimit;
+        const int32_t step = stepInRange ? static_cast<int32_t>(stepFloat) : 0;
         const int32_t* vol = volumeTable_[ch.effectiveVolume];
         const uint8_t* data = rec.data.data();
         const int32_t length = rec.length;
@@ -142,7 +144,7 @@ void ModulePlayer::mixChannels(int32_t* left, int32_t* right, int32_t count) {
                 i += chunk;
                 pos += chunk * step;
             }
-        } else {
+        } else if (stepInRange) {
             const int32_t end = length << 10;
             if (pos < end) {
                 // The divisor is step + 1, which stops a run a little before the end: the last

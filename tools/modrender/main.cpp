@@ -5,6 +5,7 @@
 //
 // Without --loops or --seconds the song is rendered once: until it ends, or until a row it has
 // already played comes round again (a song that jumps back would otherwise never end).
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -133,9 +134,27 @@ int64_t renderSong(ModulePlayer& player, const RenderPlan& plan, headless::WavWr
     return written;
 }
 
+// Control characters would garble the terminal; they are shown as '?'.
 std::string printable(const std::string& text) {
     std::string out;
     for (char c : text) out.push_back(static_cast<unsigned char>(c) < 0x20 ? '?' : c);
+    return out;
+}
+
+// The four signature bytes (none in an image too short to have them), with anything
+// unprintable as \xNN.
+std::string signatureText(const ModulePlayer& player, std::size_t imageSize) {
+    std::string out;
+    for (int32_t i = 0; imageSize >= 1084 && i < 4; ++i) {
+        const unsigned char c = static_cast<unsigned char>(player.signature()[i]);
+        if (c >= 0x20 && c < 0x7F && c != '\\' && c != '"') {
+            out.push_back(static_cast<char>(c));
+        } else {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        }
+    }
     return out;
 }
 
@@ -190,9 +209,8 @@ int main(int argc, char** argv) {
     for (int32_t k = 1; k <= player->sampleHeaderCount(); ++k) {
         if (player->sample(k).length > 0) ++withData;
     }
-    const std::string signature = player->signature()[0] != 0 ? player->signature() : "";
     std::printf("title:     %s\n", printable(player->title()).c_str());
-    std::printf("signature: \"%s\" (%d-sample layout)\n", printable(signature).c_str(),
+    std::printf("signature: \"%s\" (%d-sample layout)\n", signatureText(*player, image.size()).c_str(),
                 player->sampleHeaderCount());
     std::printf("channels:  %d\n", player->channelCount());
     std::printf("samples:   %d with data of %d\n", withData, player->sampleHeaderCount());
