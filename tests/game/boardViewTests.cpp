@@ -4,6 +4,7 @@
 // that every pixel says which copy put it there; only the digits use the game's own font.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <string>
@@ -246,6 +247,44 @@ TEST_F(BoardViewTest, EveryPointInsideABoardFindsOneOfItsTiles) {
                 ASSERT_LT(row - g.originRow, g.boardHeight) << "level " << level << " y " << y;
             }
         }
+    }
+}
+
+// The HUD line: level, clock and the record field in its two looks, as the texts drawText gets.
+TEST_F(BoardViewTest, HudShowsLevelTimeAndTheRecordHalfInTurn) {
+    gameImage(FontStrip) = loadImage(FontStrip);
+    struct Case {
+        int level;
+        double elapsed;
+        int showName;
+        const char* name;
+        const char* time;
+        const char* texts[3];  // at x 20, 52 and 135 on y 284
+    };
+    const Case cases[] = {
+        {3, 75, 1, "     ABC", "      74", {" 3", "   01:15", "     ABC"}},
+        {3, 75, 0, "     ABC", "      74", {" 3", "   01:15", "   01:14"}},
+        {56, 6000, 0, "--------", "       0", {"56", "  100:00", "   00:00"}},
+        {56, 0, 1, "--------", "       0", {"56", "   00:00", "--------"}},
+        {12, 59, 1, "ABCDEFGH", "    3599", {"12", "   00:59", "ABCDEFGH"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.texts[0] << " / " << c.texts[2]);
+        gameState.currentLevel = c.level;
+        gameState.elapsedSeconds = c.elapsed;
+        gameState.showRecordName = c.showName;
+        std::strcpy(gameState.recordNames[c.level - 1], c.name);
+        std::strcpy(gameState.recordTimes[c.level - 1], c.time);
+        blitImage(background_.data(), 0, 0, 320, 240);
+        drawHud();
+        const std::vector<uint16_t> hud = screen_;
+
+        blitImage(background_.data(), 0, 0, 320, 240);
+        drawText(c.texts[0], 20, 284, 0);
+        drawText(c.texts[1], 52, 284, 0);
+        drawText(c.texts[2], 135, 284, 0);
+        EXPECT_TRUE(hud == screen_);
+        EXPECT_NE(std::count(hud.begin(), hud.end(), kBackground), 240 * 320) << "the font drew nothing";
     }
 }
 
