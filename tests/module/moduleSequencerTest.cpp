@@ -2,6 +2,7 @@
 // stop and pause, stepped tick by tick on small crafted modules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -375,6 +376,27 @@ TEST_F(Sequencer, SlidesUpStopAtTheFloorAndDownHaveNone) {
     playRow();
     EXPECT_FLOAT_EQ(channel(0).period, 54.0f);
     EXPECT_FLOAT_EQ(channel(1).period, player->periodTable()[288] + 6 * 255.0f);
+}
+
+// Fine slides have no floor: a period slid below zero has no pitch, so the frequency is 0 and
+// the channel stops advancing instead of playing at a meaningless rate.
+TEST_F(Sequencer, PeriodSlidBelowZeroGivesFrequencyZero) {
+    ModuleImage image = songOfSix();
+    image.cell(0, 0, 0, {1, 27, 0, 0});
+    image.cell(0, 1, 0, {0, 0, 0xE, 0x1F});
+    image.cell(0, 2, 0, {0, 0, 0xE, 0x1F});
+    image.cell(0, 3, 0, {0, 0, 0x0, 0x01});
+    load(image);
+    playRows(3);
+    EXPECT_LT(channel(0).period, 0.0f);
+    EXPECT_GT(channel(0).frequency, 0.0f);  // the row's frequency is set only from a period above 0
+    player->runTick();
+    EXPECT_EQ(channel(0).frequency, 0.0f);  // arpeggio phase 0: from the period itself
+    std::vector<int32_t> left(100, 7), right(100, 7);
+    const int32_t position = channel(0).position;
+    player->mixChannels(left.data(), right.data(), 100);
+    EXPECT_EQ(channel(0).position, position);
+    EXPECT_EQ(*std::max_element(left.begin(), left.end()), 0);
 }
 
 TEST_F(Sequencer, StartStopAndPauseContracts) {
