@@ -41,6 +41,14 @@ std::string usageText();
 // Hands the options to the backend; call before the game starts.
 void configure(const Options& options);
 
+// Frames the game presented since the window was created, and how many of them changed the
+// picture (only those are uploaded and shown; an unchanged frame costs a comparison).
+struct FrameCounts {
+    long presented = 0;
+    long uploaded = 0;
+};
+FrameCounts frameCounts();
+
 // Closes what the backend opened for the window (video and timers) after the game has ended.
 // The audio device stays for the sound engine's own tear-down.
 void shutdown();

@@ -1,7 +1,12 @@
 // sdlBackend.h — what the desktop backend's own files share; the game never includes this.
 #pragma once
 
+struct SDL_Window;
+
 namespace sdlbackend {
+
+// The game window, or null when there is none (tests use it to resize and read back).
+SDL_Window* window();
 
 // Asks the game thread to bring the window to the front (a second start wants it). Safe to call
 // from any thread, also before the window exists: the request then is simply dropped, since a

@@ -1,5 +1,9 @@
-// sdlPlatform.cpp — the desktop backend: one SDL window, an RGB565 streaming texture as the frame
-// memory, and SDL timers whose ticks are delivered on the game thread.
+// sdlPlatform.cpp — the desktop backend: one SDL window, an RGB565 streaming texture behind the
+// frame memory, and SDL timers whose ticks are delivered on the game thread.
+//
+// The game redraws and presents every 16 ms by design, also when nothing moves. The frame memory
+// it draws into is therefore a copy kept here: endDraw compares it with the frame shown last and
+// uploads and presents only a changed one, which keeps an idle menu nearly free.
 //
 // Everything here runs on the game thread except timerFired (SDL's timer thread) and
 // requestRaise (the single-instance listener). Those two only push SDL events; the message
@@ -12,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "platform/sdl/desktop.h"
@@ -94,22 +99,30 @@ struct Backend {
     platform::WindowProc proc = nullptr;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;  // the frame memory, 240 x 320 RGB565
-    int pitch = kScreenWidth * 2;    // the texture's row step in bytes
+    SDL_Texture* texture = nullptr;  // what the window shows, 240 x 320 RGB565
+    int pitch = kScreenWidth * 2;    // the texture's row step in bytes, also the frame memory's
+    std::vector<uint8_t> frame;      // the frame memory the game draws into
+    std::vector<uint8_t> shown;      // the frame in the texture; empty until the first upload
     bool displayOpen = false;
     bool inputOpen = false;
     bool suspended = false;
-    bool locked = false;
+    bool drawing = false;     // between beginDraw and endDraw
     bool captured = false;
     bool stylusDown = false;  // a StylusDown was delivered and its StylusUp is still due
+    bool hasFocus = true;     // as SDL last said; true until it says otherwise (see setActive)
+    bool minimized = false;
+    bool active = true;       // what the window procedure was last told
+    bool swallowed[SDL_NUM_SCANCODES] = {};  // keys whose press went to the window, not the game
     bool quit = false;
     int exitCode = 0;
     desktop::Options options;
+    desktop::FrameCounts frames;
 };
 Backend b;
 
-// Colour around the picture when the window is larger than a whole multiple of it.
-constexpr Uint8 kLetterbox[3] = {8, 16, 48};
+// Around the picture when the window is larger than a whole multiple of it: the dark blue at the
+// top of the board's background, so the board seems to go on.
+constexpr Uint8 kLetterbox[3] = {0x0A, 0x1A, 0x4C};
 
 bool initSdl() {
     if (SDL_WasInit(kSdlSubsystems) == kSdlSubsystems) return true;
@@ -209,16 +222,33 @@ void closeRequested() {
     deliver(close);
 }
 
-// The window counts as focused until SDL says otherwise: without a window manager (a bare X
-// server) no focus event ever comes, and the game must still run.
-bool focused = true;
-
-void setFocused(bool now) {
-    if (now == focused) return;
-    focused = now;
+// The game has the focus while the window has the input focus and is not minimised. The window
+// counts as focused until SDL says otherwise: without a window manager (a bare X server) no
+// focus event ever comes, and the game must still run.
+void updateActive() {
+    const bool now = b.hasFocus && !b.minimized;
+    if (now == b.active) return;
+    b.active = now;
     platform::Event e;
     e.type = now ? platform::EventType::FocusGained : platform::EventType::FocusLost;
     deliver(e);
+}
+
+// The window's first size when no --scale is given: twice the screen, or more on a tall display
+// (the picture filling about 60% of its usable height), or less when twice does not fit.
+int defaultScale() {
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.h <= 0) return desktop::kDefaultScale;
+    int scale = std::max(desktop::kDefaultScale, usable.h * 6 / 10 / kScreenHeight);
+    while (scale > 1 && (kScreenHeight * scale > usable.h || kScreenWidth * scale > usable.w)) --scale;
+    return std::min(scale, desktop::kMaxScale);
+}
+
+void toggleFullscreen() {
+    if (b.window == nullptr) return;
+    const bool full = (SDL_GetWindowFlags(b.window) & SDL_WINDOW_FULLSCREEN) != 0;
+    SDL_SetWindowFullscreen(b.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    showPicture();
 }
 
 void onWindowEvent(const SDL_Event& ev) {
@@ -227,10 +257,22 @@ void onWindowEvent(const SDL_Event& ev) {
             closeRequested();
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-            setFocused(true);
+            b.hasFocus = true;
+            updateActive();
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            setFocused(false);
+            b.hasFocus = false;
+            updateActive();
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            b.minimized = true;
+            updateActive();
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            b.minimized = false;
+            updateActive();
+            showPicture();
             break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -269,8 +311,15 @@ void onMouseMotion(const SDL_Event& ev) {
     deliver(e);
 }
 
-// Alt and the system keys are the window system's, not the game's hardware keys (a window
-// system sends them as system keys, not as key presses).
+// F11 and Alt+Enter switch full screen on and off.
+bool fullscreenKey(const SDL_Keysym& key) {
+    if (key.sym == SDLK_F11) return true;
+    return (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && (key.mod & KMOD_ALT) != 0;
+}
+
+// Alt, the system keys and whatever is pressed with Alt belong to the window system, the way a
+// window system sends them as system keys rather than key presses. Everything else is the
+// game's hardware key.
 bool systemKey(const SDL_Keysym& key) {
     switch (key.sym) {
         case SDLK_LALT:
@@ -285,7 +334,24 @@ bool systemKey(const SDL_Keysym& key) {
 }
 
 void onKey(const SDL_Event& ev) {
-    if (systemKey(ev.key.keysym)) return;
+    const SDL_Keysym& key = ev.key.keysym;
+    const auto code = static_cast<std::size_t>(key.scancode);
+    const bool known = code < SDL_NUM_SCANCODES;
+    if (ev.type == SDL_KEYDOWN) {
+        const bool forWindow = fullscreenKey(key) || systemKey(key);
+        if (known) b.swallowed[code] = forWindow;
+        if (fullscreenKey(key)) {
+            if (ev.key.repeat == 0) toggleFullscreen();
+            return;
+        }
+        if (forWindow) return;
+    } else {
+        // The release of a key whose press went to the window goes there too, even when Alt
+        // was let go first.
+        const bool forWindow = known ? b.swallowed[code] : systemKey(key);
+        if (known) b.swallowed[code] = false;
+        if (forWindow || systemKey(key)) return;
+    }
     platform::Event e;
     e.type = ev.type == SDL_KEYDOWN ? platform::EventType::KeyDown : platform::EventType::KeyUp;
     deliver(e);
@@ -349,6 +415,10 @@ void dispatch(const SDL_Event& ev) {
 
 namespace sdlbackend {
 
+SDL_Window* window() {
+    return b.window;
+}
+
 void requestRaise() {
     const Uint32 type = raiseEventType.load();
     if (type == 0 || SDL_WasInit(SDL_INIT_EVENTS) == 0) return;
@@ -363,6 +433,10 @@ namespace desktop {
 
 void configure(const Options& options) {
     b.options = options;
+}
+
+FrameCounts frameCounts() {
+    return b.frames;
 }
 
 void shutdown() {
@@ -384,12 +458,13 @@ void defaultWindowProc(const Event& event) {
 
 bool createWindow(const char* title, WindowProc proc) {
     if (b.window != nullptr || !initSdl()) return false;
-    const int scale = b.options.scale > 0 ? b.options.scale : desktop::kDefaultScale;
-    Uint32 flags = SDL_WINDOW_SHOWN;
+    const int scale = b.options.scale > 0 ? b.options.scale : defaultScale();
+    Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (b.options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     b.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 kScreenWidth * scale, kScreenHeight * scale, flags);
     if (b.window == nullptr) return false;
+    SDL_SetWindowMinimumSize(b.window, kScreenWidth, kScreenHeight);
     b.renderer = SDL_CreateRenderer(b.window, -1, 0);
     if (b.renderer == nullptr) {
         SDL_DestroyWindow(b.window);
@@ -398,7 +473,11 @@ bool createWindow(const char* title, WindowProc proc) {
     }
     b.proc = proc;
     b.quit = false;
-    focused = true;
+    b.hasFocus = true;
+    b.minimized = false;
+    b.active = true;
+    b.stylusDown = false;
+    b.frames = {};
     showPicture();
     Event e;
     e.type = EventType::Create;
@@ -468,6 +547,8 @@ int runMessageLoop() {
         }
         dispatch(ev);
     }
+    // The quit request is used up by the loop it ended, like a quit message taken off a queue.
+    b.quit = false;
     return b.exitCode;
 }
 
@@ -510,10 +591,11 @@ bool openDisplay() {
         b.texture = SDL_CreateTexture(b.renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
                                       kScreenWidth, kScreenHeight);
         if (b.texture == nullptr) return false;
-        // The row step is whatever the texture's memory has; learn it once.
+        // The frame memory has the texture's own row step, so the game sees the geometry of
+        // the real frame memory. Learn it once.
         void* pixels = nullptr;
         int pitch = 0;
-        if (SDL_LockTexture(b.texture, nullptr, &pixels, &pitch) != 0) {
+        if (SDL_LockTexture(b.texture, nullptr, &pixels, &pitch) != 0 || pitch < kScreenWidth * 2) {
             SDL_DestroyTexture(b.texture);
             b.texture = nullptr;
             return false;
@@ -521,6 +603,8 @@ bool openDisplay() {
         std::memset(pixels, 0, static_cast<std::size_t>(pitch) * kScreenHeight);
         SDL_UnlockTexture(b.texture);
         b.pitch = pitch;
+        b.frame.assign(static_cast<std::size_t>(pitch) * kScreenHeight, 0);
+        b.shown.clear();
     }
     b.displayOpen = true;
     b.suspended = false;
@@ -532,7 +616,7 @@ void openInput() {
 }
 
 void closeDisplay() {
-    if (b.locked) endDraw();
+    b.drawing = false;
     b.displayOpen = false;
 }
 
@@ -545,24 +629,19 @@ DisplayProperties displayProperties() {
 }
 
 uint8_t* beginDraw() {
-    if (!b.displayOpen || b.suspended || b.texture == nullptr || b.locked) return nullptr;
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(b.texture, nullptr, &pixels, &pitch) != 0) return nullptr;
-    if (pitch != b.pitch) {
-        // The game lays rows out by the row step it was told; memory with another one cannot
-        // take the frame.
-        SDL_UnlockTexture(b.texture);
-        return nullptr;
-    }
-    b.locked = true;
-    return static_cast<uint8_t*>(pixels);
+    if (!b.displayOpen || b.suspended || b.texture == nullptr || b.drawing) return nullptr;
+    b.drawing = true;
+    return b.frame.data();
 }
 
 void endDraw() {
-    if (!b.locked) return;
-    b.locked = false;
-    SDL_UnlockTexture(b.texture);
+    if (!b.drawing) return;
+    b.drawing = false;
+    ++b.frames.presented;
+    if (b.shown == b.frame) return;  // the window shows this picture already
+    if (SDL_UpdateTexture(b.texture, nullptr, b.frame.data(), b.pitch) != 0) return;
+    b.shown = b.frame;
+    ++b.frames.uploaded;
     showPicture();
 }
 

@@ -1,0 +1,381 @@
+// sdlBackendTest.cpp — the desktop backend on SDL's dummy video driver: the events the window
+// procedure gets, the timers' exactness, and the frame memory.
+//
+// SDL events are pushed into the real queue and the real message loop delivers them, so what is
+// tested is the backend's translation, not a copy of it. Each loop run ends through a timer or
+// an event of the test; a 5 s guard timer ends a run that would otherwise hang.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/sdl/desktop.h"
+#include "platform/sdl/sdlBackend.h"
+
+namespace {
+
+using platform::Event;
+using platform::EventType;
+
+constexpr int kGuardTimer = 999;
+
+std::vector<Event> seen;
+bool guardFired = false;
+bool quitOnTimerEvent = false;
+
+bool recordingProc(const Event& e) {
+    seen.push_back(e);
+    if (e.type == EventType::Close) return false;  // the default handling destroys the window
+    if (e.type == EventType::Destroy) platform::postQuit(0);
+    if (e.type == EventType::Timer && quitOnTimerEvent) platform::postQuit(0);
+    return true;
+}
+
+void guard(int) {
+    guardFired = true;
+    platform::postQuit(1);
+}
+
+void quitNow(int) {
+    platform::postQuit(0);
+}
+
+std::vector<EventType> typesSeen() {
+    std::vector<EventType> types;
+    for (const Event& e : seen) types.push_back(e.type);
+    return types;
+}
+
+class SdlBackend : public ::testing::Test {
+protected:
+    void SetUp() override { start({}); }
+
+    void start(const desktop::Options& options) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+        seen.clear();
+        guardFired = false;
+        quitOnTimerEvent = false;
+        desktop::configure(options);
+        ASSERT_TRUE(platform::createWindow("Skytally v1.0", recordingProc));
+        ASSERT_NE(sdlbackend::window(), nullptr);
+    }
+
+    void TearDown() override {
+        platform::destroyWindow();
+        desktop::shutdown();
+    }
+
+    // Runs the message loop until the test's own ending; false when only the guard ended it.
+    static bool runLoop() {
+        platform::setTimer(kGuardTimer, 5000, guard);
+        platform::runMessageLoop();
+        platform::killTimer(kGuardTimer);
+        return !guardFired;
+    }
+
+    // Pushes SDL events, then one that makes the loop end after them.
+    static bool runWith(const std::vector<SDL_Event>& events) {
+        for (SDL_Event e : events) SDL_PushEvent(&e);
+        platform::setTimer(kGuardTimer - 1, 1, quitNow);
+        const bool ended = runLoop();
+        platform::killTimer(kGuardTimer - 1);
+        return ended;
+    }
+
+    static SDL_Event windowEvent(Uint8 which) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = SDL_GetWindowID(sdlbackend::window());
+        e.window.event = which;
+        return e;
+    }
+
+    static SDL_Event button(Uint32 type, int x, int y, Uint8 which = SDL_BUTTON_LEFT) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.windowID = SDL_GetWindowID(sdlbackend::window());
+        e.button.button = which;
+        e.button.x = x;
+        e.button.y = y;
+        return e;
+    }
+
+    static SDL_Event key(Uint32 type, SDL_Keycode sym, SDL_Scancode code, Uint16 mod = KMOD_NONE) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.windowID = SDL_GetWindowID(sdlbackend::window());
+        e.key.keysym.sym = sym;
+        e.key.keysym.scancode = code;
+        e.key.keysym.mod = mod;
+        return e;
+    }
+
+    // Waits (up to 2 s) until the SDL timer thread has queued at least one tick.
+    static bool tickQueued() {
+        for (int i = 0; i < 2000; ++i) {
+            if (SDL_HasEvents(SDL_USEREVENT, SDL_LASTEVENT) == SDL_TRUE) return true;
+            SDL_Delay(1);
+        }
+        return false;
+    }
+};
+
+TEST_F(SdlBackend, TheCloseButtonTakesTheSamePathAsRequestQuit) {
+    ASSERT_EQ(typesSeen(), std::vector<EventType>{EventType::Create});
+    SDL_Event close = windowEvent(SDL_WINDOWEVENT_CLOSE);
+    SDL_PushEvent(&close);
+    ASSERT_TRUE(runLoop());
+    const std::vector<EventType> expected = {EventType::Create, EventType::Activate, EventType::Close,
+                                             EventType::Destroy};
+    EXPECT_EQ(typesSeen(), expected);
+    EXPECT_EQ(seen[1].id, 0) << "Activate says: inactive";
+    EXPECT_EQ(sdlbackend::window(), nullptr) << "the default handling of Close destroyed the window";
+}
+
+TEST_F(SdlBackend, StylusFollowsTheLeftButtonInScreenPixels) {
+    // 2x: window pixel (2x + 1, 2y) is screen pixel (x, y).
+    ASSERT_TRUE(runWith({
+        button(SDL_MOUSEBUTTONUP, 10, 10),              // no press before it: dropped
+        button(SDL_MOUSEBUTTONDOWN, 2 * 150 + 1, 2 * 130),
+        button(SDL_MOUSEBUTTONDOWN, 20, 20, SDL_BUTTON_RIGHT),  // not the stylus
+        button(SDL_MOUSEBUTTONUP, 2 * 239 + 1, 2 * 319 + 1),
+    }));
+    std::vector<Event> stylus;
+    for (const Event& e : seen) {
+        if (e.type == EventType::StylusDown || e.type == EventType::StylusUp) stylus.push_back(e);
+    }
+    ASSERT_EQ(stylus.size(), 2u);
+    EXPECT_EQ(stylus[0].type, EventType::StylusDown);
+    EXPECT_EQ(stylus[0].x, 150);
+    EXPECT_EQ(stylus[0].y, 130);
+    EXPECT_EQ(stylus[1].type, EventType::StylusUp);
+    EXPECT_EQ(stylus[1].x, 239);
+    EXPECT_EQ(stylus[1].y, 319);
+}
+
+TEST_F(SdlBackend, ALargerWindowCentresTheLargestWholeScaleAndIgnoresTheBorder) {
+    // 1000 x 700 holds the picture twice (480 x 640) at (260, 30).
+    SDL_SetWindowSize(sdlbackend::window(), 1000, 700);
+    ASSERT_TRUE(runWith({
+        button(SDL_MOUSEBUTTONDOWN, 100, 100),  // on the border: not the screen
+        button(SDL_MOUSEBUTTONUP, 100, 100),
+        button(SDL_MOUSEBUTTONDOWN, 260 + 2 * 10, 30 + 2 * 20),
+        button(SDL_MOUSEBUTTONUP, 40, 20),      // released on the border: still the end of the press
+    }));
+    std::vector<Event> stylus;
+    for (const Event& e : seen) {
+        if (e.type == EventType::StylusDown || e.type == EventType::StylusUp) stylus.push_back(e);
+    }
+    ASSERT_EQ(stylus.size(), 2u);
+    EXPECT_EQ(stylus[0].type, EventType::StylusDown);
+    EXPECT_EQ(stylus[0].x, 10);
+    EXPECT_EQ(stylus[0].y, 20);
+    EXPECT_EQ(stylus[1].type, EventType::StylusUp);
+    EXPECT_LT(stylus[1].x, 0) << "outside the screen, so no tap rectangle holds it";
+}
+
+TEST_F(SdlBackend, FullScreenKeysAndAltGoToTheWindowNotTheGame) {
+    ASSERT_TRUE(runWith({
+        key(SDL_KEYDOWN, SDLK_F11, SDL_SCANCODE_F11),
+        key(SDL_KEYUP, SDLK_F11, SDL_SCANCODE_F11),
+        key(SDL_KEYDOWN, SDLK_LALT, SDL_SCANCODE_LALT, KMOD_LALT),
+        key(SDL_KEYDOWN, SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT),
+        key(SDL_KEYUP, SDLK_LALT, SDL_SCANCODE_LALT),
+        key(SDL_KEYUP, SDLK_RETURN, SDL_SCANCODE_RETURN),  // Alt let go first
+        key(SDL_KEYDOWN, SDLK_a, SDL_SCANCODE_A),
+        key(SDL_KEYUP, SDLK_a, SDL_SCANCODE_A),
+        key(SDL_KEYDOWN, SDLK_RETURN, SDL_SCANCODE_RETURN),  // Enter alone is a game key
+    }));
+    std::vector<EventType> keys;
+    for (const Event& e : seen) {
+        if (e.type == EventType::KeyDown || e.type == EventType::KeyUp) keys.push_back(e.type);
+    }
+    const std::vector<EventType> expected = {EventType::KeyDown, EventType::KeyUp, EventType::KeyDown};
+    EXPECT_EQ(keys, expected);
+}
+
+TEST_F(SdlBackend, F11SwitchesFullScreenOnAndOff) {
+    auto fullscreen = [] { return (SDL_GetWindowFlags(sdlbackend::window()) & SDL_WINDOW_FULLSCREEN) != 0; };
+    ASSERT_FALSE(fullscreen());
+    ASSERT_TRUE(runWith({key(SDL_KEYDOWN, SDLK_F11, SDL_SCANCODE_F11)}));
+    EXPECT_TRUE(fullscreen());
+    SDL_Event repeat = key(SDL_KEYDOWN, SDLK_F11, SDL_SCANCODE_F11);
+    repeat.key.repeat = 1;  // a held key switches once
+    ASSERT_TRUE(runWith({repeat, key(SDL_KEYDOWN, SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_RALT)}));
+    EXPECT_FALSE(fullscreen());
+}
+
+TEST_F(SdlBackend, FocusIsTheInputFocusOfAWindowThatIsNotMinimised) {
+    ASSERT_TRUE(runWith({
+        windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED),  // active since Create already
+        windowEvent(SDL_WINDOWEVENT_FOCUS_LOST),
+        windowEvent(SDL_WINDOWEVENT_MINIMIZED),
+        windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED),  // still minimised
+        windowEvent(SDL_WINDOWEVENT_RESTORED),
+        windowEvent(SDL_WINDOWEVENT_MINIMIZED),     // minimising alone is a focus loss too
+        windowEvent(SDL_WINDOWEVENT_RESTORED),
+    }));
+    std::vector<EventType> focus;
+    for (const Event& e : seen) {
+        if (e.type == EventType::FocusGained || e.type == EventType::FocusLost) focus.push_back(e.type);
+    }
+    const std::vector<EventType> expected = {EventType::FocusLost, EventType::FocusGained,
+                                             EventType::FocusLost, EventType::FocusGained};
+    EXPECT_EQ(focus, expected);
+}
+
+// ---------------------------------------------------------------- timers
+
+int ticksOf5 = 0;
+int ticksOfOther = 0;
+std::thread::id callbackThread;
+
+void countTick5(int id) {
+    if (id == 5) ++ticksOf5;
+}
+void countOther(int) {
+    ++ticksOfOther;
+}
+void recordThreadAndQuit(int id) {
+    if (id != 8) return;
+    callbackThread = std::this_thread::get_id();
+    platform::postQuit(0);
+}
+
+TEST_F(SdlBackend, TimersReachTheirCallbackOrTheWindowWithTheirIdOnTheGameThread) {
+    quitOnTimerEvent = true;
+    platform::setTimer(7, 1, nullptr);
+    ASSERT_TRUE(runLoop());
+    platform::killTimer(7);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back().type, EventType::Timer);
+    EXPECT_EQ(seen.back().id, 7);
+
+    quitOnTimerEvent = false;
+    callbackThread = {};
+    platform::setTimer(8, 1, recordThreadAndQuit);
+    ASSERT_TRUE(runLoop());
+    platform::killTimer(8);
+    EXPECT_EQ(callbackThread, std::this_thread::get_id());
+}
+
+TEST_F(SdlBackend, AKilledTimersQueuedTickNeverFires) {
+    ticksOf5 = 0;
+    platform::setTimer(5, 1, countTick5);
+    ASSERT_TRUE(tickQueued());
+    platform::killTimer(5);
+    platform::setTimer(6, 5, quitNow);
+    ASSERT_TRUE(runLoop());
+    platform::killTimer(6);
+    EXPECT_EQ(ticksOf5, 0);
+}
+
+TEST_F(SdlBackend, ReSettingATimerRestartsItAndDropsTheOldTick) {
+    ticksOf5 = 0;
+    ticksOfOther = 0;
+    platform::setTimer(5, 1, countTick5);
+    ASSERT_TRUE(tickQueued());
+    platform::setTimer(5, 60000, countOther);  // same id, new period and callback
+    platform::setTimer(6, 5, quitNow);
+    ASSERT_TRUE(runLoop());
+    platform::killTimer(5);
+    platform::killTimer(6);
+    EXPECT_EQ(ticksOf5, 0) << "the old setting's queued tick";
+    EXPECT_EQ(ticksOfOther, 0) << "the new period started at the re-set";
+}
+
+TEST_F(SdlBackend, ALateGameThreadGetsOneTickNotABurst) {
+    platform::setTimer(5, 1, countTick5);
+    ASSERT_TRUE(tickQueued());
+    SDL_Delay(50);  // some fifty periods pass without the loop running
+    SDL_Event queued[64];
+    const int n = SDL_PeepEvents(queued, 64, SDL_PEEKEVENT, SDL_USEREVENT, SDL_LASTEVENT);
+    platform::killTimer(5);
+    EXPECT_EQ(n, 1);
+}
+
+// ---------------------------------------------------------------- display
+
+TEST_F(SdlBackend, FrameMemoryHasTheTexturesGeometryAndShowsWhatTheGameWrote) {
+    ASSERT_TRUE(platform::openDisplay());
+    const platform::DisplayProperties p = platform::displayProperties();
+    EXPECT_EQ(p.width, 240);
+    EXPECT_EQ(p.height, 320);
+    EXPECT_EQ(p.pixelStep, 2);
+    EXPECT_GE(p.rowStep, 480);
+    EXPECT_EQ(p.bitsPerPixel, 16);
+    EXPECT_EQ(p.formatFlags, platform::kFormatRgb565);
+
+    uint8_t* frame = platform::beginDraw();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(platform::beginDraw(), nullptr) << "one frame at a time";
+    // Pixel (10, 20) pure red, everything else black.
+    std::memset(frame, 0, static_cast<std::size_t>(p.rowStep) * 320);
+    const uint16_t red = 0xF800;
+    std::memcpy(frame + 20 * p.rowStep + 10 * 2, &red, 2);
+    platform::endDraw();
+
+    // At 2x, the screen pixel covers window pixels (20..21, 40..41).
+    SDL_Renderer* renderer = SDL_GetRenderer(sdlbackend::window());
+    ASSERT_NE(renderer, nullptr);
+    Uint32 pixels[4] = {};
+    SDL_Rect area{20, 40, 2, 2};
+    ASSERT_EQ(SDL_RenderReadPixels(renderer, &area, SDL_PIXELFORMAT_RGB888, pixels, 8), 0);
+    for (Uint32 px : pixels) EXPECT_EQ(px & 0xFFFFFF, 0xFF0000u);
+    SDL_Rect beside{22, 40, 1, 1};
+    ASSERT_EQ(SDL_RenderReadPixels(renderer, &beside, SDL_PIXELFORMAT_RGB888, pixels, 4), 0);
+    EXPECT_EQ(pixels[0] & 0xFFFFFF, 0u);
+    platform::closeDisplay();
+}
+
+TEST_F(SdlBackend, AnUnchangedFrameIsNotUploadedAgain) {
+    ASSERT_TRUE(platform::openDisplay());
+    const int rowStep = platform::displayProperties().rowStep;
+    auto drawFrame = [rowStep](uint16_t colour) {
+        uint8_t* frame = platform::beginDraw();
+        ASSERT_NE(frame, nullptr);
+        for (int y = 0; y < 320; ++y) {
+            for (int x = 0; x < 240; ++x) std::memcpy(frame + y * rowStep + x * 2, &colour, 2);
+        }
+        platform::endDraw();
+    };
+    drawFrame(0x1234);
+    drawFrame(0x1234);
+    drawFrame(0x1234);
+    drawFrame(0x4321);
+    const desktop::FrameCounts counts = desktop::frameCounts();
+    EXPECT_EQ(counts.presented, 4);
+    EXPECT_EQ(counts.uploaded, 2);
+
+    platform::suspendDisplay();
+    EXPECT_EQ(platform::beginDraw(), nullptr) << "no frame memory while suspended";
+    platform::resumeDisplay();
+    EXPECT_NE(platform::beginDraw(), nullptr);
+    platform::endDraw();
+    platform::closeDisplay();
+    EXPECT_EQ(platform::beginDraw(), nullptr) << "none after closing";
+}
+
+TEST(SdlBackendScale, ScaleOptionSizesTheWindow) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    desktop::Options options;
+    options.scale = 3;
+    desktop::configure(options);
+    seen.clear();
+    ASSERT_TRUE(platform::createWindow("Skytally v1.0", recordingProc));
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(sdlbackend::window(), &w, &h);
+    EXPECT_EQ(w, 720);
+    EXPECT_EQ(h, 960);
+    platform::destroyWindow();
+    desktop::shutdown();
+    desktop::configure({});
+}
+
+}  // namespace
