@@ -1,4 +1,4 @@
-// musicInstruments.cpp — the twelve instruments of the game's music, synthesized as 8-bit samples.
+// musicInstruments.cpp — the twelve instruments of the game's music, as synthesized 8-bit samples.
 //
 // Every sample is made at its own native rate (the rate at which the player reads it when the
 // score plays its native note) and normalised to the full 8-bit range, so the quantisation noise
@@ -255,7 +255,9 @@ Signal makeBell(int bytes, const InstrumentInfo& info) {
 Signal makePluck(int bytes, const InstrumentInfo& info) {
     std::vector<Partial> partials;
     constexpr double kLevels[] = {1.0, 0.55, 0.32, 0.18, 0.1};
-    for (int h = 1; h <= 5; ++h) partials.push_back({double(h), kLevels[h - 1], 0.55 / (1.0 + 0.8 * (h - 1))});
+    for (int h = 1; h <= 5; ++h) {
+        partials.push_back({double(h), kLevels[h - 1], 0.55 / (1.0 + 0.8 * (h - 1))});
+    }
     Signal s = struckTone(bytes, info, partials, 0.0015);
     addStrike(s, noteRate(info.nativeNote), 2500.0, 0.08, 0.003, 0x504C434Bu);
     synth::fadeEdges(s, 0, bytes / 5);
@@ -310,7 +312,7 @@ std::vector<SampleRecord> makeInstruments(int budget) {
     int fixed = 0;
     for (int bytes : kFixedBytes) fixed += bytes;
     const int leadBytes = budget - fixed;
-    if (leadBytes < 8000 || leadBytes % 2 != 0) fail("the sample budget leaves no room for the lead");
+    if (leadBytes < 8000 || leadBytes % 2 != 0) fail("no room left for the lead");
 
     std::vector<SampleRecord> records;
     for (const InstrumentInfo& info : kInstruments) {

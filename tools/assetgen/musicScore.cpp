@@ -7,11 +7,12 @@
 //   section   intro  A (8 b.)  B (8 b.)  A' (8 b.)  C breakdown    B, last half
 //
 // A is the main theme over | F | Dm | Bb | C | F | Dm | Gm C | F |, its rhythm built on a
-// dotted eighth, a sixteenth and a quarter. B answers with longer notes climbing in sequence
-// over | Bb | C | Am | Dm | Gm | Am | Bb | C |. A' repeats A with a bell doubling its second
-// half and turns to A7, which leads into the breakdown: half-time drums, a bell melody and harp
-// arpeggios over | Dm | Bb | F | C | Dm | Bb | F | D7 |, the last bar a snare roll. The end of B
-// closes on C, the dominant, and a tom fill, so the loop falls back into the F of the intro.
+// dotted eighth, a sixteenth and a quarter. B answers with longer notes, its two-bar phrase
+// stepping down twice and then back up, over | Bb | C | Am | Dm | Gm | Am | Bb | C |. A' repeats
+// A, its second half higher and doubled by a bell, and turns to A7, which leads into the
+// breakdown: half-time drums, a bell melody and harp arpeggios over
+// | Dm | Bb | F | C | Dm | Bb | F | D7 |, the last bar a snare roll. The end of B closes on C,
+// the dominant, with a tom fill, so the loop falls back into the F of the intro.
 //
 // Channels (the player sends 0, 3, 4, 7 left and 1, 2, 5, 6 right): kick and snare are doubled
 // on 0 and 1 so they sit in the middle, hats join channel 1 between them (a few on 0); the bass
@@ -19,10 +20,10 @@
 // softer) or an arpeggio on 5 (in B the two change sides); 6 and 7 hold the two pad voices, or
 // 7 a bell doubling the melody.
 //
-// Every melody note or pad chord that stops before the next one fades out with a volume slide
-// over its last rows, so notes do not end with a step. The commands used are C (volume),
-// A (volume slide), F (speed, once, on the first row) and a few E9x/EDx marks that this player
-// ignores (see kOrnaments).
+// Notes that end in a rest, and pad notes that change, fade out with a volume slide; notes that
+// the next one cuts dip over their last row first, so no note ends with a hard step. The
+// commands used are C (volume), A (volume slide), F (speed, once, on the first row) and a few
+// E9x/EDx marks that this player ignores (see kOrnaments).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -63,9 +64,10 @@ int midiOf(std::string_view name) {
     if (name.size() < 2 || name[0] < 'A' || name[0] > 'G') fail("bad note " + std::string(name));
     int semitone = kSemitone[name[0] - 'A'];
     size_t i = 1;
-    if (name[i] == '#') ++semitone, ++i;
-    else if (name[i] == 'b') --semitone, ++i;
-    if (i + 1 != name.size() || name[i] < '0' || name[i] > '9') fail("bad note " + std::string(name));
+    if (name[i] == '#' || name[i] == 'b') semitone += name[i++] == '#' ? 1 : -1;
+    if (i + 1 != name.size() || name[i] < '0' || name[i] > '9') {
+        fail("bad note " + std::string(name));
+    }
     return 12 * (name[i] - '0' + 1) + semitone;
 }
 
@@ -174,7 +176,9 @@ public:
         }
     }
     Cell& at(int channel, int row) {
-        if (row < 0 || row >= kRows || channel < 0 || channel >= kChannels) fail("cell outside pattern");
+        if (row < 0 || row >= kRows || channel < 0 || channel >= kChannels) {
+            fail("cell outside pattern");
+        }
         return p_[row][channel];
     }
 
@@ -221,7 +225,8 @@ void writeMelody(Writer& w, int channel, Instrument inst, const std::vector<Span
         }
         w.note(channel, row, inst, s.midi, volume);
         const int end = row + s.rows;
-        if (style.holdRows > 0 && s.rows > style.holdRows + 1 && row + style.holdRows + 2 <= kRows) {
+        if (style.holdRows > 0 && s.rows > style.holdRows + 1 &&
+            row + style.holdRows + 2 <= kRows) {
             w.fade(channel, row + style.holdRows, 2, volume);
         } else if (end > kRows) {
             w.fade(channel, kRows - 1, 1, volume);
@@ -259,7 +264,8 @@ void writeArpeggio(Writer& w, int channel, Instrument inst, const std::vector<Sp
     }
 }
 
-// Bass rhythms, per bar and per half bar, in sixteenths: R root, F fifth, A the third note.
+// Bass rhythms, per bar and per half bar, in sixteenths: R root, F fifth, A the chord's third
+// bass note (an octave or the seventh).
 struct BassStyle {
     const char* bar;
     const char* half;
@@ -271,8 +277,8 @@ constexpr int kBassVolume = 40;
 
 void writeBass(Writer& w, const std::vector<Span>& chords, const BassStyle& style) {
     for (const Span& c : chords) {
-        const char* rhythm = c.rows == kBarRows ? style.bar : c.rows == kBarRows / 2 ? style.half : nullptr;
-        if (rhythm == nullptr) fail("bass spans must be a bar or half a bar");
+        if (c.rows != kBarRows && c.rows != kBarRows / 2) fail("bass spans must be a bar or half");
+        const char* rhythm = c.rows == kBarRows ? style.bar : style.half;
         std::string_view rest(rhythm);
         int row = c.row;
         while (!rest.empty()) {
@@ -309,7 +315,7 @@ constexpr DrumSound kDrumSounds[] = {
     {'R', kSnare, 18, -1, true, 0},       {'C', kClap, 18, 44, true, 0},
     {'T', kTom, 17, 48, true, 0},         {'m', kTom, 13, 48, true, 0},
     {'t', kTom, 9, 48, true, 0},          {'h', kHat, 18, 34, false, kDrumsRight},
-    {'H', kHat, 18, 42, false, kDrumsRight}, {'x', kHat, 18, 26, false, kDrumsLeft},
+    {'x', kHat, 18, 26, false, kDrumsLeft},
     {'o', kOpenHat, 18, 26, false, kDrumsRight},
 };
 
@@ -335,7 +341,9 @@ void writeDrumBar(Writer& w, int startRow, const char* name) {
     for (const DrumBar& b : kDrumBars) {
         if (std::strcmp(b.name, name) == 0) bar = &b;
     }
-    if (bar == nullptr || std::strlen(bar->rows) != kBarRows) fail(std::string("bad drum bar ") + name);
+    if (bar == nullptr || std::strlen(bar->rows) != kBarRows) {
+        fail(std::string("bad drum bar ") + name);
+    }
     for (int r = 0; r < kBarRows; ++r) {
         const char symbol = bar->rows[r];
         if (symbol == '.') continue;
@@ -345,7 +353,8 @@ void writeDrumBar(Writer& w, int startRow, const char* name) {
         }
         if (sound == nullptr) fail(std::string("unknown drum ") + symbol);
         const int top = instrumentInfo(sound->inst).volume;
-        const int volume = sound->volume >= 0 ? sound->volume : 16 + (top - 16) * r / (kBarRows - 1);
+        const int volume =
+            sound->volume >= 0 ? sound->volume : 16 + (top - 16) * r / (kBarRows - 1);
         if (sound->centered) {
             w.hit(kDrumsLeft, startRow + r, sound->inst, sound->note, volume);
             w.hit(kDrumsRight, startRow + r, sound->inst, sound->note, volume);
@@ -373,12 +382,12 @@ void chokeDrums(Writer& w) {
 // ------------------------------------------------------------------------------------ the song
 
 enum class Part {
-    kEcho,       // the melody again, kEchoDelay rows later and softer
-    kHarp,       // pluck arpeggio
-    kMallets,    // mallet arpeggio
+    kEcho,        // the melody again, kEchoDelay rows later and softer
+    kHarp,        // pluck arpeggio
+    kMallets,     // mallet arpeggio
     kPadLow,
     kPadHigh,
-    kBellDouble, // a bell doubling the melody
+    kBellDouble,  // a bell doubling the melody
 };
 
 struct PatternPlan {
@@ -477,7 +486,9 @@ Pattern buildPattern(const PatternPlan& plan) {
             writeMelody(w, partChannel, plan.melodyInstrument, melody, kEchoVolume,
                         {kEchoDelay, sustained, 4});
             break;
-        case Part::kHarp: writeArpeggio(w, partChannel, kPluck, chords, "01232123", kArpVolume); break;
+        case Part::kHarp:
+            writeArpeggio(w, partChannel, kPluck, chords, "01232123", kArpVolume);
+            break;
         case Part::kMallets:
             writeArpeggio(w, partChannel, kMallet, chords, "02130213", kArpVolume);
             break;

@@ -1,5 +1,5 @@
-// synth.h — assetgen's small sound toolkit: deterministic noise, simple filters, envelopes and the
-// conversion of float signals (nominal range -1..1) to the integer samples the game stores.
+// synth.h — assetgen's small sound toolkit: deterministic noise, simple filters, envelopes and
+// the conversion of float signals (nominal range -1..1) to the integer samples the game stores.
 //
 // Used by the music's instruments and by the sound effects. Everything is plain double
 // arithmetic in a fixed order with our own random generator, so a build always produces the
