@@ -192,6 +192,14 @@ void drawWater(Canvas& c) {
         }
     }
     c.rect(0, kWaterTop, kW - 1, kWaterTop, hexColor(0xE070A0), 0.5f);
+    // Glints of the city lights on the ripples, thinning out with distance from the shore.
+    Lcg rng(0x6A7E5u);
+    for (int i = 0; i < 90; ++i) {
+        const int y = kWaterTop + 2 + static_cast<int>(56.0f * rng.unit() * rng.unit());
+        const int x = rng.range(0, kW - 1), len = rng.range(2, 6);
+        const float a = 0.45f * (1.0f - static_cast<float>(y - kWaterTop) / 70.0f);
+        c.rect(x, y, x + len - 1, y, mix(hexColor(0xFFD27A), hexColor(0xFF8AC8), rng.unit()), a);
+    }
 }
 
 void drawMakerLogo(Canvas& c) {
@@ -273,10 +281,11 @@ void drawMenuColumn(Canvas& c, int x0, bool highlighted) {
     // The column: a dark glass slab with a light rim, rounded on the left, running off the
     // screen's right edge.
     Mask slab(c.width(), c.height()), body(c.width(), c.height());
-    addRoundRect(slab, fx, 0, fx + kMenuW + 8, 121, 8);
-    addRoundRect(body, fx + 2, 2, fx + kMenuW + 8, 119, 6);
-    c.fill(slab, verticalPaint(0, hexColor(0x7AA8FF), 121, hexColor(0x3A5AC0)));
-    c.fill(body, verticalPaint(0, hexColor(0x101C58), 121, hexColor(0x080E34)));
+    const float bottom = kMenuBottom + 9;  // the slab's last row is 120; rows 121..123 stay clear
+    addRoundRect(slab, fx, 0, fx + kMenuW + 8, bottom, 8);
+    addRoundRect(body, fx + 2, 2, fx + kMenuW + 8, bottom - 2, 6);
+    c.fill(slab, verticalPaint(0, hexColor(0x7AA8FF), bottom, hexColor(0x3A5AC0)));
+    c.fill(body, verticalPaint(0, hexColor(0x101C58), bottom, hexColor(0x080E34)));
     c.clear(x0 + kMenuW, 0, c.width() - 1, c.height() - 1);
 
     const char* labels[3] = {"PLAY", "HELP", "QUIT"};

@@ -85,8 +85,8 @@ Mask::Mask(int width, int height)
       sh_(height * kSub),
       bits_(static_cast<size_t>(sw_) * sh_, 0) {}
 
-void Mask::set(const std::function<bool(float, float)>& inside, float x0, float y0, float x1,
-               float y1, uint8_t value) {
+void Mask::add(const std::function<bool(float, float)>& inside, float x0, float y0, float x1,
+               float y1) {
     const int sx0 = std::max(0, static_cast<int>(std::floor(x0 * kSub)));
     const int sy0 = std::max(0, static_cast<int>(std::floor(y0 * kSub)));
     const int sx1 = std::min(sw_, static_cast<int>(std::ceil(x1 * kSub)));
@@ -95,19 +95,9 @@ void Mask::set(const std::function<bool(float, float)>& inside, float x0, float 
         const float y = (static_cast<float>(sy) + 0.5f) / kSub;
         for (int sx = sx0; sx < sx1; ++sx) {
             const float x = (static_cast<float>(sx) + 0.5f) / kSub;
-            if (inside(x, y)) bits_[static_cast<size_t>(sy) * sw_ + sx] = value;
+            if (inside(x, y)) bits_[static_cast<size_t>(sy) * sw_ + sx] = 1;
         }
     }
-}
-
-void Mask::add(const std::function<bool(float, float)>& inside, float x0, float y0, float x1,
-               float y1) {
-    set(inside, x0, y0, x1, y1, 1);
-}
-
-void Mask::remove(const std::function<bool(float, float)>& inside, float x0, float y0, float x1,
-                  float y1) {
-    set(inside, x0, y0, x1, y1, 0);
 }
 
 void Mask::addMask(const Mask& other) {
@@ -169,10 +159,6 @@ float Mask::coverage(int x, int y) const {
         for (int i = 0; i < kSub; ++i) n += bits_[row + i];
     }
     return static_cast<float>(n) / (kSub * kSub);
-}
-
-bool Mask::empty() const {
-    return std::none_of(bits_.begin(), bits_.end(), [](uint8_t b) { return b != 0; });
 }
 
 // ---- shapes ----

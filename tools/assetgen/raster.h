@@ -49,12 +49,10 @@ public:
     int width() const { return w_; }
     int height() const { return h_; }
 
-    // Sets (or clears) every sample whose centre (in pixel units) satisfies inside(x, y),
-    // looking only inside the box [x0, x1) x [y0, y1).
+    // Sets every sample whose centre (in pixel units) satisfies inside(x, y), looking only
+    // inside the box [x0, x1) x [y0, y1).
     void add(const std::function<bool(float, float)>& inside, float x0, float y0, float x1,
              float y1);
-    void remove(const std::function<bool(float, float)>& inside, float x0, float y0, float x1,
-                float y1);
     void addMask(const Mask& other);
     void removeMask(const Mask& other);
     void intersectMask(const Mask& other);
@@ -64,15 +62,12 @@ public:
     Mask shifted(float dx, float dy) const;
     // 0..1: the share of the pixel's samples that are set.
     float coverage(int x, int y) const;
-    bool empty() const;
 
     bool sample(int sx, int sy) const {
         return sx >= 0 && sy >= 0 && sx < sw_ && sy < sh_ && bits_[static_cast<size_t>(sy) * sw_ + sx];
     }
 
 private:
-    void set(const std::function<bool(float, float)>& inside, float x0, float y0, float x1,
-             float y1, uint8_t value);
     int w_, h_, sw_, sh_;
     std::vector<uint8_t> bits_;
 };
@@ -120,7 +115,6 @@ public:
     void draw(const Canvas& src, int dx, int dy);
 
     Color color(int x, int y) const { return px_[index(x, y)].c; }
-    float alpha(int x, int y) const { return px_[index(x, y)].a; }
 
     // Options of the RGB565 conversion.
     struct Output {
