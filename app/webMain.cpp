@@ -3,7 +3,8 @@
 // main() runs once the page has read the save folder back (webRuntime.js). appMain starts the
 // game and hands the loop to the browser, so it returns only when the game could not start.
 // skyDump gives the page (and its end-to-end test) the same JSON state as the headless runner's
-// `dump`, with the shell's fields taken from the browser backend.
+// `dump`, with the shell's fields taken from the browser backend; skyBackBuffer lets the test
+// hold the canvas against the game's own picture.
 #include <emscripten.h>
 
 #include <cstdio>
@@ -56,6 +57,12 @@ EMSCRIPTEN_KEEPALIVE const char* skyDump() {
     static std::string text;
     text = runner::dumpAll().json(-1);
     return text.c_str();
+}
+
+// The back buffer, 240 x 320 RGB565 pixels row by row, for the page test's pixel checks; null
+// outside a running game.
+EMSCRIPTEN_KEEPALIVE const uint16_t* skyBackBuffer() {
+    return backBuffer;
 }
 
 }  // extern "C"
