@@ -186,7 +186,9 @@ int wavePrepare(WaveHandle device, WaveHeader* header);
 int waveUnprepare(WaveHandle device, WaveHeader* header);
 // Queues a prepared block for playing.
 int waveWrite(WaveHandle device, WaveHeader* header);
-// Device volume: low 16 bits left, high 16 bits right, 0..0xFFFF each.
+// Device volume: a word read back as set. The output has one volume control: the low 16 bits
+// (0..0xFFFF) set the level of both channels; the high 16 bits are kept but not applied.
+// A null device reaches the output's volume, which outlives the devices.
 int waveGetVolume(WaveHandle device, uint32_t* volume);
 int waveSetVolume(WaveHandle device, uint32_t volume);
 // Stops playing and hands every queued block back (kWaveDone) before returning.
