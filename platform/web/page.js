@@ -127,6 +127,7 @@ var Module = (function () {
     skyMessage: function (caption, text) { show(caption + ' ' + text); },
     skyEnded: function () {
       running = false;
+      canvas.style.visibility = 'hidden';  // the game's window is gone
       show('Thanks for playing. Tap to play again.', function () { location.reload(); });
     },
     onExit: function () {

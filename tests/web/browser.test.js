@@ -361,25 +361,37 @@ test('on a phone: menu, tutorial, board, a record, and all of it kept across a r
   await context.close();
 });
 
-test('on a desktop: mouse and keyboard, focus lost and regained', async (t) => {
+test('on a desktop: mouse and keyboard, focus, one tab at a time, offline, and the end', async (t) => {
   const context = await browser.newContext(kDesktop);
   const game = new Game(await context.newPage(), false);
   await game.open();
   await game.canvasMatchesGame();
 
-  await t.test('a click on PLAY and a key on the board', async () => {
-    await game.tap(kPlay);
-    let d = await game.until((s) => s.screen == 'HelpIntroduction', 'the tutorial');
-    await game.page.keyboard.press('Space');  // a hardware key on a help page does nothing
-    await game.frames(1);
-    d = await game.dump();
-    assert.equal(d.screen, 'HelpIntroduction');
+  await t.test('a second tab finds the game running and stays out', async () => {
+    const second = await context.newPage();
+    await second.goto(url);
+    await second.waitForFunction(() => !document.getElementById('note').hidden &&
+      /another tab/.test(document.getElementById('note').textContent), null, { timeout: 10000 });
+    assert.equal(await second.evaluate(() => Module.skyWeb.state().firstFrameAt), 0, 'no frame drawn');
+    await second.close();
+    const d = await game.dump();
+    assert.equal(d.screen, 'HomeMenu');
+    assert.equal(d.appActive, 1);
   });
 
-  await t.test('a hidden page stops the frames and gets them back when shown', async () => {
+  await t.test('a click on PLAY, and a key on a help page does nothing', async () => {
+    await game.tap(kPlay);
+    await game.until((s) => s.screen == 'HelpIntroduction', 'the tutorial');
+    await game.page.keyboard.press('Space');
+    await game.frames(1);
+    assert.equal((await game.dump()).screen, 'HelpIntroduction');
+  });
+
+  await t.test('losing the focus stops the frames, regaining it brings them back', async () => {
     await game.page.evaluate(() => window.dispatchEvent(new Event('blur')));
     let d = await game.until((s) => s.appActive == 0, 'focus lost');
     assert.equal(d.displaySuspended, 1);
+    assert.equal(d.sound.musicPaused, 1);
     const shown = d.web.shownCount;
     await game.page.waitForTimeout(200);
     d = await game.dump();
@@ -387,6 +399,30 @@ test('on a desktop: mouse and keyboard, focus lost and regained', async (t) => {
     await game.page.evaluate(() => window.dispatchEvent(new Event('focus')));
     d = await game.until((s) => s.appActive == 1 && s.web.shownCount > shown, 'frames again');
     assert.equal(d.displaySuspended, 0);
+    assert.equal(d.sound.musicPaused, 0);
+  });
+
+  await t.test('once loaded, the page plays offline', async () => {
+    await game.page.evaluate(() => navigator.serviceWorker.ready);
+    await context.setOffline(true);
+    try {
+      await game.page.reload();
+      const d = await game.until((s) => s.screen == 'HomeMenu' && s.web.shownCount > 2, 'the home menu offline');
+      assert.equal(d.tutorialSeen, 1);
+    } finally {
+      await context.setOffline(false);
+    }
+  });
+
+  await t.test('QUIT, then a tap on the credits ends the game and closes the audio', async () => {
+    await game.tap([180, 210]);
+    await game.until((s) => s.screen == 'Credits', 'the credits');
+    await game.tap([120, 160]);
+    await game.page.waitForFunction(() => Module.skyWeb.state().ended, null, { timeout: 10000 });
+    const state = await game.runtime();
+    assert.equal(state.audio.context, 'none');
+    assert.equal(state.audio.open, false);
+    assert.match(await game.page.textContent('#note'), /Thanks for playing/);
   });
 
   assert.deepEqual(game.errors, []);
