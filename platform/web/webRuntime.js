@@ -213,7 +213,9 @@ var skyWeb = (function () {
   function audioGesture() {
     if (!audio.open || ended) return;
     if (!audio.context) createContext();
-    if (audio.context.state == 'suspended' && !document.hidden) audio.context.resume();
+    // 'suspended' by the browser's policy or a hidden page, 'interrupted' by a phone call (iOS).
+    var state = audio.context.state;
+    if (state != 'running' && state != 'closed' && !document.hidden) audio.context.resume();
   }
 
   function audioOpen(rate, channels, bits) {
