@@ -9,7 +9,7 @@
 
 namespace moduletest {
 
-struct SampleSpec {
+struct SampleDef {
     int lengthWords = 0;
     int finetune = 0;  // the raw byte
     int volume = 64;
@@ -18,7 +18,7 @@ struct SampleSpec {
     std::vector<uint8_t> data;  // written after the patterns; padded with 0 to the length
 };
 
-struct CellSpec {
+struct CellDef {
     int sample = 0;
     int period = 0;
     int command = 0;
@@ -38,11 +38,11 @@ public:
     }
 
     ModuleImage& title(const std::string& text) { title_ = text; return *this; }
-    ModuleImage& sample(int k, const SampleSpec& spec) { samples_[k] = spec; return *this; }
+    ModuleImage& sample(int k, const SampleDef& def) { samples_[k] = def; return *this; }
     ModuleImage& songLength(int length) { songLength_ = length; return *this; }
     ModuleImage& order(int position, int pattern) { orders_[position] = static_cast<uint8_t>(pattern); return *this; }
-    ModuleImage& cell(int pattern, int row, int channel, const CellSpec& spec) {
-        cells_[(static_cast<std::size_t>(pattern) * 64 + row) * channels_ + channel] = spec;
+    ModuleImage& cell(int pattern, int row, int channel, const CellDef& def) {
+        cells_[(static_cast<std::size_t>(pattern) * 64 + row) * channels_ + channel] = def;
         return *this;
     }
 
@@ -50,7 +50,7 @@ public:
         std::vector<uint8_t> out(20, 0);
         std::memcpy(out.data(), title_.data(), title_.size() < 20 ? title_.size() : 20);
         for (int k = 1; k <= headers_; ++k) {
-            const SampleSpec& s = samples_[k];
+            const SampleDef& s = samples_[k];
             uint8_t h[30] = {};
             const std::string name = "sample " + std::to_string(k);
             std::memcpy(h, name.data(), name.size());
@@ -65,14 +65,14 @@ public:
         out.push_back(127);  // restart byte, never used
         out.insert(out.end(), orders_, orders_ + 128);
         if (headers_ == 31) out.insert(out.end(), signature_.begin(), signature_.end());
-        for (const CellSpec& c : cells_) {
+        for (const CellDef& c : cells_) {
             out.push_back(static_cast<uint8_t>((c.sample & 0xF0) | ((c.period >> 8) & 0x0F)));
             out.push_back(static_cast<uint8_t>(c.period & 0xFF));
             out.push_back(static_cast<uint8_t>(((c.sample & 0x0F) << 4) | (c.command & 0x0F)));
             out.push_back(static_cast<uint8_t>(c.parameter));
         }
         for (int k = 1; k <= headers_; ++k) {
-            const SampleSpec& s = samples_[k];
+            const SampleDef& s = samples_[k];
             std::vector<uint8_t> data = s.data;
             data.resize(static_cast<std::size_t>(s.lengthWords) * 2, 0);
             out.insert(out.end(), data.begin(), data.end());
@@ -93,10 +93,10 @@ private:
     int channels_;
     int headers_;
     std::string title_;
-    std::vector<SampleSpec> samples_;
+    std::vector<SampleDef> samples_;
     int songLength_;
     uint8_t orders_[128] = {};
-    std::vector<CellSpec> cells_;
+    std::vector<CellDef> cells_;
 };
 
 // A sample of `words` words whose bytes count up from `first` (wrapping at 256).

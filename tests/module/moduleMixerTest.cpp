@@ -9,9 +9,9 @@
 #include "sound/module/modulePlayer.h"
 #include "tests/module/moduleImage.h"
 
-using moduletest::CellSpec;
+using moduletest::CellDef;
 using moduletest::ModuleImage;
-using moduletest::SampleSpec;
+using moduletest::SampleDef;
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "sound/module/modulePlayer.h"
 #include "tests/module/moduleImage.h"
 
-using moduletest::CellSpec;
+using moduletest::CellDef;
 using moduletest::ModuleImage;
-using moduletest::SampleSpec;
+using moduletest::SampleDef;
 
 namespace {
 
@@ -268,7 +268,7 @@ TEST_F(Sequencer, NoteCut) {
 TEST_F(Sequencer, NoteAndSampleRestartRules) {
     const struct {
         const char* name;
-        CellSpec cell;
+        CellDef cell;
         bool restarts;
         int pitchIndex;  // of the channel's period afterwards
         int volume;
