@@ -39,8 +39,13 @@ bench: deps
 	cmake --build $(BUILD) -j $(JOBS)
 	sh scripts/bench.sh $(BUILD)
 
+# The desktop game, its menu entry, icons and manual page under $(PREFIX) (DESTDIR is honoured).
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# A Debian package of the same, in $(BUILD)/package.
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)

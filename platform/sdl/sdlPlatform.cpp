@@ -111,6 +111,8 @@ struct Backend {
     bool stylusDown = false;  // a StylusDown was delivered and its StylusUp is still due
     bool hasFocus = true;     // as SDL last said; true until it says otherwise (see setActive)
     bool minimized = false;
+    int windowedWidth = 0;    // the window's size before it went full screen
+    int windowedHeight = 0;
     bool active = true;       // what the window procedure was last told
     bool swallowed[SDL_NUM_SCANCODES] = {};  // keys whose press went to the window, not the game
     bool quit = false;
@@ -246,8 +248,14 @@ int defaultScale() {
 
 void toggleFullscreen() {
     if (b.window == nullptr) return;
-    const bool full = (SDL_GetWindowFlags(b.window) & SDL_WINDOW_FULLSCREEN) != 0;
-    SDL_SetWindowFullscreen(b.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if ((SDL_GetWindowFlags(b.window) & SDL_WINDOW_FULLSCREEN) == 0) {
+        SDL_GetWindowSize(b.window, &b.windowedWidth, &b.windowedHeight);
+        SDL_SetWindowFullscreen(b.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        SDL_SetWindowFullscreen(b.window, 0);
+        // Back to the size it had: not every window manager (or none) restores it.
+        SDL_SetWindowSize(b.window, b.windowedWidth, b.windowedHeight);
+    }
     showPicture();
 }
 
@@ -465,6 +473,8 @@ bool createWindow(const char* title, WindowProc proc) {
                                 kScreenWidth * scale, kScreenHeight * scale, flags);
     if (b.window == nullptr) return false;
     SDL_SetWindowMinimumSize(b.window, kScreenWidth, kScreenHeight);
+    b.windowedWidth = kScreenWidth * scale;
+    b.windowedHeight = kScreenHeight * scale;
     b.renderer = SDL_CreateRenderer(b.window, -1, 0);
     if (b.renderer == nullptr) {
         SDL_DestroyWindow(b.window);

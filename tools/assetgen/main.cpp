@@ -2,6 +2,7 @@
 //
 //   assetgen --out DIR        raw files DIR/<id>_<name>.<type> and DIR/embeddedResources.cpp
 //   assetgen --preview DIR    PNG previews of the images (2x) and a contact sheet
+//   assetgen --icons DIR      the desktop icon in every size, DIR/hicolor/NxN/apps/skytally.png
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "tools/assetgen/assetgen.h"
+#include "tools/assetgen/icons.h"
 
 namespace {
 
@@ -62,21 +64,26 @@ std::string embeddedSource(const AssetList& assets) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string outDir, previewDir;
+    std::string outDir, previewDir, iconDir;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) {
             outDir = argv[++i];
         } else if (std::strcmp(argv[i], "--preview") == 0 && i + 1 < argc) {
             previewDir = argv[++i];
+        } else if (std::strcmp(argv[i], "--icons") == 0 && i + 1 < argc) {
+            iconDir = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: assetgen [--out DIR] [--preview DIR]\n");
+            std::fprintf(stderr, "usage: assetgen [--out DIR] [--preview DIR] [--icons DIR]\n");
             return 2;
         }
     }
-    if (outDir.empty() && previewDir.empty()) {
-        std::fprintf(stderr, "usage: assetgen [--out DIR] [--preview DIR]\n");
+    if (outDir.empty() && previewDir.empty() && iconDir.empty()) {
+        std::fprintf(stderr, "usage: assetgen [--out DIR] [--preview DIR] [--icons DIR]\n");
         return 2;
     }
+    // The icons need none of the game's assets.
+    if (!iconDir.empty() && !assetgen::writeIcons(iconDir)) return 1;
+    if (outDir.empty() && previewDir.empty()) return 0;
 
     AssetList assets;
     assetgen::makeImages(assets);

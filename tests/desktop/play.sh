@@ -1,0 +1,118 @@
+#!/bin/sh
+# play.sh SKYTALLY HEADLESS XWIN OUTDIR — the whole desktop game under a private X server.
+#
+# A fresh start shows the home menu, and PLAY opens the tutorial, each picture equal to the
+# headless runner's picture of the same state; a second start brings the covered window to the
+# front and exits 0; on the board, F11 and Alt+Enter switch full screen without reaching the
+# game (it stays on the board, where any game key goes home), while an ordinary key does go
+# home; the close button ends the game with status 0 and leaves the same game.dat as the
+# headless run. Screenshots and logs stay in OUTDIR/play.
+set -u
+test_name="desktop play"
+game=${1:?usage: play.sh SKYTALLY HEADLESS XWIN OUTDIR}
+headless=${2:?usage: play.sh SKYTALLY HEADLESS XWIN OUTDIR}
+xwin=${3:?usage: play.sh SKYTALLY HEADLESS XWIN OUTDIR}
+out=${4:?usage: play.sh SKYTALLY HEADLESS XWIN OUTDIR}
+work=$out/play
+. "$(dirname "$0")/lib.sh"
+
+# Tap points: the home menu's PLAY, the help pages' HOME.
+play="150 130"
+home="30 310"
+
+need_tools Xvfb xdotool import convert compare identify cmp
+rm -rf "$work"
+mkdir -p "$work/save" "$work/ref/save"
+start_xvfb
+
+# ---- the same states on the headless runner
+cat >"$work/ref/script.sky" <<EOF
+save-dir $work/ref/save
+start
+frames 60
+shot $work/ref/home.png
+tap $play
+frames 320
+shot $work/ref/tutorial.png
+EOF
+"$headless" "$work/ref/script.sky" >"$work/ref/log" 2>&1 ||
+    fail "the headless runner could not make the reference pictures: $(cat "$work/ref/log")"
+
+# Pixels that differ between two screenshots of the whole window.
+differing() {
+    compare -metric AE -fuzz 1% "$1" "$2" null: 2>&1
+}
+
+# Screenshots (into $work/$1.png) until test $2 ("more" or "less") holds for the number of
+# pixels that differ from $3, against $4; up to 10 s.
+window_until() {
+    tries=50
+    while [ "$tries" -gt 0 ]; do
+        if import -window "$win" "$work/$1.png" 2>/dev/null; then
+            n=$(differing "$work/$1.png" "$3")
+            case "$2" in
+                more) [ "$n" -gt "$4" ] 2>/dev/null && return 0 ;;
+                less) [ "$n" -lt "$4" ] 2>/dev/null && return 0 ;;
+            esac
+        fi
+        sleep 0.2
+        tries=$((tries - 1))
+    done
+    echo "$test_name: $1: $n pixels differ from $3" >&2
+    return 1
+}
+
+# ---- a fresh start: home menu, then PLAY opens the tutorial
+start_game --save-dir "$work/save"
+window_shows home "$work/ref/home.png" || fail "the home menu differs from the headless one"
+tap $play
+window_shows tutorial "$work/ref/tutorial.png" 200 || fail "PLAY did not open the tutorial as headless"
+
+# ---- a second start brings the window forward from under another one
+"$xwin" cover "$win" >"$work/cover" &
+cover_pid=$!
+extra_pids=$cover_pid
+wait_for 50 grep -q '[0-9]' "$work/cover" || fail "could not cover the window"
+cover=$(cat "$work/cover")
+"$xwin" above "$cover" "$win" || fail "the cover is not over the game window"
+"$game" --save-dir "$work/save" >"$work/game2.log" 2>&1 &
+second=$!
+wait_end "$second" 100 || fail "the second start did not end"
+[ "$status" = 0 ] || fail "the second start ended with $status, not 0"
+wait_for 50 "$xwin" above "$win" "$cover" || fail "the running game's window did not come forward"
+running "$game_pid" || fail "the first game ended when the second started"
+kill "$cover_pid"
+extra_pids=""
+
+# ---- to the board: HOME, then PLAY (the tutorial has been seen)
+tap $home
+window_shows home2 "$work/ref/home.png" || fail "HOME did not lead to the home menu"
+tap $play
+window_until board more "$work/home2.png" 1000 || fail "PLAY did not open the board"
+sleep 0.5
+import -window "$win" "$work/board.png" || fail "no screenshot of the board"
+
+# ---- full screen on and off: the picture moves away and comes back, the game stays on the board
+xdotool mousemove --window "$win" 20 20 key F11
+window_until fullscreen more "$work/board.png" 150000 || fail "F11 did not switch to full screen"
+xdotool key alt+Return
+window_until windowed less "$work/board.png" 15000 || fail "Alt+Enter did not bring the board back in the window"
+[ "$(window_size)" = "$((240 * scale))x$((320 * scale))" ] || fail "the window came back at $(window_size)"
+window_shows still-board "" 10
+[ "$(compare -metric AE -fuzz 1% "$work/still-board-1x.png" "$work/ref/home.png" null: 2>&1)" != 0 ] ||
+    fail "a full-screen key reached the game (it left the board)"
+
+# ---- an ordinary key is the game's hardware key: from the board it goes home
+xdotool key x
+window_shows key-home "$work/ref/home.png" || fail "a key on the board did not go home"
+
+# ---- the close button ends the game through the quit path, with the progress saved
+"$xwin" close "$win" || fail "could not ask the window to close"
+wait_end "$game_pid" 100 || fail "the game did not end after the close"
+game_pid=""
+[ "$status" = 0 ] || fail "the game ended with status $status, not 0"
+[ -f "$work/save/game.dat" ] || fail "no game.dat in the save folder"
+cmp -s "$work/save/game.dat" "$work/ref/save/game.dat" ||
+    fail "game.dat differs from the headless run's after the same steps"
+
+echo "$test_name: menu, tutorial, hand-over, full screen, keys and close all as on the headless runner"

@@ -1,0 +1,22 @@
+// icons.h — the desktop icon: a night skyline of three towers on a deep blue tile, drawn at the
+// usual icon sizes as RGBA PNG files for the desktop's menus.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace assetgen {
+
+// The sizes (square, in pixels) that writeIcons makes.
+inline constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
+
+// The icon at `size` x `size` pixels: row-major RGBA, 4 bytes a pixel, not premultiplied.
+// Small sizes leave out the windows and the antenna, which would only blur at that size.
+std::vector<uint8_t> drawIcon(int size);
+
+// Writes DIR/hicolor/NxN/apps/skytally.png for every size of kIconSizes, the layout of the
+// desktop's icon theme folders. False (with a line on stderr) when a file cannot be written.
+bool writeIcons(const std::string& dir);
+
+}  // namespace assetgen
