@@ -2,15 +2,10 @@
 //
 // The browser owns the loop: runMessageLoop hands `tick` to emscripten_set_main_loop, which the
 // browser calls once per animation frame. Each tick moves a virtual clock forward by the real
-// time that passed and fires every timer that fell due, in due order, exactly as the headless
-// backend does with its scripted clock. The 16 ms frame timer therefore fires 62.5 times per
-// virtual second whatever the display's refresh rate (twice in some 60 Hz frames, every other
-// frame at 120 Hz), so frame-counted pacing matches the desktop.
-//
-// A tab in the background gets no animation frames. When it comes back, the callback timers
-// catch up fully (the level clock keeps counting while the game is away, as it does on the
-// desktop), but window-procedure timers — the frame tick — drop the ticks that lie further back
-// than kMaxFrameLagMs: drawing hundreds of stale frames in one go would only freeze the page.
+// time that passed and fires every timer that fell due, in due order (timerQueue.h), exactly as
+// the headless backend does with its scripted clock. The 16 ms frame timer therefore fires 62.5
+// times per virtual second whatever the display's refresh rate (twice in some 60 Hz frames,
+// every other frame at 120 Hz), so frame-counted pacing matches the desktop.
 //
 // Input arrives from the page's listeners (page.js) through webInput and is delivered at once:
 // the page runs on one thread, so a DOM event never interrupts the game.
@@ -19,36 +14,24 @@
 // frames due in it have run, and only when something was presented since the last one.
 #include <emscripten.h>
 
-#include <algorithm>
-#include <cstring>
-#include <map>
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/web/timerQueue.h"
 #include "platform/web/web.h"
 
 namespace {
 
 constexpr int kWidth = 240;
 constexpr int kHeight = 320;
-constexpr uint64_t kMaxFrameLagMs = 100;
 // The save folder: an IndexedDB-backed folder, read back before main() runs (webRuntime.js).
 constexpr char kDataFolder[] = "/skytally/";
 
-struct Timer {
-    uint32_t period = 1;
-    uint64_t due = 0;    // virtual ms
-    uint64_t order = 0;  // tie-break: earlier set fires first
-    platform::TimerCallback callback = nullptr;
-};
-
 struct State {
-    uint64_t now = 0;          // virtual ms since the loop started
+    web::TimerQueue timers;    // and the virtual clock
     uint32_t clockBase = 0;    // tickCount at virtual time 0
     double lastReal = -1.0;    // real ms at the last tick; negative before the first
     double realCarry = 0.0;    // real time not yet added to the virtual clock (below 1 ms)
-    uint64_t nextOrder = 0;
-    std::map<int, Timer> timers;
     platform::WindowProc proc = nullptr;
     bool window = false;
     bool focused = false;
@@ -91,33 +74,19 @@ void deliver(const platform::Event& e) {
     if (!s.proc(e)) platform::defaultWindowProc(e);
 }
 
-// Fires the earliest timer due at or before `limit`. False when none is due.
-bool fireNext(uint64_t limit) {
-    State& s = st();
-    int bestId = 0;
-    const Timer* best = nullptr;
-    for (const auto& [id, t] : s.timers) {
-        if (t.due > limit) continue;
-        if (best == nullptr || t.due < best->due || (t.due == best->due && t.order < best->order)) {
-            best = &t;
-            bestId = id;
-        }
-    }
-    if (best == nullptr) return false;
-    Timer& t = s.timers[bestId];
-    s.now = std::max(s.now, t.due);
-    t.due += t.period;
-    t.order = s.nextOrder++;
-    const platform::TimerCallback callback = t.callback;
+void fireTimer(int id, platform::TimerCallback callback, void*) {
     if (callback != nullptr) {
-        callback(bestId);
-    } else {
-        platform::Event e;
-        e.type = platform::EventType::Timer;
-        e.id = bestId;
-        deliver(e);
+        callback(id);
+        return;
     }
-    return true;
+    platform::Event e;
+    e.type = platform::EventType::Timer;
+    e.id = id;
+    deliver(e);
+}
+
+bool quitPosted(void*) {
+    return st().quit;
 }
 
 // Converts the display's RGB565 picture to the canvas's RGBA bytes and draws it.
@@ -160,16 +129,7 @@ void tick() {
     s.lastReal = real;
     const uint64_t step = static_cast<uint64_t>(s.realCarry);
     s.realCarry -= static_cast<double>(step);
-    const uint64_t target = s.now + step;
-
-    for (auto& [id, t] : s.timers) {
-        if (t.callback == nullptr && t.due + kMaxFrameLagMs < target) {
-            t.due += (target - t.due) / t.period * t.period;
-        }
-    }
-    while (!s.quit && fireNext(target)) {
-    }
-    if (!s.quit) s.now = target;
+    s.timers.advance(step, fireTimer, quitPosted, nullptr);
     if (s.dirty) showFrame();
     if (s.quit) finish();
 }
@@ -233,7 +193,7 @@ Status status() {
 }
 
 bool timerRunning(int id) {
-    return st().timers.count(id) != 0;
+    return st().timers.running(id);
 }
 
 }  // namespace web
@@ -278,17 +238,11 @@ void sendEvent(const Event& event) {
 }
 
 void setTimer(int id, int periodMs, TimerCallback callback) {
-    State& s = st();
-    Timer t;
-    t.period = static_cast<uint32_t>(std::max(1, periodMs));
-    t.due = s.now + t.period;
-    t.order = s.nextOrder++;
-    t.callback = callback;
-    s.timers[id] = t;
+    st().timers.set(id, periodMs, callback);
 }
 
 void killTimer(int id) {
-    st().timers.erase(id);
+    st().timers.kill(id);
 }
 
 int runMessageLoop() {
@@ -361,7 +315,7 @@ uint32_t tickCount() {
     State& s = st();
     // The count starts at the wall clock, so every visit seeds its boards differently.
     if (s.clockBase == 0) s.clockBase = static_cast<uint32_t>(static_cast<uint64_t>(jsWallClock())) | 1u;
-    return s.clockBase + static_cast<uint32_t>(s.now);
+    return s.clockBase + static_cast<uint32_t>(s.timers.now());
 }
 
 std::string dataFolder() {
