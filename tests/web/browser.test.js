@@ -277,14 +277,15 @@ test('on a phone: menu, tutorial, board, a record, and all of it kept across a r
   });
 
   await t.test('a tap on PLAY opens the tutorial and writes the save', async () => {
-    assert.equal(await game.storedSave().then((s) => s && s.length), 900, 'the default save is stored');
+    const fresh = await game.storedSave();
+    assert.equal(fresh && fresh.length, 900, 'the default save is stored');
     await game.tap(kPlay);
     const d = await game.until((s) => s.screen == 'HelpIntroduction', 'the tutorial');
     assert.equal(d.tutorialSeen, 1);
+    await game.until((s) => s.web.filesFlushed >= 2, 'the flush');
     const stored = await game.storedSave();
     assert.equal(stored.length, 900);
-    const again = await game.until((s) => s.web.filesFlushed >= 2, 'the flush');
-    assert.ok(again.web.filesFlushed >= 2);
+    assert.notDeepEqual(stored, fresh, 'the stored save records the tutorial as seen');
   });
 
   await t.test('audio runs after the first tap and played blocks come back in order', async () => {
@@ -363,6 +364,13 @@ test('on a phone: menu, tutorial, board, a record, and all of it kept across a r
 
 test('on a desktop: mouse and keyboard, focus, one tab at a time, offline, and the end', async (t) => {
   const context = await browser.newContext(kDesktop);
+  // A browser without audio worklets and with a fixed output rate: the script processor and
+  // the resampling take over.
+  await context.addInitScript(() => {
+    delete window.AudioWorkletNode;
+    const Native = window.AudioContext;
+    window.AudioContext = function () { return new Native({ sampleRate: 48000 }); };
+  });
   const game = new Game(await context.newPage(), false);
   await game.open();
   await game.canvasMatchesGame();
@@ -385,6 +393,18 @@ test('on a desktop: mouse and keyboard, focus, one tab at a time, offline, and t
     await game.page.keyboard.press('Space');
     await game.frames(1);
     assert.equal((await game.dump()).screen, 'HelpIntroduction');
+  });
+
+  await t.test('without worklets, a script processor plays the blocks, resampled', async () => {
+    await game.page.waitForFunction(() => Module.skyWeb.state().audio.context == 'running', null,
+      { timeout: 10000 });
+    const before = await game.dump();
+    const after = await game.until((s) => s.sound.blocksPlayed >= before.sound.blocksPlayed + 5,
+      'five more played blocks', 15000);
+    assert.equal(after.web.blocksWritten, after.web.blocksReturned + after.web.blocksQueued);
+    const runtime = await game.runtime();
+    assert.equal(runtime.audio.sink, 'script');
+    assert.equal(runtime.audio.sampleRate, 48000);
   });
 
   await t.test('losing the focus stops the frames, regaining it brings them back', async () => {
