@@ -1,6 +1,7 @@
 // loadWaveTests.cpp — WAVE images into sample slots, and starting voices.
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 
 #include "resources/resources.h"
 #include "soundTestUtil.h"
@@ -168,7 +169,7 @@ TEST_F(LoadWaveTest, HigherRatesAreConvertedDownKeepingLengthAndLevel) {
         SCOPED_TRACE(c.rate);
         const double freq = 200.0;
         std::vector<int16_t> tone(static_cast<std::size_t>(c.frames));
-        for (int32_t k = 0; k < c.frames; ++k) tone[k] = static_cast<int16_t>(std::lround(16000 * std::sin(2 * M_PI * freq * k / c.rate)));
+        for (int32_t k = 0; k < c.frames; ++k) tone[k] = static_cast<int16_t>(std::lround(16000 * std::sin(2 * std::numbers::pi * freq * k / c.rate)));
         WaveSpec w;
         w.rate = c.rate;
         w.data = soundtest::samples16(tone);
