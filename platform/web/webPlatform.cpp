@@ -7,7 +7,7 @@
 // times per virtual second whatever the display's refresh rate (twice in some 60 Hz frames,
 // every other frame at 120 Hz), so frame-counted pacing matches the desktop.
 //
-// Input arrives from the page's listeners (page.js) through webInput and is delivered at once:
+// Input arrives from the page's listeners (page.js) through skyInput and is delivered at once:
 // the page runs on one thread, so a DOM event never interrupts the game.
 //
 // The picture is converted from RGB565 to RGBA at most once per animation frame, after all the
