@@ -33,7 +33,6 @@ constexpr PageInfo kPages[kHelpPageCount] = {
 constexpr int kIntroduction = 0;
 constexpr int kControlsPage = 1;
 constexpr int kDemoPage = 2;
-constexpr int kStrategyPage = 3;
 
 // Index of the page shown on `screen` in kPages, or -1.
 int pageIndex(ScreenState screen) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 
 #include "game/boardPlay.h"
 #include "game/generation.h"
@@ -141,6 +142,29 @@ TEST_F(BoardPlayFlow, SoundTwiceWritesTheFileTwiceAndRestartsTheSong) {
         EXPECT_EQ(gameState.screen, ScreenState::Board);
     });
     EXPECT_EQ(saveFile().size(), 900u);
+}
+
+TEST_F(BoardPlayFlow, ATapBeforeTheNewBoardsFirstFrameChangesNothingOutsideTheBoard) {
+    writeSaveFile(saveBytes(1, 1, 23));  // level 23: 5 x 2 from grid cell (2, 4)
+    play([&] {
+        toBoard();
+        panel(kPanelPrev);  // level 22: 4 x 4 from grid cell (3, 3), not drawn yet
+        ASSERT_EQ(gameState.currentLevel, 22);
+        ASSERT_EQ(gameState.boardLeft, 32);  // still the bounds of level 23's drawing
+        down(20, 245);  // palette item 0, without a frame in between
+        up(20, 245);
+        ASSERT_EQ(gameState.selectedItem, 0);
+        const GameState before = gameState;
+        // On level 23's first tile, which lies left of level 22's board.
+        down(46, 104);
+        up(46, 104);
+        EXPECT_EQ(std::memcmp(before.placed, gameState.placed, sizeof before.placed), 0);
+        EXPECT_EQ(std::memcmp(before.solution, gameState.solution, sizeof before.solution), 0);
+        EXPECT_EQ(gameState.tilePressed, 0);
+        frames(1);
+        tap(tileX(0), tileY(0));  // once drawn, the board takes taps as ever
+        EXPECT_EQ(gameState.placed[0][0], 1);
+    });
 }
 
 }  // namespace

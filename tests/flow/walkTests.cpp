@@ -1,0 +1,44 @@
+// Seeded random walks through the whole game (the soak's walks, fuzz/gameWalk.h): fixed seeds,
+// so a failure names the walk that reproduces it, and the seed corpus of the fuzzer.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <vector>
+
+#include "fuzz/gameWalk.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(GameWalk, SeededRandomWalksKeepEveryInvariant) {
+    for (uint32_t seed = 1; seed <= 48; ++seed) {
+        std::mt19937 random(seed);
+        std::vector<uint8_t> walk(1000);
+        for (uint8_t& b : walk) b = static_cast<uint8_t>(random());
+        EXPECT_EQ(gameWalk::runWalk(walk.data(), walk.size()), "") << "seed " << seed;
+    }
+    fs::remove_all(gameWalk::folder());
+}
+
+TEST(GameWalk, TheFuzzerSeedsKeepEveryInvariant) {
+    const char* source = std::getenv("SKY_SOURCE_DIR");
+    if (source == nullptr) GTEST_SKIP() << "SKY_SOURCE_DIR is not set";
+    int walks = 0;
+    for (const auto& entry : fs::directory_iterator(fs::path(source) / "fuzz" / "corpus" / "gameWalk")) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        const std::string walk = bytes.str();
+        EXPECT_EQ(gameWalk::runWalk(reinterpret_cast<const uint8_t*>(walk.data()), walk.size()), "")
+            << entry.path().filename();
+        ++walks;
+    }
+    EXPECT_GT(walks, 0);
+    fs::remove_all(gameWalk::folder());
+}
+
+}  // namespace
