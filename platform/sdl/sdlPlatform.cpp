@@ -132,6 +132,11 @@ bool initSdl() {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // Whole-number scaling of a pixel picture: nearest neighbour keeps it crisp.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // A puzzle waits for the player without input for minutes: the screen saver may come, and
+    // the desktop's compositor stays on for a window that is not full screen.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    SDL_SetHint(SDL_HINT_APP_NAME, "Skytally");
     if (SDL_InitSubSystem(kSdlSubsystems) != 0) return false;
     // With no display at all SDL falls back to drivers that show nothing; a game nobody can see
     // or close would just run on. Only an explicit SDL_VIDEODRIVER may pick them.
