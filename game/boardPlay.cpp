@@ -30,8 +30,8 @@ void reloadLevel() {
 }
 
 // Writes the pressed tile and judges its lines; completion stops the clock and leads to the
-// new-record or level-complete screen.
-void placeOnPressedTile() {
+// new-record or level-complete screen. Returns true when the level was completed.
+bool placeOnPressedTile() {
     GameState& g = gameState;
     const int col = g.pressedCol - g.originCol;
     const int row = g.pressedRow - g.originRow;
@@ -39,11 +39,11 @@ void placeOnPressedTile() {
     // The pressed cell is outside the current board only when the board changed under a press
     // whose bounds came from an earlier drawing (a tap before the new board's first frame, or a
     // lift without its press); writing there would land outside the board arrays.
-    if (col < 0 || col >= g.boardWidth || row < 0 || row >= g.boardHeight) return;
+    if (col < 0 || col >= g.boardWidth || row < 0 || row >= g.boardHeight) return false;
 
     g.placed[col][row] = (g.selectedItem == kNoItem) ? kTileEmpty : g.selectedItem + 1;
     playEffectIfOn(g.buttonsSlot);
-    if (checkLines(col, row) != 1) return;
+    if (checkLines(col, row) != 1) return false;
 
     stopLevelTimers();
     if (g.soundOn == 1) pauseMusic(1);
@@ -53,6 +53,7 @@ void placeOnPressedTile() {
     } else {
         g.screen = ScreenState::LevelComplete;
     }
+    return true;
 }
 
 void pressHome() {
@@ -136,7 +137,13 @@ void boardStylusDown(int x, int y) {
 
 void boardStylusUp(int x, int y) {
     GameState& g = gameState;
-    if (g.tilePressed == 1) placeOnPressedTile();
+    // A lift that completes the level belongs to the completing tap alone: the completion screen
+    // is up, and a panel button under the stylus must not change the level, board or clock the
+    // record is about to be taken from.
+    if (g.tilePressed == 1 && placeOnPressedTile()) {
+        std::fill(std::begin(g.panelPressed), std::end(g.panelPressed), 0);
+        return;
+    }
 
     bool handled = false;
     for (int item = 0; item < kPaletteItems && !handled; ++item) {

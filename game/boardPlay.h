@@ -35,8 +35,8 @@ inline constexpr TapRect kPanelRects[6] = {
 void boardStylusDown(int x, int y);
 
 // Stylus lifted on the board screen: places or clears the tile the press began on (which may
-// complete the level), then acts on the palette item, panel button or free area under (x, y),
-// and releases every panel button.
+// complete the level), then, unless that completed the level, acts on the palette item, panel
+// button or free area under (x, y); releases every panel button.
 void boardStylusUp(int x, int y);
 
 // Re-evaluates the four viewpoints through board tile (col, row) against the player's board.

@@ -144,6 +144,35 @@ TEST_F(BoardPlayFlow, SoundTwiceWritesTheFileTwiceAndRestartsTheSong) {
     EXPECT_EQ(saveFile().size(), 900u);
 }
 
+// The completing press lifted over a panel button: the button does nothing, so the record is
+// taken for the level just completed, with its time.
+TEST_F(BoardPlayFlow, ACompletingPressLiftedOverAButtonKeepsTheCompletedLevel) {
+    const int buttons[] = {kPanelHome, kPanelPrev, kPanelReset, kPanelNext};
+    for (int button : buttons) {
+        SCOPED_TRACE(button);
+        writeSaveFile(saveBytes(1, 1, 9));
+        play([&] {
+            toBoard();
+            panel(kPanelPrev);
+            frames(1);
+            ASSERT_EQ(gameState.currentLevel, 8);
+            waitMs(3000);
+            panel(kPanelSolve);
+            selectCode(gameState.solution[0][0]);
+            const TapRect& r = kPanelRects[button];
+            down(tileX(0), tileY(0));
+            up((r.x1 + r.x2) / 2, (r.y1 + r.y2) / 2);
+            EXPECT_EQ(gameState.screen, ScreenState::NewRecord);
+            EXPECT_EQ(gameState.currentLevel, 8);
+            EXPECT_EQ(gameState.elapsedSeconds, 3.0);
+            EXPECT_EQ(gameState.panelPressed[button], 0);
+            tapKey(28);
+            EXPECT_EQ(gameState.currentLevel, 9);
+        });
+        EXPECT_EQ(saveFile().substr(4 + 16 * 7, 16), "               3");
+    }
+}
+
 TEST_F(BoardPlayFlow, ATapBeforeTheNewBoardsFirstFrameChangesNothingOutsideTheBoard) {
     writeSaveFile(saveBytes(1, 1, 23));  // level 23: 5 x 2 from grid cell (2, 4)
     play([&] {

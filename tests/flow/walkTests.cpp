@@ -2,6 +2,7 @@
 // so a failure names the walk that reproduces it, and the seed corpus of the fuzzer.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -25,10 +26,13 @@ TEST(GameWalk, SeededRandomWalksKeepEveryInvariant) {
 }
 
 TEST(GameWalk, TheFuzzerSeedsKeepEveryInvariant) {
+    // The source tree from the environment, else from where this file was compiled.
     const char* source = std::getenv("SKY_SOURCE_DIR");
-    if (source == nullptr) GTEST_SKIP() << "SKY_SOURCE_DIR is not set";
+    const fs::path root = source != nullptr ? fs::path(source) : fs::path(__FILE__).parent_path().parent_path().parent_path();
+    const fs::path seeds = root / "fuzz" / "corpus" / "gameWalk";
+    if (!fs::is_directory(seeds)) GTEST_SKIP() << "no seed corpus at " << seeds;
     int walks = 0;
-    for (const auto& entry : fs::directory_iterator(fs::path(source) / "fuzz" / "corpus" / "gameWalk")) {
+    for (const auto& entry : fs::directory_iterator(seeds)) {
         std::ifstream in(entry.path(), std::ios::binary);
         std::stringstream bytes;
         bytes << in.rdbuf();
