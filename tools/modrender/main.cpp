@@ -1,10 +1,18 @@
-// modrender — plays a tracker module through the game's module player into a WAV file.
+// modrender — plays a tracker module, and optionally effect WAVEs, through the game's own sound
+// engine into a WAV file.
 //
 //   modrender [--rate 8000|11025|22050|44100] [--mono] [--8bit]
-//             [--loops N | --seconds S] IN.mod OUT.wav
+//             [--loops N | --seconds S] [--effect FILE.wav@SECONDS ...] IN.mod OUT.wav
 //
 // Without --loops or --seconds the song is rendered once: until it ends, or until a row it has
-// already played comes round again (a song that jumps back would otherwise never end).
+// already played comes round again (a song that jumps back would otherwise never end), and on
+// until the last effect has ended. With them the output has exactly that length.
+//
+// The sound goes the way the game's does: the engine opens the headless output device, whose
+// blocks come back one by one and are refilled by the engine (the music first, then the effect
+// voices); every played block's whole frames are written. The two silent blocks the device
+// starts with are left out, so the music begins at the file's start. An effect starts with the
+// block that covers its time, as a voice the game starts is heard with the next block.
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -13,14 +21,24 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless/headless.h"
+#include "platform/headless/headlessAudio.h"
 #include "platform/headless/wavWriter.h"
 #include "sound/module/modulePlayer.h"
 #include "sound/module/songMeasure.h"
+#include "sound/soundEngine.h"
 
 namespace {
 
 constexpr uint8_t kBlocksPerSecond = 10;  // as the sound engine plays: a tenth of a second
 constexpr uint32_t kRates[] = {8000, 11025, 22050, 44100};
+
+// An effect WAVE and the time it starts at.
+struct Effect {
+    std::string path;
+    double seconds = 0.0;
+    int slot = -1;
+};
 
 struct Options {
     uint32_t rate = 11025;
@@ -28,6 +46,7 @@ struct Options {
     uint8_t bits = 16;
     int32_t loops = 0;      // 0: once (see above)
     double seconds = 0.0;   // > 0: this long, looping
+    std::vector<Effect> effects;
     const char* input = nullptr;
     const char* output = nullptr;
 };
@@ -41,7 +60,8 @@ struct RenderPlan {
 void usage() {
     std::fprintf(stderr,
                  "usage: modrender [--rate 8000|11025|22050|44100] [--mono] [--8bit]\n"
-                 "                 [--loops N | --seconds S] IN.mod OUT.wav\n");
+                 "                 [--loops N | --seconds S] [--effect FILE.wav@SECONDS ...]\n"
+                 "                 IN.mod OUT.wav\n");
 }
 
 bool parseOptions(int argc, char** argv, Options& options) {
@@ -73,6 +93,17 @@ bool parseOptions(int argc, char** argv, Options& options) {
                 std::fprintf(stderr, "modrender: --seconds needs a positive length\n");
                 return false;
             }
+        } else if (arg == "--effect" && hasValue) {
+            const std::string value = argv[++i];
+            const std::size_t at = value.rfind('@');
+            char* end = nullptr;
+            const double seconds = at == std::string::npos ? -1.0 : std::strtod(value.c_str() + at + 1, &end);
+            if (at == 0 || at == std::string::npos || end == value.c_str() + at + 1 || *end != '\0' ||
+                !(seconds >= 0.0)) {
+                std::fprintf(stderr, "modrender: --effect needs FILE.wav@SECONDS, got %s\n", value.c_str());
+                return false;
+            }
+            options.effects.push_back({value.substr(0, at), seconds, -1});
         } else if (arg.size() > 1 && arg[0] == '-') {
             std::fprintf(stderr, "modrender: unknown option %s\n", arg.c_str());
             return false;
@@ -102,35 +133,45 @@ bool readFile(const char* path, std::vector<uint8_t>& bytes) {
     return ok;
 }
 
-// Fills one output block the way the sound engine's refill does for the music alone: the player
-// renders into it, and a block after which the player no longer plays is silence. Returns
-// whether the song goes on. To mix effects on top, replace this with the engine's refill.
-bool fillBlock(ModulePlayer& player, uint8_t* block, std::size_t dataBytes) {
-    player.renderBlock(block);
-    if (player.playing()) return true;
-    const uint8_t silence = player.bitsPerSample() == 8 ? 128 : 0;
-    std::memset(block + ModulePlayer::kBlockHeaderBytes, silence, dataBytes);
-    return false;
-}
-
-// Renders blocks into `wav` until the plan's frames are written or the song stops; the whole
-// frames of every block are written, so the length is a whole number of blocks. Returns the
-// frames written.
-int64_t renderSong(ModulePlayer& player, const RenderPlan& plan, headless::WavWriter& wav) {
-    const std::size_t dataBytes = player.blockDataBytes();
-    const int32_t frames = player.blockFrames();
-    const std::size_t frameBytes =
-        static_cast<std::size_t>(player.outputChannels()) * (player.bitsPerSample() / 8);
-    std::vector<uint8_t> block(ModulePlayer::kBlockHeaderBytes + dataBytes, 0);
+// Renders through the engine on the headless output until the plan's frames are written (and,
+// without a fixed length, until the song and the last effect have ended). Block b is refilled
+// when the clock reaches (b + 1) tenths of a second and played two blocks later; the first two
+// played blocks are the silence the device starts with. Returns the frames written.
+int64_t renderSong(SoundEngine& engine, const RenderPlan& plan, bool fixedLength,
+                   const std::vector<Effect>& effects, headless::WavWriter& wav) {
+    const ModulePlayer& player = engine.player;
+    const int64_t blockFrames = player.blockFrames();
+    const uint32_t blockMs = 1000 / kBlocksPerSecond;
+    int64_t played = 0;
     int64_t written = 0;
-    if (!player.start(plan.loop)) return 0;
-    while (written < plan.frames) {
-        const bool goesOn = fillBlock(player, block.data(), dataBytes);
-        wav.append(block.data() + ModulePlayer::kBlockHeaderBytes, frames * frameBytes);
-        written += frames;
-        if (!goesOn) break;
+    headless::audio::setPlayedHook([&](const uint8_t* data, std::size_t bytes, const platform::WaveFormat&) {
+        if (played++ >= 2) {
+            wav.append(data, bytes);
+            written += blockFrames;
+        }
+    });
+    if (!engine.startMusic(plan.loop)) return 0;
+    int64_t refilled = 0;
+    bool musicEnded = false;
+    for (;;) {
+        bool effectsDue = false;
+        for (const Effect& e : effects) {
+            const auto block = static_cast<int64_t>(e.seconds * kBlocksPerSecond);
+            if (block == refilled) engine.playEffect(e.slot, 0, 255, 0);
+            effectsDue = effectsDue || block > refilled;
+        }
+        headless::runFor(blockMs);
+        ++refilled;
+        musicEnded = musicEnded || engine.musicPlaying() == 0;
+        const bool planDone = refilled * blockFrames >= plan.frames;
+        const bool effectsOver = !effectsDue && engine.voiceCount() == 0;
+        // A fixed length cuts whatever still sounds; otherwise the last effect is heard out.
+        if (fixedLength ? planDone || (musicEnded && effectsOver) : (planDone || musicEnded) && effectsOver) break;
     }
-    player.stop();
+    // The last two refilled blocks are still queued: let them play.
+    headless::runFor(2 * blockMs);
+    headless::audio::setPlayedHook(nullptr);
+    engine.stopMusic();
     return written;
 }
 
@@ -179,12 +220,22 @@ int main(int argc, char** argv) {
     }
     const int32_t size = static_cast<int32_t>(image.size());
 
-    auto player = std::make_unique<ModulePlayer>();
-    if (!player->setOutputFormat(options.channels, options.rate, options.bits, kBlocksPerSecond)) {
+    headless::reset();
+    headless::audio::reset();
+    auto engine = std::make_unique<SoundEngine>();
+    if (engine->openDevice(options.channels, options.rate, options.bits, 0) != 0) {
         std::fprintf(stderr, "modrender: unsupported output format\n");
         return 1;
     }
-    player->loadFromMemory(image.data(), size);
+    engine->loadMusic(image.data(), size);
+    ModulePlayer* player = &engine->player;
+    for (Effect& e : options.effects) {
+        e.slot = engine->loadWaveFile(e.path.c_str());
+        if (e.slot < 0) {
+            std::fprintf(stderr, "modrender: cannot load effect %s (code %d)\n", e.path.c_str(), e.slot);
+            return 1;
+        }
+    }
 
     const SongMeasure song = measureSong(image.data(), size);
     const int64_t songFrames = song.ticks * player->samplesPerTick();
@@ -202,7 +253,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "modrender: cannot create %s\n", options.output);
         return 1;
     }
-    const int64_t frames = renderSong(*player, plan, wav);
+    const bool fixedLength = options.seconds > 0.0 || options.loops > 0;
+    const int64_t frames = renderSong(*engine, plan, fixedLength, options.effects, wav);
     wav.close();
 
     int32_t withData = 0;
@@ -220,5 +272,9 @@ int main(int argc, char** argv) {
     std::printf("rendered:  %.2f s (%lld frames at %u Hz, %d-bit %s)\n",
                 static_cast<double>(frames) / options.rate, static_cast<long long>(frames),
                 options.rate, options.bits, options.channels == 2 ? "stereo" : "mono");
+    for (const Effect& e : options.effects) {
+        const SoundSample* sample = engine->sample(e.slot);
+        std::printf("effect:    %s at %.2f s (%d frames)\n", e.path.c_str(), e.seconds, sample->frameCount);
+    }
     return 0;
 }
