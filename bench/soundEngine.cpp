@@ -1,8 +1,8 @@
 // The sound engine's refill: one 0.1 s block handed back by the device, refilled with the game's
 // music and 0, 1 or 4 effect voices, and queued again — the whole device path on the headless
 // output. Reported as the share of the block's duration the refill takes, in millionths (it must
-// stay far below 1%, 10000), beside two baselines from the same run: copying one block's bytes, and a refill with
-// neither music nor voices.
+// stay far below 1%, 10000), beside two baselines from the same run: copying one block's bytes, and
+// a refill with neither music nor voices.
 #include <benchmark/benchmark.h>
 
 #include <cstring>

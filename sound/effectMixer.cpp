@@ -58,7 +58,8 @@ void addVoice(EffectVoice& v, int32_t* acc, uint32_t channels, uint32_t frames, 
         } else {
             int32_t* a = acc + f;
             if (right == nullptr) {
-                for (uint32_t k = 0; k < run; ++k) a[k] += Read(left, p + static_cast<int32_t>(k)) * volume;
+                for (uint32_t k = 0; k < run; ++k)
+                    a[k] += Read(left, p + static_cast<int32_t>(k)) * volume;
             } else {
                 for (uint32_t k = 0; k < run; ++k) {
                     const int32_t i = p + static_cast<int32_t>(k);
@@ -88,11 +89,12 @@ int EffectMixer::configure(uint32_t channels_, uint32_t sampleRate_, uint32_t bi
     echo = echo_;
     echoDelay = sampleRate * 23 / 1000;
     const uint32_t bytesPerValue = bitsPerSample / 8;
-    const bool usable = (channels == 1 || channels == 2) && (bytesPerValue == 1 || bytesPerValue == 2) &&
-                        blocksPerSecond > 0;
+    const bool usable = (channels == 1 || channels == 2) &&
+                        (bytesPerValue == 1 || bytesPerValue == 2) && blocksPerSecond > 0;
     // For 16 bits this is the halved byte count of a block; 8-bit blocks count their bytes, so
     // the whole block is mixed there too.
-    valuesPerBlock = usable ? sampleRate * bytesPerValue * channels / blocksPerSecond / bytesPerValue : 0;
+    valuesPerBlock =
+        usable ? sampleRate * bytesPerValue * channels / blocksPerSecond / bytesPerValue : 0;
     accumulator.assign(valuesPerBlock, 0);
     echoHistory.assign(bitsPerSample == 16 ? valuesPerBlock : 0, 0);
     echoHistory8.assign(bitsPerSample == 8 ? valuesPerBlock : 0, 128);
@@ -131,8 +133,9 @@ static uint32_t addAllVoices(SoundEngine& engine, EffectMixer& m) {
         // Taken first: the voice may be released below. Only this thread changes `next`.
         EffectVoice* next = v->next;
         const SoundSample* s = v->sample;
-        const bool playable = s != nullptr && s->frameCount > 0 && s->bitsPerSample == m.bitsPerSample &&
-                              s->left.size() >= static_cast<std::size_t>(s->frameCount) * (m.bitsPerSample / 8);
+        const bool playable =
+            s != nullptr && s->frameCount > 0 && s->bitsPerSample == m.bitsPerSample &&
+            s->left.size() >= static_cast<std::size_t>(s->frameCount) * (m.bitsPerSample / 8);
         if (playable) {
             addVoice<Read>(*v, m.accumulator.data(), m.channels, frames, engine.effectVolume());
             ++n;
@@ -165,7 +168,8 @@ void EffectMixer::mixVoices8(uint8_t* d) {
 }
 
 void EffectMixer::applyEcho(platform::WaveHeader* block) {
-    if (channels != 2 || block == nullptr || block->data == nullptr || echoDelay >= valuesPerBlock) return;
+    if (channels != 2 || block == nullptr || block->data == nullptr || echoDelay >= valuesPerBlock)
+        return;
     if (block->bufferLength < valuesPerBlock * (bitsPerSample / 8)) return;
     if (bitsPerSample == 16) {
         applyEcho16(reinterpret_cast<int16_t*>(block->data));

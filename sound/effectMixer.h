@@ -38,13 +38,13 @@ public:
     // blocks, without feedback. Does nothing for one channel or without configure.
     void applyEcho(platform::WaveHeader* block);
 
-    uint32_t echoDelay = 0;       // values, 253 at 11025 Hz
-    uint32_t valuesPerBlock = 0;  // values of the device width per block
-    uint8_t echo = 0;             // 1: the echo stage runs
-    uint32_t bitsPerSample = 0;   // device width, 8 or 16
-    uint32_t sampleRate = 0;      // device rate
-    uint32_t channels = 0;        // device channels, 1 or 2
-    uint32_t blocksPerSecond = 0; // 10
+    uint32_t echoDelay = 0;        // values, 253 at 11025 Hz
+    uint32_t valuesPerBlock = 0;   // values of the device width per block
+    uint8_t echo = 0;              // 1: the echo stage runs
+    uint32_t bitsPerSample = 0;    // device width, 8 or 16
+    uint32_t sampleRate = 0;       // device rate
+    uint32_t channels = 0;         // device channels, 1 or 2
+    uint32_t blocksPerSecond = 0;  // 10
     SoundEngine* engine = nullptr;
 
     // One sum per value of the block, cleared for every voice pass.

@@ -1,4 +1,4 @@
-// soundEngine.h — the game's one sound object: output device and its two blocks, samples, effect voices, music.
+// soundEngine.h — the game's one sound object: output device, blocks, samples, voices, music.
 #pragma once
 
 #include <atomic>
@@ -40,19 +40,21 @@ public:
     static constexpr uint32_t kBlockHeaderBytes = 32;  // the WaveHeader in front of a block's data
 
     // openDevice results.
-    static constexpr int kBadChannels = -1;     // channels not 1 or 2
-    static constexpr int kBadRate = -2;         // rate not 8000, 11025, 22050 or 44100
-    static constexpr int kBadBits = -3;         // width not 8 or 16
-    static constexpr int kNoDevice = -4;        // the device did not open: the game runs silent
-    static constexpr int kBlockRefused = -5;    // the device refused a block: closed again
+    static constexpr int kBadChannels = -1;   // channels not 1 or 2
+    static constexpr int kBadRate = -2;       // rate not 8000, 11025, 22050 or 44100
+    static constexpr int kBadBits = -3;       // width not 8 or 16
+    static constexpr int kNoDevice = -4;      // the device did not open: the game runs silent
+    static constexpr int kBlockRefused = -5;  // the device refused a block: closed again
 
     // loadWave and loadWaveFile results (besides a slot 0..255).
-    static constexpr int kBadWave = -1;         // no image, not "RIFF", no "fmt " at offset 12, an
-                                                // image shorter than its header, a file that
-                                                // cannot be read, or the table is full
-    static constexpr int kNotPcm = -2;          // format tag other than 1
-    static constexpr int kNoData = -3;          // no "data" chunk within the RIFF size and the image
-    static constexpr int kUnsupportedWave = -4; // zero frames, channels not 1 or 2, width not 8 or 16
+    // kBadWave: no image, not "RIFF", no "fmt " at offset 12, an image shorter than its header,
+    // a file that cannot be read, or the table is full. kNotPcm: a format tag other than 1.
+    // kNoData: no "data" chunk within the RIFF size and the image. kUnsupportedWave: zero
+    // frames, a channel count other than 1 or 2, or a width other than 8 or 16.
+    static constexpr int kBadWave = -1;
+    static constexpr int kNotPcm = -2;
+    static constexpr int kNoData = -3;
+    static constexpr int kUnsupportedWave = -4;
 
     // Device closed, tables empty, volumes 255, mixer created; the embedded player is constructed.
     SoundEngine();
@@ -74,7 +76,7 @@ public:
     int openDevice(uint8_t channels, uint32_t sampleRate, uint8_t bitsPerSample, uint8_t echo);
 
     // Stores `level` and sets the device volume to level x 256 (0xFF00 for 255) in the low 16
-    // bits, 0 in the high 16 bits. Made also without a device (a null handle). The platform's result.
+    // bits, 0 in the high 16 bits; also without a device (a null handle). The platform's result.
     int setDeviceVolume(uint8_t level);
     uint8_t deviceVolume() const { return deviceVolume_.load(std::memory_order_relaxed); }
     // The factor 0..255 the mixer applies to every voice, from the next refill on.
@@ -160,12 +162,12 @@ public:
 
 private:
     struct MusicRequests {
-        bool stop = false;       // a stop since the last refill
-        bool start = false;      // a start after the last stop
-        uint8_t loop = 0;        // the loop flag of that start
-        bool pause = false;      // setPaused with `paused`
+        bool stop = false;   // a stop since the last refill
+        bool start = false;  // a start after the last stop
+        uint8_t loop = 0;    // the loop flag of that start
+        bool pause = false;  // setPaused with `paused`
         uint8_t paused = 0;
-        bool volume = false;     // setMasterVolume with `level`
+        bool volume = false;  // setMasterVolume with `level`
         uint8_t level = 255;
         bool any() const { return stop || start || pause || volume; }
     };
@@ -184,9 +186,9 @@ private:
     uint32_t savedDeviceVolume_ = 0;
     std::unique_ptr<SoundSample> samples_[kSampleSlots];
     std::unique_ptr<EffectMixer> mixer_;
-    EffectVoice* voices_ = nullptr;            // guarded by lock_
-    platform::WaveHandle device_ = nullptr;    // guarded by lock_
-    uint8_t nextBlock_ = 0;                    // device's thread while open
+    EffectVoice* voices_ = nullptr;          // guarded by lock_
+    platform::WaveHandle device_ = nullptr;  // guarded by lock_
+    uint8_t nextBlock_ = 0;                  // device's thread while open
     platform::WaveHeader* blocks_[2] = {nullptr, nullptr};
     std::atomic<uint8_t> deviceVolume_{255};
     std::atomic<uint8_t> effectVolume_{255};
@@ -194,11 +196,11 @@ private:
 
     std::mutex lock_;
     std::condition_variable refillDone_;
-    MusicRequests requests_;                   // guarded by lock_
-    bool refilling_ = false;                   // guarded: a refill is using the player
-    bool loading_ = false;                     // guarded: a module load owns the player
-    uint8_t playingView_ = 0;                  // guarded: what musicPlaying answers
-    uint8_t pausedView_ = 0;                   // guarded: what musicPaused answers
+    MusicRequests requests_;   // guarded by lock_
+    bool refilling_ = false;   // guarded: a refill is using the player
+    bool loading_ = false;     // guarded: a module load owns the player
+    uint8_t playingView_ = 0;  // guarded: what musicPlaying answers
+    uint8_t pausedView_ = 0;   // guarded: what musicPaused answers
 };
 
 // The one engine of the game: static storage, constructed before the shell runs, destroyed after.

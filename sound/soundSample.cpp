@@ -46,7 +46,8 @@ Channel splitChannel(const uint8_t* data, int32_t frames, int channels, int widt
 // shared between them in proportion. `count` output values, the unfilled tail stays silent.
 Channel convertRate(const Channel& in, uint32_t waveRate, uint32_t deviceRate, int32_t count) {
     Channel out(static_cast<std::size_t>(count), 0);
-    const uint32_t step = static_cast<uint32_t>(static_cast<uint64_t>(deviceRate) * 65536 / waveRate);
+    const uint32_t step =
+        static_cast<uint32_t>(static_cast<uint64_t>(deviceRate) * 65536 / waveRate);
     int64_t sum = 0;
     uint32_t position = 0;
     int32_t next = 0;
@@ -57,7 +58,8 @@ Channel convertRate(const Channel& in, uint32_t waveRate, uint32_t deviceRate, i
             position += step;
         } else {
             sum += static_cast<int64_t>(v) * room;
-            if (next < count) out[next++] = static_cast<int16_t>(std::clamp<int64_t>(sum >> 16, -32768, 32767));
+            if (next < count)
+                out[next++] = static_cast<int16_t>(std::clamp<int64_t>(sum >> 16, -32768, 32767));
             sum = static_cast<int64_t>(v) * (step - room);
             position = position + step - 65536;
         }
@@ -112,7 +114,8 @@ int SoundEngine::loadWave(const char* name, const uint8_t* image, uint32_t size)
     }
     if (data == nullptr) return kNoData;
     if ((channels != 1 && channels != 2) || (width != 8 && width != 16)) return kUnsupportedWave;
-    const uint64_t frames64 = static_cast<uint64_t>(dataSize) * 8 / (static_cast<uint32_t>(channels) * width);
+    const uint64_t frames64 =
+        static_cast<uint64_t>(dataSize) * 8 / (static_cast<uint32_t>(channels) * width);
     if (frames64 == 0 || frames64 > INT32_MAX) return kUnsupportedWave;
     const auto frames = static_cast<int32_t>(frames64);
 
@@ -123,13 +126,15 @@ int SoundEngine::loadWave(const char* name, const uint8_t* image, uint32_t size)
     // Without a device format there is nothing to convert to: the sample is kept as it is.
     int32_t storedFrames = frames;
     if (sampleRate_ != 0 && waveRate > sampleRate_) {
-        storedFrames = static_cast<int32_t>(static_cast<uint64_t>(frames) * sampleRate_ / waveRate + 1);
+        storedFrames =
+            static_cast<int32_t>(static_cast<uint64_t>(frames) * sampleRate_ / waveRate + 1);
         left = convertRate(left, waveRate, sampleRate_, storedFrames);
         if (channels == 2) right = convertRate(right, waveRate, sampleRate_, storedFrames);
     }
     const int storedWidth = bitsPerSample_ == 8 || bitsPerSample_ == 16 ? bitsPerSample_ : width;
     std::vector<uint8_t> leftBytes = encode(left, storedWidth);
-    std::vector<uint8_t> rightBytes = channels == 2 ? encode(right, storedWidth) : std::vector<uint8_t>();
+    std::vector<uint8_t> rightBytes =
+        channels == 2 ? encode(right, storedWidth) : std::vector<uint8_t>();
     const int slot = addSample(name, static_cast<uint8_t>(storedWidth), waveRate, storedFrames,
                                channels == 2 ? 1 : 0, std::move(leftBytes), std::move(rightBytes));
     return slot < 0 ? kBadWave : slot;
@@ -142,7 +147,8 @@ int SoundEngine::loadWaveFile(const char* path) {
     std::vector<uint8_t> bytes;
     bool ok = std::fseek(f, 0, SEEK_END) == 0;
     const long size = ok ? std::ftell(f) : -1;
-    ok = ok && size > 0 && static_cast<unsigned long>(size) <= UINT32_MAX && std::fseek(f, 0, SEEK_SET) == 0;
+    ok = ok && size > 0 && static_cast<unsigned long>(size) <= UINT32_MAX &&
+         std::fseek(f, 0, SEEK_SET) == 0;
     if (ok) {
         bytes.resize(static_cast<std::size_t>(size));
         ok = std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();

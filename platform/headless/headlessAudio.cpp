@@ -79,7 +79,8 @@ bool isOpen(const WaveDevice* device) {
 }
 
 bool sameFormat(const WaveFormat& a, const WaveFormat& b) {
-    return a.channels == b.channels && a.samplesPerSec == b.samplesPerSec && a.bitsPerSample == b.bitsPerSample;
+    return a.channels == b.channels && a.samplesPerSec == b.samplesPerSec &&
+           a.bitsPerSample == b.bitsPerSample;
 }
 
 std::size_t wholeFrameBytes(const WaveHeader& h, const WaveFormat& f) {
@@ -112,8 +113,8 @@ void completeHead(int id, uint64_t epoch) {
     if (s.capturing) {
         if (!sameFormat(s.captureFormat, d->format)) {
             s.captureFormat = d->format;
-            s.capture.open(s.capturePath, d->format.channels, static_cast<int>(d->format.samplesPerSec),
-                           d->format.bitsPerSample);
+            s.capture.open(s.capturePath, d->format.channels,
+                           static_cast<int>(d->format.samplesPerSec), d->format.bitsPerSample);
         }
         s.capture.append(h->data, bytes);
     }
@@ -173,7 +174,8 @@ void setPlayedHook(PlayedHook hook) {
 bool startCapture(const std::string& path) {
     AudioState& s = au();
     s.captureFormat = s.last;
-    s.capturing = s.capture.open(path, s.last.channels, static_cast<int>(s.last.samplesPerSec), s.last.bitsPerSample);
+    s.capturing = s.capture.open(path, s.last.channels, static_cast<int>(s.last.samplesPerSec),
+                                 s.last.bitsPerSample);
     s.capturePath = s.capturing ? path : std::string();
     return s.capturing;
 }
@@ -195,7 +197,8 @@ int waveOpen(WaveHandle* device, const WaveFormat& format, WaveCallback callback
     AudioState& s = au();
     if (!s.available) return kWaveNoDevice;
     const bool pcm = format.formatTag == 1 && (format.channels == 1 || format.channels == 2) &&
-                     (format.bitsPerSample == 8 || format.bitsPerSample == 16) && format.samplesPerSec > 0 &&
+                     (format.bitsPerSample == 8 || format.bitsPerSample == 16) &&
+                     format.samplesPerSec > 0 &&
                      format.blockAlign == format.channels * format.bitsPerSample / 8;
     if (!pcm) return kWaveBadFormat;
     auto* d = new WaveDevice;

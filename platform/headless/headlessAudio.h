@@ -1,4 +1,4 @@
-// headlessAudio.h — controls of the headless wave-out device: virtual-time playback, capture, faults.
+// headlessAudio.h — controls of the headless wave-out device: virtual time, capture, faults.
 //
 // Blocks written to a headless device "play" one after another in virtual time, each for its
 // whole frames' duration rounded to milliseconds (100 ms for the game's blocks), and come back in
@@ -39,7 +39,8 @@ platform::WaveFormat lastFormat();
 
 // Called for every played block on the clock's thread, before the device's callback, with the
 // played bytes (whole frames only) and the device's format.
-using PlayedHook = std::function<void(const uint8_t* data, std::size_t bytes, const platform::WaveFormat& format)>;
+using PlayedHook =
+    std::function<void(const uint8_t* data, std::size_t bytes, const platform::WaveFormat& format)>;
 void setPlayedHook(PlayedHook hook);
 
 // From now on every played block (its whole frames) is appended to the

@@ -17,7 +17,8 @@ TEST(SoundEngineConcurrency, GameCallsWhileTheDeviceRefills) {
     const std::vector<uint8_t> mod = soundtest::tinyModule();
     ASSERT_EQ(e->loadMusic(mod.data(), static_cast<int32_t>(mod.size())), 1);
     const int shortSlot = e->addSample("short", 16, 11025, 50, 0, soundtest::mono16(50, 100), {});
-    const int longSlot = e->addSample("long", 16, 11025, 3000, 0, soundtest::mono16(3000, -100), {});
+    const int longSlot =
+        e->addSample("long", 16, 11025, 3000, 0, soundtest::mono16(3000, -100), {});
     ASSERT_EQ(shortSlot, 0);
     ASSERT_EQ(longSlot, 1);
 
@@ -42,11 +43,21 @@ TEST(SoundEngineConcurrency, GameCallsWhileTheDeviceRefills) {
             case 1:
                 started += e->playEffect(longSlot, 0, 255, 0);
                 break;
-            case 2: e->startMusic(1); break;
-            case 3: e->pauseMusic(static_cast<uint8_t>(i & 1)); break;
-            case 4: e->stopMusic(); break;
-            case 6: e->setEffectVolume(static_cast<uint8_t>(i)); break;
-            case 7: e->setMusicVolume(static_cast<uint8_t>(i)); break;
+            case 2:
+                e->startMusic(1);
+                break;
+            case 3:
+                e->pauseMusic(static_cast<uint8_t>(i & 1));
+                break;
+            case 4:
+                e->stopMusic();
+                break;
+            case 6:
+                e->setEffectVolume(static_cast<uint8_t>(i));
+                break;
+            case 7:
+                e->setMusicVolume(static_cast<uint8_t>(i));
+                break;
             case 8: {
                 EXPECT_GE(e->voiceCount(), 0);
                 break;

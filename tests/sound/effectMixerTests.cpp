@@ -20,7 +20,8 @@ protected:
         ASSERT_EQ(engine.player.start(1), 1);
     }
     int addMono16(int32_t frames, int16_t value, bool ramp = false) {
-        return engine.addSample("s", 16, 11025, frames, 0, soundtest::mono16(frames, value, ramp), {});
+        return engine.addSample("s", 16, 11025, frames, 0, soundtest::mono16(frames, value, ramp),
+                                {});
     }
     int16_t at(std::size_t i) const {
         int16_t v;
@@ -100,7 +101,7 @@ TEST_F(MixerTest, VoiceEndingMidBlockStillCountsAndIsReleased) {
     engine.playEffect(longSlot, 0, 255, 0);
     engine.playEffect(shortSlot, 0, 255, 0);
     mix();
-    EXPECT_EQ(at(0), (3000 * 255) / 512);       // both voices
+    EXPECT_EQ(at(0), (3000 * 255) / 512);  // both voices
     EXPECT_EQ(at(2 * 99 + 1), (3000 * 255) / 512);
     EXPECT_EQ(at(2 * 100), (2000 * 255) / 512);  // the short one ended, still counted
     EXPECT_EQ(engine.voiceCount(), 1);

@@ -16,10 +16,12 @@ struct Returned {
 
 class HeadlessAudioTest : public soundtest::HeadlessSound {
 protected:
-    static void callback(platform::WaveHandle, unsigned message, void* instance, uintptr_t p1, uintptr_t) {
+    static void callback(platform::WaveHandle, unsigned message, void* instance, uintptr_t p1,
+                         uintptr_t) {
         auto* self = static_cast<HeadlessAudioTest*>(instance);
         if (message == platform::kWaveDone) {
-            self->returned.push_back({reinterpret_cast<platform::WaveHeader*>(p1), platform::tickCount()});
+            self->returned.push_back(
+                {reinterpret_cast<platform::WaveHeader*>(p1), platform::tickCount()});
         }
     }
     platform::WaveHandle open(uint16_t channels = 2, uint32_t rate = 11025, uint16_t bits = 16) {
@@ -54,7 +56,7 @@ TEST_F(HeadlessAudioTest, BlocksReturnInOrderAfterTheirDuration) {
     platform::wavePrepare(h, b);
     ASSERT_EQ(platform::waveWrite(h, a), platform::kWaveOk);
     ASSERT_EQ(platform::waveWrite(h, b), platform::kWaveOk);
-    EXPECT_EQ(platform::waveWrite(h, b), platform::kWaveError);  // already queued
+    EXPECT_EQ(platform::waveWrite(h, b), platform::kWaveError);      // already queued
     EXPECT_EQ(platform::waveUnprepare(h, a), platform::kWaveError);  // still playing
     headless::runFor(99);
     EXPECT_TRUE(returned.empty());
@@ -109,7 +111,8 @@ TEST_F(HeadlessAudioTest, MissingDeviceAndBadFormats) {
 
 std::vector<uint8_t> readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in),
+                                std::istreambuf_iterator<char>());
 }
 
 // The runner's `audio` command appends what the game's engine plays; the dump shows the engine.
@@ -117,7 +120,8 @@ TEST(SoundRunner, AudioCommandCapturesPlayedBlocksAndDumpShowsTheEngine) {
     runner::resetAll();
     ASSERT_EQ(soundEngine.openDevice(2, 11025, 16, 0), 0);
     soundEngine.setDeviceVolume(255);
-    ASSERT_EQ(soundEngine.addSample("tone", 16, 11025, 20000, 0, soundtest::mono16(20000, 1000), {}), 0);
+    ASSERT_EQ(
+        soundEngine.addSample("tone", 16, 11025, 20000, 0, soundtest::mono16(20000, 1000), {}), 0);
     soundEngine.playEffect(0, 0, 255, 0);
     const std::string path = ::testing::TempDir() + "capture.wav";
     const runner::Command& audio = runner::extensions().commands.at("audio");
@@ -128,8 +132,8 @@ TEST(SoundRunner, AudioCommandCapturesPlayedBlocksAndDumpShowsTheEngine) {
     const std::vector<uint8_t> wav = readFile(path);
     ASSERT_EQ(wav.size(), 44u + 4 * 4408u);
     const std::vector<int16_t> values = soundtest::values16(wav.data() + 44, wav.size() - 44);
-    EXPECT_EQ(values[0], 0);             // the two silent blocks first
-    EXPECT_EQ(values[2 * 2204], 996);    // then the effect, in both channels
+    EXPECT_EQ(values[0], 0);           // the two silent blocks first
+    EXPECT_EQ(values[2 * 2204], 996);  // then the effect, in both channels
     EXPECT_EQ(values[2 * 2204 + 1], 996);
 
     const runner::Value dump = runner::dumpAll();
@@ -137,9 +141,9 @@ TEST(SoundRunner, AudioCommandCapturesPlayedBlocksAndDumpShowsTheEngine) {
         const char* field;
         const char* value;
     } fields[] = {
-        {"sound.deviceOpen", "1"},   {"sound.voiceCount", "1"},      {"sound.musicPlaying", "0"},
-        {"sound.musicPaused", "0"},  {"sound.deviceVolume", "255"},  {"sound.outputVolume", "65280"},
-        {"sound.blocksPlayed", "4"}, {"sound.samplesLoaded", "1"},   {"sound.effectVolume", "255"},
+        {"sound.deviceOpen", "1"},   {"sound.voiceCount", "1"},     {"sound.musicPlaying", "0"},
+        {"sound.musicPaused", "0"},  {"sound.deviceVolume", "255"}, {"sound.outputVolume", "65280"},
+        {"sound.blocksPlayed", "4"}, {"sound.samplesLoaded", "1"},  {"sound.effectVolume", "255"},
     };
     for (const auto& f : fields) {
         const runner::Value* v = dump.find(f.field);

@@ -10,17 +10,20 @@ namespace {
 
 std::vector<uint8_t> readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in),
+                                std::istreambuf_iterator<char>());
 }
 
 void writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 TEST(Modrender, AddsEffectsToTheMusicFromTheBlockOfTheirTime) {
     const char* build = std::getenv("SKY_BUILD_DIR");
-    const std::string tool = build != nullptr ? std::string(build) + "/tools/modrender/modrender" : "";
+    const std::string tool =
+        build != nullptr ? std::string(build) + "/tools/modrender/modrender" : "";
     if (tool.empty() || !std::filesystem::exists(tool)) GTEST_SKIP() << "modrender is not built";
     const std::string dir = ::testing::TempDir();
     writeFile(dir + "tiny.mod", soundtest::tinyModule());
@@ -29,9 +32,11 @@ TEST(Modrender, AddsEffectsToTheMusicFromTheBlockOfTheirTime) {
     writeFile(dir + "effect.wav", soundtest::makeWave(w));
 
     const std::string quiet = " > /dev/null";
-    ASSERT_EQ(std::system((tool + " --seconds 1 " + dir + "tiny.mod " + dir + "music.wav" + quiet).c_str()), 0);
-    ASSERT_EQ(std::system((tool + " --seconds 1 --effect " + dir + "effect.wav@0.35 " + dir + "tiny.mod " + dir +
-                           "both.wav" + quiet)
+    ASSERT_EQ(std::system(
+                  (tool + " --seconds 1 " + dir + "tiny.mod " + dir + "music.wav" + quiet).c_str()),
+              0);
+    ASSERT_EQ(std::system((tool + " --seconds 1 --effect " + dir + "effect.wav@0.35 " + dir +
+                           "tiny.mod " + dir + "both.wav" + quiet)
                               .c_str()),
               0);
     const std::vector<uint8_t> music = readFile(dir + "music.wav");
@@ -47,7 +52,10 @@ TEST(Modrender, AddsEffectsToTheMusicFromTheBlockOfTheirTime) {
         const int want = frame >= 3 * 1102 && frame < 3 * 1102 + 2000 ? 996 : 0;
         ASSERT_EQ(b[i] - m[i], want) << "frame " << frame;
     }
-    EXPECT_NE(std::system((tool + " --effect " + dir + "missing.wav@1 " + dir + "tiny.mod " + dir + "x.wav 2>/dev/null").c_str()), 0);
+    EXPECT_NE(std::system((tool + " --effect " + dir + "missing.wav@1 " + dir + "tiny.mod " + dir +
+                           "x.wav 2>/dev/null")
+                              .c_str()),
+              0);
 }
 
 }  // namespace

@@ -19,9 +19,10 @@ class EngineTest : public HeadlessSound {
 protected:
     void SetUp() override {
         HeadlessSound::SetUp();
-        headless::audio::setPlayedHook([this](const uint8_t* data, std::size_t bytes, const platform::WaveFormat&) {
-            played.push_back({data, soundtest::values16(data, bytes)});
-        });
+        headless::audio::setPlayedHook(
+            [this](const uint8_t* data, std::size_t bytes, const platform::WaveFormat&) {
+                played.push_back({data, soundtest::values16(data, bytes)});
+            });
     }
     static bool silent(const PlayedBlock& b) {
         return std::all_of(b.values.begin(), b.values.end(), [](int16_t v) { return v == 0; });
@@ -42,12 +43,9 @@ struct BadOpen {
 
 TEST_F(EngineTest, OpenDeviceRefusesBadArgumentsAndKeepsTheFormat) {
     const BadOpen cases[] = {
-        {3, 11025, 16, SoundEngine::kBadChannels},
-        {0, 11025, 16, SoundEngine::kBadChannels},
-        {2, 12000, 16, SoundEngine::kBadRate},
-        {2, 0, 16, SoundEngine::kBadRate},
-        {2, 11025, 12, SoundEngine::kBadBits},
-        {1, 8000, 24, SoundEngine::kBadBits},
+        {3, 11025, 16, SoundEngine::kBadChannels}, {0, 11025, 16, SoundEngine::kBadChannels},
+        {2, 12000, 16, SoundEngine::kBadRate},     {2, 0, 16, SoundEngine::kBadRate},
+        {2, 11025, 12, SoundEngine::kBadBits},     {1, 8000, 24, SoundEngine::kBadBits},
     };
     SoundEngine e;
     for (const BadOpen& c : cases) {
@@ -110,9 +108,11 @@ TEST_F(EngineTest, FirstTwoBlocksAreSilentThenMusicFollowsAndBlocksAlternate) {
     ASSERT_EQ(played.size(), 6u);
     EXPECT_TRUE(silent(played[0]));
     EXPECT_TRUE(silent(played[1]));
-    for (std::size_t i = 2; i < played.size(); ++i) EXPECT_FALSE(silent(played[i])) << "block " << i;
+    for (std::size_t i = 2; i < played.size(); ++i)
+        EXPECT_FALSE(silent(played[i])) << "block " << i;
     // Block 0, block 1, block 0, ...: each refill fills the block just played.
-    for (std::size_t i = 0; i < played.size(); ++i) EXPECT_EQ(played[i].data, e.block(static_cast<int>(i % 2))->data);
+    for (std::size_t i = 0; i < played.size(); ++i)
+        EXPECT_EQ(played[i].data, e.block(static_cast<int>(i % 2))->data);
     EXPECT_EQ(e.nextBlock(), 0);
     // Whole frames only: 1102 frames, the trailing value of the 4410-byte block is not played.
     EXPECT_EQ(played[2].values.size(), 2204u);
@@ -298,7 +298,8 @@ TEST_F(EngineTest, DeviceCallbackIgnoresOtherMessagesAndForeignBlocks) {
     platform::WaveHeader foreign;
     foreign.user = reinterpret_cast<uintptr_t>(&e);
     SoundEngine::deviceCallback(nullptr, platform::kWaveOpened, nullptr, 0, 0);
-    SoundEngine::deviceCallback(nullptr, platform::kWaveDone, nullptr, reinterpret_cast<uintptr_t>(&foreign), 0);
+    SoundEngine::deviceCallback(nullptr, platform::kWaveDone, nullptr,
+                                reinterpret_cast<uintptr_t>(&foreign), 0);
     EXPECT_EQ(headless::audio::queuedBlocks(), 2u);
     EXPECT_EQ(e.nextBlock(), 0);
 }

@@ -1,5 +1,4 @@
-// soundTestUtil.h — what the sound tests share: WAVE and module images made in memory, a fresh
-// headless output per test.
+// soundTestUtil.h — what the sound tests share: WAVE and module images, a fresh headless output.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -34,7 +33,7 @@ struct WaveSpec {
     uint16_t channels = 1;
     uint32_t rate = 11025;
     uint16_t bits = 16;
-    std::vector<uint8_t> data;      // the data chunk's bytes
+    std::vector<uint8_t> data;  // the data chunk's bytes
     const char* firstChunk = "fmt ";
     bool withData = true;
     int32_t dataSizeOverride = -1;  // a data chunk size field other than data.size()
@@ -56,7 +55,8 @@ inline std::vector<uint8_t> makeWave(const WaveSpec& w) {
     put16(b, 0);  // cbSize
     putTag(b, "fact");
     put32(b, 4);
-    put32(b, static_cast<uint32_t>(w.data.size() / (w.channels * (w.bits / 8 == 0 ? 1 : w.bits / 8))));
+    put32(b,
+          static_cast<uint32_t>(w.data.size() / (w.channels * (w.bits / 8 == 0 ? 1 : w.bits / 8))));
     if (w.withData) {
         putTag(b, "data");
         put32(b, w.dataSizeOverride >= 0 ? static_cast<uint32_t>(w.dataSizeOverride)

@@ -44,8 +44,8 @@ struct Options {
     uint32_t rate = 11025;
     uint8_t channels = 2;
     uint8_t bits = 16;
-    int32_t loops = 0;      // 0: once (see above)
-    double seconds = 0.0;   // > 0: this long, looping
+    int32_t loops = 0;     // 0: once (see above)
+    double seconds = 0.0;  // > 0: this long, looping
     std::vector<Effect> effects;
     const char* input = nullptr;
     const char* output = nullptr;
@@ -97,10 +97,12 @@ bool parseOptions(int argc, char** argv, Options& options) {
             const std::string value = argv[++i];
             const std::size_t at = value.rfind('@');
             char* end = nullptr;
-            const double seconds = at == std::string::npos ? -1.0 : std::strtod(value.c_str() + at + 1, &end);
-            if (at == 0 || at == std::string::npos || end == value.c_str() + at + 1 || *end != '\0' ||
-                !(seconds >= 0.0)) {
-                std::fprintf(stderr, "modrender: --effect needs FILE.wav@SECONDS, got %s\n", value.c_str());
+            const double seconds =
+                at == std::string::npos ? -1.0 : std::strtod(value.c_str() + at + 1, &end);
+            if (at == 0 || at == std::string::npos || end == value.c_str() + at + 1 ||
+                *end != '\0' || !(seconds >= 0.0)) {
+                std::fprintf(stderr, "modrender: --effect needs FILE.wav@SECONDS, got %s\n",
+                             value.c_str());
                 return false;
             }
             options.effects.push_back({value.substr(0, at), seconds, -1});
@@ -144,12 +146,13 @@ int64_t renderSong(SoundEngine& engine, const RenderPlan& plan, bool fixedLength
     const uint32_t blockMs = 1000 / kBlocksPerSecond;
     int64_t played = 0;
     int64_t written = 0;
-    headless::audio::setPlayedHook([&](const uint8_t* data, std::size_t bytes, const platform::WaveFormat&) {
+    auto write = [&](const uint8_t* data, std::size_t bytes, const platform::WaveFormat&) {
         if (played++ >= 2) {
             wav.append(data, bytes);
             written += blockFrames;
         }
-    });
+    };
+    headless::audio::setPlayedHook(write);
     if (!engine.startMusic(plan.loop)) return 0;
     int64_t refilled = 0;
     bool musicEnded = false;
@@ -166,7 +169,9 @@ int64_t renderSong(SoundEngine& engine, const RenderPlan& plan, bool fixedLength
         const bool planDone = refilled * blockFrames >= plan.frames;
         const bool effectsOver = !effectsDue && engine.voiceCount() == 0;
         // A fixed length cuts whatever still sounds; otherwise the last effect is heard out.
-        if (fixedLength ? planDone || (musicEnded && effectsOver) : (planDone || musicEnded) && effectsOver) break;
+        const bool done = fixedLength ? planDone || (musicEnded && effectsOver)
+                                      : (planDone || musicEnded) && effectsOver;
+        if (done) break;
     }
     // The last two refilled blocks are still queued: let them play.
     headless::runFor(2 * blockMs);
@@ -232,7 +237,8 @@ int main(int argc, char** argv) {
     for (Effect& e : options.effects) {
         e.slot = engine->loadWaveFile(e.path.c_str());
         if (e.slot < 0) {
-            std::fprintf(stderr, "modrender: cannot load effect %s (code %d)\n", e.path.c_str(), e.slot);
+            std::fprintf(stderr, "modrender: cannot load effect %s (code %d)\n", e.path.c_str(),
+                         e.slot);
             return 1;
         }
     }
@@ -262,8 +268,8 @@ int main(int argc, char** argv) {
         if (player->sample(k).length > 0) ++withData;
     }
     std::printf("title:     %s\n", printable(player->title()).c_str());
-    std::printf("signature: \"%s\" (%d-sample layout)\n", signatureText(*player, image.size()).c_str(),
-                player->sampleHeaderCount());
+    std::printf("signature: \"%s\" (%d-sample layout)\n",
+                signatureText(*player, image.size()).c_str(), player->sampleHeaderCount());
     std::printf("channels:  %d\n", player->channelCount());
     std::printf("samples:   %d with data of %d\n", withData, player->sampleHeaderCount());
     std::printf("song:      %d positions, %d patterns, %d rows before it repeats (%.2f s)\n",
@@ -274,7 +280,8 @@ int main(int argc, char** argv) {
                 options.rate, options.bits, options.channels == 2 ? "stereo" : "mono");
     for (const Effect& e : options.effects) {
         const SoundSample* sample = engine->sample(e.slot);
-        std::printf("effect:    %s at %.2f s (%d frames)\n", e.path.c_str(), e.seconds, sample->frameCount);
+        std::printf("effect:    %s at %.2f s (%d frames)\n", e.path.c_str(), e.seconds,
+                    sample->frameCount);
     }
     return 0;
 }
