@@ -21,9 +21,11 @@ void writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
 }
 
 TEST(Modrender, AddsEffectsToTheMusicFromTheBlockOfTheirTime) {
-    const char* build = std::getenv("SKY_BUILD_DIR");
-    const std::string tool =
-        build != nullptr ? std::string(build) + "/tools/modrender/modrender" : "";
+#ifdef SKY_MODRENDER
+    const std::string tool = SKY_MODRENDER;
+#else
+    const std::string tool;
+#endif
     if (tool.empty() || !std::filesystem::exists(tool)) GTEST_SKIP() << "modrender is not built";
     const std::string dir = ::testing::TempDir();
     writeFile(dir + "tiny.mod", soundtest::tinyModule());
