@@ -33,8 +33,15 @@ TEST(SoundEngineConcurrency, GameCallsWhileTheDeviceRefills) {
         }
     });
 
+    // Every 500 calls the game thread waits for the device to refill once more, so refills are
+    // spread over the whole run whatever the scheduler does.
+    auto waitForARefill = [&] {
+        const uint64_t seen = rounds.load();
+        while (rounds.load() == seen) std::this_thread::yield();
+    };
     int started = 0;
     for (int i = 0; i < 20000; ++i) {
+        if (i % 500 == 0) waitForARefill();
         switch (i % 10) {
             case 0:
             case 5:
@@ -72,8 +79,7 @@ TEST(SoundEngineConcurrency, GameCallsWhileTheDeviceRefills) {
         }
     }
     // Let the device catch up with the last requests before it stops.
-    const uint64_t seen = rounds.load();
-    while (rounds.load() < seen + 3) std::this_thread::yield();
+    for (int k = 0; k < 3; ++k) waitForARefill();
     done.store(true);
     device.join();
     EXPECT_EQ(started, 6000);
