@@ -12,8 +12,9 @@ function(sky_folder_library name)
 endfunction()
 
 # sky_folder_tests(NAME [DEPS...]): one GoogleTest executable of every .cpp in the current
-# folder, registered with CTest. Tests run with the source folder of the shared test data in
-# SKY_SHARED_DIR (../shared beside the checkout).
+# folder, registered with CTest. Tests find the shared test data through the SKY_SHARED_DIR
+# environment variable (../shared beside the checkout); the macros SKY_SOURCE_DIR_DEFAULT,
+# SKY_BUILD_DIR_DEFAULT and SKY_SHARED_DIR_DEFAULT name the folders of this build.
 function(sky_folder_tests name)
   file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT _sources)
@@ -21,7 +22,12 @@ function(sky_folder_tests name)
   endif()
   add_executable(${name} ${_sources})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main)
+  # The folders a test may need, built in (a ctest environment list cannot carry several).
+  target_compile_definitions(${name} PRIVATE
+    SKY_SOURCE_DIR_DEFAULT="${CMAKE_SOURCE_DIR}"
+    SKY_BUILD_DIR_DEFAULT="${CMAKE_BINARY_DIR}"
+    SKY_SHARED_DIR_DEFAULT="${SKY_SHARED_DIR}")
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SKY_SHARED_DIR=${SKY_SHARED_DIR};SKY_BUILD_DIR=${CMAKE_BINARY_DIR};SKY_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    PROPERTIES ENVIRONMENT "SKY_SHARED_DIR=${SKY_SHARED_DIR}")
 endfunction()
