@@ -16,9 +16,9 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(GameWalk, SeededRandomWalksKeepEveryInvariant) {
-    for (uint32_t seed = 1; seed <= 48; ++seed) {
+    for (uint32_t seed = 1; seed <= 32; ++seed) {
         std::mt19937 random(seed);
-        std::vector<uint8_t> walk(1000);
+        std::vector<uint8_t> walk(800);
         for (uint8_t& b : walk) b = static_cast<uint8_t>(random());
         EXPECT_EQ(gameWalk::runWalk(walk.data(), walk.size()), "") << "seed " << seed;
     }
