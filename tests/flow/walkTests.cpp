@@ -26,9 +26,9 @@ TEST(GameWalk, SeededRandomWalksKeepEveryInvariant) {
 }
 
 TEST(GameWalk, TheFuzzerSeedsKeepEveryInvariant) {
-    // The source tree from the environment, else from where this file was compiled.
+    // The source tree from the environment, else the one this test was built from.
     const char* source = std::getenv("SKY_SOURCE_DIR");
-    const fs::path root = source != nullptr ? fs::path(source) : fs::path(__FILE__).parent_path().parent_path().parent_path();
+    const fs::path root = source != nullptr ? fs::path(source) : fs::path(SKY_SOURCE_DIR_DEFAULT);
     const fs::path seeds = root / "fuzz" / "corpus" / "gameWalk";
     if (!fs::is_directory(seeds)) GTEST_SKIP() << "no seed corpus at " << seeds;
     int walks = 0;
