@@ -1,12 +1,18 @@
 // frameBuffer.cpp — the back buffer and its primitives.
 #include "gfx/frameBuffer.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 uint16_t* backBuffer = nullptr;
 uint16_t penColor = 0;
 platform::DisplayProperties displayProps;
+
+static_assert(std::endian::native == std::endian::little,
+              "RGB565 pixels are stored little-endian, as the display takes them");
 
 namespace {
 
@@ -16,6 +22,33 @@ constexpr int kPixelCount = kScreenWidth * kScreenHeight;
 // inside it; this keeps a stray call from corrupting memory.
 inline void putPixel(long index, uint16_t colour) {
     if (index >= 0 && index < kPixelCount) backBuffer[index] = colour;
+}
+
+// Stores `colour` at the buffer indices first..last (inclusive, any order), dropping those
+// outside the buffer.
+void fillSpan(long first, long last, uint16_t colour) {
+    if (first > last) std::swap(first, last);
+    first = std::max(first, 0L);
+    last = std::min(last, static_cast<long>(kPixelCount) - 1);
+    if (first <= last) std::fill(backBuffer + first, backBuffer + last + 1, colour);
+}
+
+// Copies one row of an image, skipping 0 pixels, to the buffer index `dst`, dropping what falls
+// outside the buffer. Written without a branch per pixel so the compiler can vectorise it.
+void copyRow(const uint16_t* src, long dst, int cols) {
+    long first = 0;
+    long last = cols;
+    if (dst < 0) first = -dst;
+    if (dst + last > kPixelCount) last = kPixelCount - dst;
+    if (first >= last) return;
+    // Image and back buffer never overlap.
+    uint16_t* __restrict out = backBuffer + (dst + first);
+    const uint16_t* __restrict in = src + first;
+    const long count = last - first;
+    for (long c = 0; c < count; ++c) {
+        const uint16_t p = in[c];
+        out[c] = p != 0 ? p : out[c];
+    }
 }
 
 }  // namespace
@@ -52,6 +85,12 @@ void fillScreen(int r, int g, int b) {
 
 void drawLine(int x1, int y1, int x2, int y2) {
     if (backBuffer == nullptr) return;
+    if (y1 == y2) {
+        // A horizontal line covers the same pixels whichever way it is walked.
+        const long row = static_cast<long>(y1) * kScreenWidth;
+        fillSpan(row + x1, row + x2, penColor);
+        return;
+    }
     const int dx = std::abs(x2 - x1);
     const int dy = std::abs(y2 - y1);
     const int colStep = x2 < x1 ? -1 : 1;
@@ -88,11 +127,7 @@ void fillRect(int x1, int y1, int x2, int y2) {
 void blitImage(const uint16_t* pixels, int x, int y, int rows, int cols) {
     if (pixels == nullptr || backBuffer == nullptr) return;
     for (int r = 0; r < rows; ++r) {
-        const uint16_t* src = pixels + static_cast<long>(r) * cols;
-        const long dst = static_cast<long>(y + r) * kScreenWidth + x;
-        for (int c = 0; c < cols; ++c) {
-            if (src[c] != 0) putPixel(dst + c, src[c]);
-        }
+        copyRow(pixels + static_cast<long>(r) * cols, static_cast<long>(y + r) * kScreenWidth + x, cols);
     }
 }
 
@@ -105,19 +140,24 @@ void blitRegion(const uint16_t* pixels, int sx, int sy, int srcStride, int dx, i
     }
     const uint16_t* start = pixels + static_cast<long>(sy) * srcStride + sx;
     for (int r = 0; r < rows; ++r) {
-        const uint16_t* src = start + static_cast<long>(r) * srcStride;
-        const long dst = static_cast<long>(dy + r) * kScreenWidth + dx;
-        for (int c = 0; c < cols; ++c) {
-            if (src[c] != 0) putPixel(dst + c, src[c]);
-        }
+        copyRow(start + static_cast<long>(r) * srcStride, static_cast<long>(dy + r) * kScreenWidth + dx, cols);
     }
 }
 
 void shadeScreen() {
     penColor = 0;
     if (backBuffer == nullptr) return;
-    for (int x = 0; x < kScreenWidth; ++x) {
-        for (int y = x & 1; y < kScreenHeight; y += 2) backBuffer[y * kScreenWidth + x] = 0;
+    // Every pixel whose x + y is even: two pixels per 32-bit word (the left one in the low half,
+    // little-endian), so even rows keep the high halves and odd rows the low halves.
+    for (int y = 0; y < kScreenHeight; ++y) {
+        const uint32_t keep = (y & 1) == 0 ? 0xFFFF0000u : 0x0000FFFFu;
+        uint16_t* row = backBuffer + y * kScreenWidth;
+        for (int x = 0; x < kScreenWidth; x += 2) {
+            uint32_t pair;
+            std::memcpy(&pair, row + x, sizeof pair);
+            pair &= keep;
+            std::memcpy(row + x, &pair, sizeof pair);
+        }
     }
 }
 

@@ -45,6 +45,7 @@ struct State {
     platform::DisplayProperties props{240, 320, 2, 480, 16, 0x80};
     std::vector<uint8_t> frameMemory;
     std::vector<uint16_t> presented = std::vector<uint16_t>(240 * 320, 0);
+    bool presentedStale = false;  // frameMemory holds a newer picture than `presented`
     std::vector<headless::MessageBoxRecord> boxes;
     std::string dataFolder = "./";
 };
@@ -66,6 +67,17 @@ void deliverQueued() {
         platform::Event e = s.queue.front();
         s.queue.pop_front();
         deliver(e);
+    }
+}
+
+// Reads the last presented picture back from the frame memory, the way the display shows it.
+void readBackPresented() {
+    State& s = st();
+    if (!s.presentedStale) return;
+    s.presentedStale = false;
+    const std::size_t step = static_cast<std::size_t>(std::max<int32_t>(s.props.rowStep, 480));
+    for (int y = 0; y < 320; ++y) {
+        std::memcpy(&s.presented[static_cast<std::size_t>(y) * 240], &s.frameMemory[y * step], 480);
     }
 }
 
@@ -192,10 +204,11 @@ int presentCount() {
     return st().presents;
 }
 const std::vector<uint16_t>& presentedFrame() {
+    readBackPresented();
     return st().presented;
 }
 bool writePresentedPng(const std::string& path) {
-    return writePng(path, st().presented.data(), 240, 320);
+    return writePng(path, presentedFrame().data(), 240, 320);
 }
 
 }  // namespace headless
@@ -277,6 +290,7 @@ void messageBox(const char* text, const char* caption, unsigned style) {
 }
 
 bool openDisplay() {
+    readBackPresented();
     State& s = st();
     s.display = true;
     s.suspended = false;
@@ -311,11 +325,8 @@ void endDraw() {
     if (!s.drawing) return;
     s.drawing = false;
     ++s.presents;
-    // Read the picture back the way the display would show it.
-    const std::size_t step = static_cast<std::size_t>(std::max<int32_t>(s.props.rowStep, 480));
-    for (int y = 0; y < 320; ++y) {
-        std::memcpy(&s.presented[static_cast<std::size_t>(y) * 240], &s.frameMemory[y * step], 480);
-    }
+    // The picture is read back from the frame memory only when someone looks at it.
+    s.presentedStale = true;
 }
 
 void suspendDisplay() {
