@@ -1,10 +1,12 @@
 // icons.cpp — the desktop icon, drawn from shapes in unit coordinates at each size.
 //
-// The icon has its own small supersampling rasteriser and PNG writer because it needs what the
-// game's images never have: a real alpha channel (the rounded tile sits on any menu colour).
+// The icon has its own small supersampling rasteriser because it needs what the game's images
+// never have: a real alpha channel (the rounded tile sits on any menu colour).
 // Each shape is a test on a point of the unit square; a pixel's coverage is the share of its
 // 8 x 8 sample points inside, so every size comes out sharp and anti-aliased from one drawing.
 #include "tools/assetgen/icons.h"
+
+#include "platform/headless/pngEncoder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -172,67 +174,6 @@ void drawTowers(Icon& icon, int size) {
     }
 }
 
-// PNG pieces: CRC-32 of the chunks and Adler-32 of the zlib stream.
-uint32_t crc32(const uint8_t* data, std::size_t size, uint32_t crc = 0) {
-    crc = ~crc;
-    for (std::size_t i = 0; i < size; ++i) {
-        crc ^= data[i];
-        for (int k = 0; k < 8; ++k) crc = (crc & 1) ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
-    }
-    return ~crc;
-}
-
-void putBig32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
-}
-
-void putChunk(std::vector<uint8_t>& out, const char type[5], const std::vector<uint8_t>& data) {
-    putBig32(out, static_cast<uint32_t>(data.size()));
-    const std::size_t start = out.size();
-    out.insert(out.end(), type, type + 4);
-    out.insert(out.end(), data.begin(), data.end());
-    putBig32(out, crc32(&out[start], out.size() - start));
-}
-
-// An RGBA PNG with the image data in stored (uncompressed) deflate blocks: icons are small.
-std::vector<uint8_t> encodePng(const std::vector<uint8_t>& rgba, int size) {
-    std::vector<uint8_t> raw;
-    for (int y = 0; y < size; ++y) {
-        raw.push_back(0);  // filter: none
-        const auto row = rgba.begin() + static_cast<std::ptrdiff_t>(y) * size * 4;
-        raw.insert(raw.end(), row, row + static_cast<std::ptrdiff_t>(size) * 4);
-    }
-    std::vector<uint8_t> z = {0x78, 0x01};
-    for (std::size_t pos = 0; pos < raw.size() || pos == 0;) {
-        const std::size_t n = std::min<std::size_t>(65535, raw.size() - pos);
-        z.push_back(pos + n == raw.size() ? 1 : 0);
-        z.push_back(static_cast<uint8_t>(n));
-        z.push_back(static_cast<uint8_t>(n >> 8));
-        z.push_back(static_cast<uint8_t>(~n));
-        z.push_back(static_cast<uint8_t>(~n >> 8));
-        z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(pos),
-                 raw.begin() + static_cast<std::ptrdiff_t>(pos + n));
-        pos += n;
-        if (n == 0) break;
-    }
-    uint32_t a = 1, b = 0;
-    for (uint8_t byte : raw) {
-        a = (a + byte) % 65521;
-        b = (b + a) % 65521;
-    }
-    putBig32(z, (b << 16) | a);
-
-    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::vector<uint8_t> header;
-    putBig32(header, static_cast<uint32_t>(size));
-    putBig32(header, static_cast<uint32_t>(size));
-    header.insert(header.end(), {8, 6, 0, 0, 0});  // 8-bit RGBA, no interlace
-    putChunk(png, "IHDR", header);
-    putChunk(png, "IDAT", z);
-    putChunk(png, "IEND", {});
-    return png;
-}
-
 }  // namespace
 
 std::vector<uint8_t> drawIcon(int size) {
@@ -260,7 +201,8 @@ bool writeIcons(const std::string& dir) {
         std::error_code error;
         std::filesystem::create_directories(folder, error);
         const std::filesystem::path file = folder / "skytally.png";
-        const std::vector<uint8_t> png = encodePng(drawIcon(size), size);
+        const std::vector<uint8_t> rgba = drawIcon(size);
+        const std::vector<uint8_t> png = png::encode(rgba.data(), size, size, 4);
         std::ofstream out(file, std::ios::binary);
         out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
         if (!out) {

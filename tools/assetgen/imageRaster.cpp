@@ -11,6 +11,8 @@
 
 #include "tools/assetgen/raster.h"
 
+#include "platform/headless/pngEncoder.h"
+
 namespace assetgen {
 
 namespace {
@@ -338,44 +340,12 @@ std::vector<uint8_t> rgb565Bytes(const std::vector<uint16_t>& pixels) {
 
 // ---- PNG ----
 
-namespace {
-
-uint32_t crc32(const uint8_t* data, size_t size) {
-    static const std::array<uint32_t, 256> table = [] {
-        std::array<uint32_t, 256> t{};
-        for (uint32_t n = 0; n < 256; ++n) {
-            uint32_t c = n;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[n] = c;
-        }
-        return t;
-    }();
-    uint32_t crc = 0xFFFFFFFFu;
-    for (size_t i = 0; i < size; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-    return ~crc;
-}
-
-void putBe32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<uint8_t>(v >> s));
-}
-
-void putChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& body) {
-    putBe32(out, static_cast<uint32_t>(body.size()));
-    std::vector<uint8_t> typed(type, type + 4);
-    typed.insert(typed.end(), body.begin(), body.end());
-    out.insert(out.end(), typed.begin(), typed.end());
-    putBe32(out, crc32(typed.data(), typed.size()));
-}
-
-}  // namespace
-
 bool writePng565(const std::string& path, const std::vector<uint16_t>& pixels, int width,
                  int height, int scale, bool showTransparent) {
     const int ow = width * scale, oh = height * scale;
-    std::vector<uint8_t> raw;
-    raw.reserve(static_cast<size_t>(oh) * (1 + static_cast<size_t>(ow) * 3));
+    std::vector<uint8_t> rgb;
+    rgb.reserve(static_cast<size_t>(oh) * static_cast<size_t>(ow) * 3);
     for (int y = 0; y < oh; ++y) {
-        raw.push_back(0);  // filter: none
         for (int x = 0; x < ow; ++x) {
             const uint16_t p = pixels[static_cast<size_t>(y / scale) * width + x / scale];
             Color c = colorFrom565(p);
@@ -383,45 +353,12 @@ bool writePng565(const std::string& path, const std::vector<uint16_t>& pixels, i
                 const bool odd = ((x / 4) + (y / 4)) & 1;
                 c = odd ? hexColor(0x303030) : hexColor(0x484848);
             }
-            raw.push_back(static_cast<uint8_t>(c.r));
-            raw.push_back(static_cast<uint8_t>(c.g));
-            raw.push_back(static_cast<uint8_t>(c.b));
+            rgb.push_back(static_cast<uint8_t>(c.r));
+            rgb.push_back(static_cast<uint8_t>(c.g));
+            rgb.push_back(static_cast<uint8_t>(c.b));
         }
     }
-    std::vector<uint8_t> z = {0x78, 0x01};
-    size_t pos = 0;
-    do {
-        const size_t n = std::min<size_t>(65535, raw.size() - pos);
-        const bool last = pos + n == raw.size();
-        z.push_back(last ? 1 : 0);
-        z.push_back(static_cast<uint8_t>(n));
-        z.push_back(static_cast<uint8_t>(n >> 8));
-        z.push_back(static_cast<uint8_t>(~n));
-        z.push_back(static_cast<uint8_t>(~n >> 8));
-        z.insert(z.end(), raw.begin() + static_cast<long>(pos),
-                 raw.begin() + static_cast<long>(pos + n));
-        pos += n;
-    } while (pos < raw.size());
-    uint32_t a = 1, b = 0;
-    for (uint8_t v : raw) {
-        a = (a + v) % 65521;
-        b = (b + a) % 65521;
-    }
-    putBe32(z, (b << 16) | a);
-
-    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::vector<uint8_t> ihdr;
-    putBe32(ihdr, static_cast<uint32_t>(ow));
-    putBe32(ihdr, static_cast<uint32_t>(oh));
-    ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});  // 8-bit RGB
-    putChunk(png, "IHDR", ihdr);
-    putChunk(png, "IDAT", z);
-    putChunk(png, "IEND", {});
-
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr) return false;
-    const bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
-    return std::fclose(f) == 0 && ok;
+    return png::writeFile(path, png::encode(rgb.data(), ow, oh, 3));
 }
 
 }  // namespace assetgen
