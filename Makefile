@@ -8,7 +8,7 @@ GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build run test test-fast bench clean install package web serve-web
+.PHONY: all deps configure build run test test-fast bench clean install package web serve-web screenshots
 
 all: build
 
@@ -56,3 +56,8 @@ web:
 
 serve-web: web
 	sh scripts/web.sh serve
+
+# The README's pictures: the headless runner plays docs/shots/*.sky and docs/ gets each shot at 2x.
+screenshots: configure
+	cmake --build $(BUILD) --target skytally-headless -j $(JOBS)
+	sh scripts/screenshots.sh $(BUILD)/app/skytally-headless
