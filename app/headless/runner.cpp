@@ -2,6 +2,7 @@
 #include "app/headless/runner.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -85,6 +86,9 @@ void registerShell(Extensions& ext) {
     auto& c = ext.commands;
     c["save-dir"] = [](const std::vector<std::string>& a) {
         if (auto e = needArgs(a, 1, "save-dir DIR"); !e.empty()) return e;
+        std::error_code error;
+        std::filesystem::create_directories(a[0], error);
+        if (!std::filesystem::is_directory(a[0])) return "save-dir: cannot make the folder " + a[0];
         headless::setDataFolder(a[0]);
         return std::string();
     };
