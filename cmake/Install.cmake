@@ -4,7 +4,7 @@
 #   share/applications/skytally.desktop
 #   share/icons/hicolor/NxN/apps/skytally.png   (drawn by assetgen --icons)
 #   share/man/man6/skytally.6
-#   share/doc/skytally/README.md
+#   share/doc/skytally/README.md and its pictures in docs/
 if(NOT TARGET skytally)
   return()
 endif()
@@ -35,6 +35,9 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/skytally.desktop
 install(DIRECTORY ${_sky_icon_dir}/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/skytally.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/skytally)
+# The README's pictures, beside it as the README links them.
+file(GLOB _sky_doc_pictures ${CMAKE_SOURCE_DIR}/docs/*.png)
+install(FILES ${_sky_doc_pictures} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/skytally/docs)
 
 # The Debian package. Its dependencies are declared here rather than computed, so building it
 # needs nothing beyond CPack; they are the libraries the executable links (checked by the
