@@ -8,7 +8,7 @@ namespace resources {
 
 struct ResourceEntry {
     int id;                     // numeric resource id
-    const char* type;           // "IMAGE", "WAVE" or "MOD"
+    const char* type;           // "IMAGE", "WAVE", "MOD" or "ICON" (the window icon, 64 x 64 RGBA)
     const unsigned char* data;  // used in place, never freed; 4-byte aligned
     std::size_t size;           // bytes
 };

@@ -21,6 +21,7 @@
 #include "platform/platform.h"
 #include "platform/sdl/desktop.h"
 #include "platform/sdl/sdlBackend.h"
+#include "resources/resources.h"
 
 namespace {
 
@@ -463,6 +464,24 @@ void shutdown() {
 
 }  // namespace desktop
 
+namespace {
+
+// Gives the window the game's icon (the embedded 64 x 64 RGBA picture); without it the window
+// keeps the desktop's default.
+void setWindowIcon(SDL_Window* window) {
+    constexpr int kIconSize = 64;
+    const resources::ResourceEntry* icon = resources::findResource(200, "ICON");
+    if (icon == nullptr || icon->size != static_cast<std::size_t>(kIconSize * kIconSize * 4)) return;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<unsigned char*>(icon->data), kIconSize, kIconSize, 32, kIconSize * 4,
+        SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr) return;
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+}
+
+}  // namespace
+
 namespace platform {
 
 void defaultWindowProc(const Event& event) {
@@ -478,6 +497,7 @@ bool createWindow(const char* title, WindowProc proc) {
                                 kScreenWidth * scale, kScreenHeight * scale, flags);
     if (b.window == nullptr) return false;
     SDL_SetWindowMinimumSize(b.window, kScreenWidth, kScreenHeight);
+    setWindowIcon(b.window);
     b.windowedWidth = kScreenWidth * scale;
     b.windowedHeight = kScreenHeight * scale;
     b.renderer = SDL_CreateRenderer(b.window, -1, 0);

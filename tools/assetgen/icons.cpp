@@ -194,6 +194,17 @@ std::vector<uint8_t> drawIcon(int size) {
     return icon.rgba();
 }
 
+void makeWindowIcon(AssetList& out) {
+    Asset icon;
+    icon.id = kWindowIconId;
+    icon.type = "ICON";
+    icon.name = "windowIcon";
+    icon.width = kWindowIconSize;
+    icon.height = kWindowIconSize;
+    icon.bytes = drawIcon(kWindowIconSize);
+    out.push_back(std::move(icon));
+}
+
 bool writeIcons(const std::string& dir) {
     for (int size : kIconSizes) {
         const std::string sizeName = std::to_string(size) + "x" + std::to_string(size);

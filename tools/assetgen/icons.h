@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/assetgen/assetgen.h"
+
 namespace assetgen {
 
 // The sizes (square, in pixels) that writeIcons makes.
@@ -14,6 +16,13 @@ inline constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
 // The icon at `size` x `size` pixels: row-major RGBA, 4 bytes a pixel, not premultiplied.
 // Small sizes leave out the windows and the antenna, which would only blur at that size.
 std::vector<uint8_t> drawIcon(int size);
+
+// The window's own icon, embedded for the desktop window.
+inline constexpr int kWindowIconId = 200;  // type "ICON"
+inline constexpr int kWindowIconSize = 64;
+
+// Adds the window icon: kWindowIconSize square, RGBA as drawIcon gives it.
+void makeWindowIcon(AssetList& out);
 
 // Writes DIR/hicolor/NxN/apps/skytally.png for every size of kIconSizes, the layout of the
 // desktop's icon theme folders. False (with a line on stderr) when a file cannot be written.

@@ -89,6 +89,7 @@ int main(int argc, char** argv) {
     assetgen::makeImages(assets);
     assetgen::makeEffects(assets);
     assetgen::makeMusic(assets);
+    assetgen::makeWindowIcon(assets);
 
     if (!outDir.empty()) {
         std::filesystem::create_directories(outDir);
