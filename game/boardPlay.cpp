@@ -137,13 +137,10 @@ void boardStylusDown(int x, int y) {
 
 void boardStylusUp(int x, int y) {
     GameState& g = gameState;
-    // A lift that completes the level belongs to the completing tap alone: the completion screen
-    // is up, and a panel button under the stylus must not change the level, board or clock the
-    // record is about to be taken from.
-    if (g.tilePressed == 1 && placeOnPressedTile()) {
-        std::fill(std::begin(g.panelPressed), std::end(g.panelPressed), 0);
-        return;
-    }
+    // A lift that completes the level must not also press a panel button under the stylus: the
+    // completion screen is up, and HOME, PREV, RESET or NEXT would change the level, board or
+    // clock the record is about to be taken from. The palette and the selection rules still apply.
+    const bool completed = g.tilePressed == 1 && placeOnPressedTile();
 
     bool handled = false;
     for (int item = 0; item < kPaletteItems && !handled; ++item) {
@@ -155,7 +152,7 @@ void boardStylusUp(int x, int y) {
     }
     for (int b = 0; b < kPanelButtonCount && !handled; ++b) {
         if (pointInTapRect(x, y, kPanelRects[b]) == 1) {
-            kPanelActions[b]();
+            if (!completed) kPanelActions[b]();
             handled = true;
         }
     }

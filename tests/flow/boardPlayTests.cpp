@@ -173,6 +173,22 @@ TEST_F(BoardPlayFlow, ACompletingPressLiftedOverAButtonKeepsTheCompletedLevel) {
     }
 }
 
+// Lifted off the board and off the buttons, the completing press still drops the selection, as
+// any lift there does.
+TEST_F(BoardPlayFlow, ACompletingPressLiftedBesideTheBoardStillDropsTheSelection) {
+    writeSaveFile(saveBytes(1, 1, 9));
+    play([&] {
+        toBoard();
+        panel(kPanelSolve);
+        selectCode(gameState.solution[0][0]);
+        ASSERT_NE(gameState.selectedItem, kNoItem);
+        down(tileX(0), tileY(0));
+        up(2, 2);
+        EXPECT_NE(gameState.screen, ScreenState::Board);
+        EXPECT_EQ(gameState.selectedItem, kNoItem);
+    });
+}
+
 TEST_F(BoardPlayFlow, ATapBeforeTheNewBoardsFirstFrameChangesNothingOutsideTheBoard) {
     writeSaveFile(saveBytes(1, 1, 23));  // level 23: 5 x 2 from grid cell (2, 4)
     play([&] {
