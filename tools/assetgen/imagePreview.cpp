@@ -189,15 +189,18 @@ void mockCredits(Screen& s) {
     s.region(108, 0, 144, 0, 6, 44, 240);
     s.text("V1.0", 204, 306, 0);
     s.text("PROGRAMMING AND DESIGN", 30, 56, 1);
-    s.text("A. WRIGHT", 84, 71, 0);
-    s.text("B. NAKAMURA", 76, 84, 0);
     s.text("SOUND ENGINE", 67, 104, 1);
-    s.text("C. OKAFOR", 84, 119, 0);
     s.text("ORIGINAL MUSIC", 60, 139, 1);
-    s.text("D. LINDQVIST", 72, 154, 0);
     s.text("THANKS TO", 77, 174, 1);
-    s.text("EVERY PLAYER", 72, 189, 0);
-    s.text("AND TESTER", 80, 202, 0);
+    // The game's own name lines, centred as the game draws them.
+    const struct {
+        const char* text;
+        int y;
+    } names[] = {{"THE SKYTALLY TEAM", 71}, {"CODE, ART AND LEVELS", 84}, {"BUILT IN-HOUSE", 119},
+                 {"THE SKYTALLY TEAM", 154}, {"EVERY PLAYER", 189},        {"AND EVERY TESTER", 202}};
+    for (const auto& n : names) {
+        s.text(n.text, (240 - 8 * static_cast<int>(std::strlen(n.text))) / 2, n.y, 0);
+    }
 }
 
 void mockNewRecord(Screen& s) {
