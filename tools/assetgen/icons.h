@@ -1,5 +1,5 @@
 // icons.h — the desktop icon: a night skyline of three towers on a deep blue tile, drawn at the
-// usual icon sizes as RGBA PNG files for the desktop's menus.
+// usual icon sizes as RGBA PNG files, and as one SVG, for the desktop's menus and software centres.
 #pragma once
 
 #include <cstdint>
@@ -13,9 +13,17 @@ namespace assetgen {
 // The sizes (square, in pixels) that writeIcons makes.
 inline constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
 
-// The icon at `size` x `size` pixels: row-major RGBA, 4 bytes a pixel, not premultiplied.
-// Small sizes leave out the windows and the antenna, which would only blur at that size.
+// The icon's file name without extension: the game's application id, which names its menu
+// entry and its AppStream metadata too (cmake/Install.cmake installs them under that id).
+inline constexpr char kIconName[] = "io.github.korvel.skytally";
+
+// The icon at `size` x `size` pixels (size >= 1): row-major RGBA, 4 bytes a pixel, not
+// premultiplied. Small sizes leave out the windows and the antenna, which would only blur there.
 std::vector<uint8_t> drawIcon(int size);
+
+// The same drawing as an SVG document (256 x 256 view box) with every detail: the icon theme's
+// scalable icon.
+std::string scalableIcon();
 
 // The window's own icon, embedded for the desktop window.
 inline constexpr int kWindowIconId = 200;  // type "ICON"
@@ -24,8 +32,9 @@ inline constexpr int kWindowIconSize = 64;
 // Adds the window icon: kWindowIconSize square, RGBA as drawIcon gives it.
 void makeWindowIcon(AssetList& out);
 
-// Writes DIR/hicolor/NxN/apps/skytally.png for every size of kIconSizes, the layout of the
-// desktop's icon theme folders. False (with a line on stderr) when a file cannot be written.
+// Writes DIR/hicolor/NxN/apps/<kIconName>.png for every size of kIconSizes and
+// DIR/hicolor/scalable/apps/<kIconName>.svg, the layout of the desktop's icon theme folders.
+// False (with a line on stderr) when a file cannot be written.
 bool writeIcons(const std::string& dir);
 
 }  // namespace assetgen

@@ -1,0 +1,52 @@
+#!/bin/sh
+# The packaging checks: the AppStream metadata validates pedantically, and the Debian package,
+# built afresh from the normal build, passes lintian with no error and no warning.
+#
+# It packages the normal build folder `build` that the first stage has just built and tested,
+# so the package holds the very program the tests ran (and nothing is compiled twice); run
+# alone, it configures and builds that folder the same way first. An argument names another
+# build folder.
+set -e
+build=${1:-build}
+jobs=$(nproc 2>/dev/null || echo 2)
+gen=""
+command -v ninja >/dev/null 2>&1 && gen="-G Ninja"
+id=io.github.korvel.skytally
+
+# appstream, lintian and dpkg-dev (for dpkg-shlibdeps) are in the dependency list.
+sh scripts/deps.sh
+
+echo "-- appstreamcli validate --no-net --pedantic"
+report=$(appstreamcli validate --no-net --pedantic "packaging/$id.metainfo.xml" 2>&1) || {
+    echo "$report"
+    echo "package: FAIL: the AppStream metadata does not validate" >&2
+    exit 1
+}
+echo "$report"
+# Only notes may remain: any warning or error fails the stage even where the tool passes it.
+if echo "$report" | grep -q '^[EW]:'; then
+    echo "package: FAIL: the AppStream metadata has warnings or errors" >&2
+    exit 1
+fi
+
+[ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" $gen -DSKY_WERROR=ON >/dev/null
+cmake --build "$build" -j "$jobs"
+rm -rf "$build/package"
+(cd "$build" && cpack -G DEB >/dev/null) || { echo "package: FAIL: cpack failed" >&2; exit 1; }
+deb=$(ls "$build"/package/skytally_*.deb)
+echo "-- $deb"
+dpkg-deb --info "$deb" | sed -n '/^ Package:/,$p'
+
+# What lintian cannot know about this game: where the program is, and that the dependencies were
+# computed (the SDL library's package would be missing from a hand-written list gone stale).
+dpkg-deb --contents "$deb" | grep -q ' \./usr/games/skytally$' ||
+    { echo "package: FAIL: the package has no /usr/games/skytally" >&2; exit 1; }
+dpkg-deb --field "$deb" Depends | grep -q 'libsdl2-2\.0-0' ||
+    { echo "package: FAIL: the package does not depend on the SDL library" >&2; exit 1; }
+
+echo "-- lintian"
+lintian --fail-on error,warning --display-info --no-tag-display-limit "$deb" || {
+    echo "package: FAIL: lintian reports errors or warnings" >&2
+    exit 1
+}
+echo "package: the metadata validates and the package is lintian-clean"
