@@ -39,11 +39,13 @@ bench: deps
 	cmake --build $(BUILD) -j $(JOBS)
 	sh scripts/bench.sh $(BUILD)
 
-# The desktop game, its menu entry, icons and manual page under $(PREFIX) (DESTDIR is honoured).
+# The desktop game with its menu entry, AppStream metadata, icons, manual page and player's manual
+# under $(PREFIX) (DESTDIR is honoured).
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
-# A Debian package of the same, in $(BUILD)/package.
+# The Debian package of the same (the game in /usr/games), in $(BUILD)/package; make test runs
+# lintian on it (scripts/test.d/package.sh).
 package: build
 	cd $(BUILD) && cpack -G DEB
 
