@@ -2,8 +2,10 @@
 //
 // The format is fixed text so that a save file moves between every build of the game. Reading
 // is forgiving: a short or damaged file keeps the start-up value of every field it cannot
-// supply, and the level reached is always made playable. Writing never tears the file: the
-// new content is written beside it and renamed over it.
+// supply, and the level reached is always made playable. Writing never tears the file, even
+// with another copy of the game writing the same folder or the power going: platform/files does
+// each write through a temp file of its own that is synced and renamed over game.dat. Anything
+// at game.dat that is not a regular file (a folder, a FIFO) is neither opened nor replaced.
 #include "game/saveFile.h"
 
 #include <cstdio>
@@ -11,6 +13,7 @@
 #include <system_error>
 
 #include "game/gameState.h"
+#include "platform/files/fileIo.h"
 #include "platform/platform.h"
 
 namespace {
@@ -22,7 +25,6 @@ constexpr int kLevelOffset = 2;
 constexpr int kLevelWidth = 2;
 constexpr int kRecordSize = 16;  // name then time, 8 bytes each
 constexpr char kFileName[] = "game.dat";
-constexpr char kTempSuffix[] = ".tmp";
 constexpr char kProgramDisk[] = "\\Program Disk\\";
 constexpr char kNandProgramFiles[] = "\\Nand Disk\\Program Files\\";
 constexpr char kNoRecordName[] = "--------";
@@ -74,22 +76,16 @@ void keepReachedLevelPlayable() {
     if (gameState.reachedLevel < 1 || gameState.reachedLevel > kLevelCount) gameState.reachedLevel = 1;
 }
 
-bool fileExists(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) return false;
-    std::fclose(f);
-    return true;
-}
-
-// Writes all of `bytes` to a new file at `path`; false (and no file left) on any failure.
-bool writeWholeFile(const std::string& path, const std::string& bytes, const char* mode) {
-    std::FILE* f = std::fopen(path.c_str(), mode);
-    if (f == nullptr) return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fflush(f) == 0;
-    const bool closed = std::fclose(f) == 0;
-    if (written && closed) return true;
-    std::remove(path.c_str());
-    return false;
+// Temp files of writes cut short by a killed run: beside game.dat, and beside the file it
+// links to when it is a symlink (writes go there).
+void removeStaleTemps(const std::string& path) {
+    namespace fs = std::filesystem;
+    const fs::path file(path);
+    fileio::removeStaleTempFiles(file.parent_path().string(), file.filename().string());
+    std::error_code error;
+    if (!fs::is_symlink(file, error)) return;
+    const fs::path target = fs::canonical(file, error);
+    if (!error) fileio::removeStaleTempFiles(target.parent_path().string(), target.filename().string());
 }
 
 }  // namespace
@@ -133,8 +129,9 @@ std::string defaultSaveFileBytes() {
 }
 
 void createDefaultSave() {
-    // "x": create only when the file does not exist yet.
-    if (writeWholeFile(savePath(), defaultSaveFileBytes(), "wbx")) platform::filesChanged();
+    const std::string path = savePath();
+    removeStaleTemps(path);
+    if (fileio::createFileExclusive(path, defaultSaveFileBytes())) platform::filesChanged();
 }
 
 void readSaveBytes(const std::string& bytes) {
@@ -152,29 +149,20 @@ void readSaveBytes(const std::string& bytes) {
 }
 
 void readSave() {
-    std::FILE* f = std::fopen(savePath().c_str(), "rb");
-    if (f == nullptr) {
+    std::string bytes;
+    if (!fileio::readRegularFile(savePath(), static_cast<std::size_t>(kSaveFileSize), bytes)) {
         keepReachedLevelPlayable();
         return;
     }
-    std::string bytes(static_cast<std::size_t>(kSaveFileSize), '\0');
-    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
-    std::fclose(f);
     readSaveBytes(bytes);
 }
 
 int writeSave() {
     const std::string path = savePath();
-    // The game only ever updates a file that start-up created; it never makes one here.
-    if (!fileExists(path)) return 0;
-    const std::string temp = path + kTempSuffix;
-    if (!writeWholeFile(temp, saveFileBytes(), "wb")) return 0;
-    std::error_code error;
-    std::filesystem::rename(temp, path, error);
-    if (error) {
-        std::remove(temp.c_str());
-        return 0;
-    }
+    // The game only ever updates a file that start-up created; it never makes one here, and
+    // never replaces something that is not a save file.
+    if (fileio::fileKind(path) != fileio::FileKind::Regular) return 0;
+    if (!fileio::replaceFileAtomically(path, saveFileBytes())) return 0;
     platform::filesChanged();
     return 1;
 }

@@ -26,11 +26,14 @@ inline constexpr int kSaveFileSize = 4 + 56 * 16;  // 900
 // The 900 bytes of a fresh file: sound on, tutorial not seen, level 1, no records.
 [[nodiscard]] std::string defaultSaveFileBytes();
 
-// Creates game.dat with the default content when it does not exist yet; otherwise, or when it
-// cannot be created, nothing happens.
+// Start-up's first step on the save folder: removes the temp files of writes a killed run left
+// behind, then creates game.dat with the default content when nothing exists at its path yet
+// (whole or not at all). When something exists there, or it cannot be created, nothing more
+// happens.
 void createDefaultSave();
 
-// Reads game.dat into soundOn (a "0" switches it off, nothing switches it on), tutorialSeen,
+// Reads game.dat (its first kSaveFileSize bytes; only a regular file, or what a symlink there
+// points to, is ever opened) into soundOn (a "0" switches it off, nothing switches it on), tutorialSeen,
 // reachedLevel, recordNames and recordTimes. A field the file is too short for, or a header
 // field that is not a number, keeps its value. Whatever the file holds (or when there is no
 // file), reachedLevel ends up in 1..56: any other value becomes 1.
@@ -38,8 +41,9 @@ void readSave();
 // The same, from bytes in memory (the file's content).
 void readSaveBytes(const std::string& bytes);
 
-// Replaces the existing game.dat with the current state: the 900 bytes go to a temporary file
-// in the same folder, which is then renamed over game.dat, so the file is always either the
-// old or the new content. Writes nothing when game.dat does not exist. Returns 1 when the file
-// was replaced, 0 otherwise.
+// Replaces the existing game.dat with the current state (fileio::replaceFileAtomically: a temp
+// file of this write's own, synced, renamed over it), so the file is always either the whole
+// old or the whole new content. When game.dat is a symlink, the file it points to is replaced.
+// Writes nothing when game.dat does not exist or is not a regular file. Returns 1 when the
+// file was replaced, 0 otherwise.
 int writeSave();

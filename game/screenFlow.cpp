@@ -143,13 +143,7 @@ void gameCompleteStylusUp() {
 
 // The save file exists afterwards whenever it can be created; its content is then read.
 void loadSaveFile() {
-    const std::string path = savePath();
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) {
-        createDefaultSave();
-    } else {
-        std::fclose(f);
-    }
+    createDefaultSave();  // nothing happens when game.dat exists
     readSave();
 }
 

@@ -1,16 +1,29 @@
-// game.dat: the exact bytes, reading short and damaged files, and a write that never tears.
+// game.dat: the exact bytes, reading short and damaged files, a write that never tears (not
+// with two programs writing and a third reading, nor when a step fails), symlinks, and things
+// at game.dat that are not files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
+#include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "game/gameState.h"
 #include "game/saveFile.h"
+#include "platform/files/fileIo.h"
 #include "platform/headless/headless.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -36,7 +49,10 @@ protected:
         headless::setDataFolder(dir_.string());
         file_ = dir_ / "game.dat";
     }
-    void TearDown() override { fs::remove_all(dir_); }
+    void TearDown() override {
+        alarm(0);
+        fs::remove_all(dir_);
+    }
 
     void writeFile(const std::string& bytes) const {
         std::ofstream(file_, std::ios::binary) << bytes;
@@ -46,6 +62,24 @@ protected:
         std::stringstream s;
         s << in.rdbuf();
         return s.str();
+    }
+
+    // Every name in the save folder, sorted.
+    std::vector<std::string> folderNames() const {
+        std::vector<std::string> out;
+        for (const auto& entry : fs::directory_iterator(dir_)) out.push_back(entry.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    // Runs `body` in a child process and returns its exit status (-1 when it did not exit).
+    template <typename Body>
+    static int inChild(Body body) {
+        const pid_t child = fork();
+        if (child == 0) _exit(body());
+        int status = 0;
+        if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+        return WEXITSTATUS(status);
     }
 
     fs::path dir_;
@@ -201,27 +235,163 @@ TEST_F(SaveFileTest, WithoutAFileNothingIsReadOrCreated) {
     EXPECT_TRUE(fs::is_empty(dir_));
 }
 
-// The write goes through a temporary file renamed over game.dat: when any step fails the old
-// file stays whole, and a finished write leaves only the new file.
+// The write goes through a temp file of its own renamed over game.dat: when any step fails (here
+// the file size limit, as on a full disk) the old file stays whole, and a finished write leaves
+// only the new file. The fixed temp name of older builds, even taken by a folder or by a
+// symlink to someone else's file, is neither needed nor touched.
 TEST_F(SaveFileTest, WriteLeavesTheOldOrTheNewFileNeverAMix) {
     const std::string old = "00 3" + noRecords(56);
     writeFile(old);
     gameState.reachedLevel = 12;
     gameState.soundOn = 1;
 
-    fs::create_directory(dir_ / "game.dat.tmp");  // the temporary file cannot be made
-    EXPECT_EQ(writeSave(), 0);
+    const int failed = inChild([] {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{64, 64};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 2;
+        return writeSave();
+    });
+    EXPECT_EQ(failed, 0) << "a write cut short reported success";
     EXPECT_EQ(readFile(), old);
-    fs::remove(dir_ / "game.dat.tmp");
+    EXPECT_EQ(folderNames(), std::vector<std::string>{"game.dat"}) << "the temp file was removed";
 
+    const fs::path victim = dir_.parent_path() / (dir_.filename().string() + "-victim");
+    std::ofstream(victim, std::ios::binary) << "someone else's";
+    fs::create_symlink(victim, dir_ / "game.dat.tmp");
     EXPECT_EQ(writeSave(), 1);
     const std::string now = readFile();
     EXPECT_EQ(now, saveFileBytes());
     EXPECT_EQ(now.substr(0, 4), "1012");
-    EXPECT_FALSE(fs::exists(dir_ / "game.dat.tmp"));
-    int files = 0;
-    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir_)) ++files;
-    EXPECT_EQ(files, 1);
+    EXPECT_EQ(fs::file_size(victim), 14u) << "the planted link was followed";
+    fs::remove(victim);
+    EXPECT_EQ(folderNames(), (std::vector<std::string>{"game.dat", "game.dat.tmp"}));
+}
+
+// Two programs on one save folder switch the sound again and again and are killed at random
+// moments, while a third reads the file: every read sees a whole file, old or new, never an
+// empty or part-written one, and the next start clears the temp files the killed ones left.
+TEST_F(SaveFileTest, TwoWritersKilledAtRandomNeverTearTheFileForAReader) {
+    createDefaultSave();
+    readSave();
+    const std::string soundOn = defaultSaveFileBytes();
+    std::string soundOff = soundOn;
+    soundOff[0] = '0';
+    gameState.soundOn = 0;
+    ASSERT_EQ(saveFileBytes(), soundOff);
+    auto writer = [](int firstSound) {
+        const pid_t pid = fork();
+        if (pid != 0) return pid;
+        for (int sound = firstSound;; sound ^= 1) {
+            gameState.soundOn = sound;
+            (void)writeSave();
+        }
+    };
+    std::mt19937 random(12345);
+    pid_t writers[2] = {writer(0), writer(1)};
+    int reads = 0;
+    int kills = 0;
+    int changes = 0;
+    std::string previous = soundOn;
+    std::set<std::string> bad;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(2000);
+    auto nextKill = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
+    const int reader = open(file_.c_str(), O_RDONLY);  // a reader that keeps the old file open
+    char buffer[2 * kSaveFileSize];
+    while (std::chrono::steady_clock::now() < end) {
+        // Plain system calls: the more reads, the finer the look at each moment of a write.
+        const int fd = open(file_.c_str(), O_RDONLY);
+        const ssize_t got = fd < 0 ? -1 : read(fd, buffer, sizeof buffer);
+        if (fd >= 0) close(fd);
+        const std::string bytes(buffer, got > 0 ? static_cast<std::size_t>(got) : 0);
+        ++reads;
+        if (bytes != soundOn && bytes != soundOff) bad.insert(std::to_string(bytes.size()) + " bytes");
+        if (bytes != previous) ++changes;
+        previous = bytes;
+        if (std::chrono::steady_clock::now() >= nextKill) {
+            pid_t& victim = writers[random() % 2];
+            kill(victim, SIGKILL);
+            waitpid(victim, nullptr, 0);
+            victim = writer(static_cast<int>(random() % 2));
+            ++kills;
+            nextKill = std::chrono::steady_clock::now() + std::chrono::milliseconds(50 + random() % 200);
+        }
+    }
+    for (pid_t pid : writers) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    EXPECT_TRUE(bad.empty()) << "torn reads, e.g. " << *bad.begin() << ", in " << reads << " reads";
+    EXPECT_GE(kills, 5);
+    EXPECT_GT(changes, 10) << "the writers hardly wrote";
+    // The file a reader opened before the writes began still reads whole: nothing wrote into it.
+    const ssize_t first = pread(reader, buffer, sizeof buffer, 0);
+    close(reader);
+    EXPECT_EQ(std::string(buffer, first > 0 ? static_cast<std::size_t>(first) : 0), soundOn);
+    const std::string last = readFile();
+    EXPECT_TRUE(last == soundOn || last == soundOff);
+
+    createDefaultSave();  // the next start: game.dat stays, the killed writers' temps go
+    EXPECT_EQ(folderNames(), std::vector<std::string>{"game.dat"});
+}
+
+// game.dat as a symlink (a save folder synced elsewhere): the game reads and writes the file it
+// points to, and the link stays a link.
+TEST_F(SaveFileTest, ASymlinkedSaveIsReadAndWrittenThroughTheLink) {
+    const fs::path synced = dir_ / "synced";
+    fs::create_directory(synced);
+    std::ofstream(synced / "game.dat", std::ios::binary) << "1120" + noRecords(56);
+    fs::create_symlink("synced/game.dat", file_);
+    createDefaultSave();
+    readSave();
+    EXPECT_EQ(gameState.reachedLevel, 20);
+    gameState.soundOn = 0;
+    ASSERT_EQ(writeSave(), 1);
+    EXPECT_TRUE(fs::is_symlink(file_));
+    EXPECT_EQ(readFile().substr(0, 4), "0120");
+    // A temp left beside the target by a killed write is cleared at the next start.
+    const pid_t dead = fork();
+    if (dead == 0) _exit(0);
+    waitpid(dead, nullptr, 0);
+    const std::string temp = fileio::tempFileName("game.dat", static_cast<unsigned long>(dead), 0x9);
+    std::ofstream(synced / temp) << "part";
+    createDefaultSave();
+    EXPECT_FALSE(fs::exists(synced / temp));
+    EXPECT_EQ(fs::file_size(synced / "game.dat"), 900u);
+}
+
+// Something at game.dat that is not a file: start-up neither blocks on it nor replaces it, and
+// the game runs on its start-up values; no write ever touches it.
+TEST_F(SaveFileTest, WhatIsNotAFileIsLeftAloneAndNeverWaitedOn) {
+    struct Case {
+        const char* label;
+        void (*make)(const fs::path&);
+        fs::file_type type;
+    };
+    const Case cases[] = {
+        {"FIFO", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, fs::file_type::fifo},
+        {"folder", [](const fs::path& p) { fs::create_directory(p); }, fs::file_type::directory},
+        {"link to a device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, fs::file_type::character},
+        {"dangling link", [](const fs::path& p) { fs::create_symlink("nowhere", p); }, fs::file_type::not_found},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        c.make(file_);
+        const int status = inChild([] {
+            alarm(10);  // a blocked open ends the child, and the case fails
+            resetGameState();
+            gameState.reachedLevel = 0;
+            createDefaultSave();
+            readSave();
+            if (gameState.reachedLevel != 1 || gameState.soundOn != 1 || gameState.tutorialSeen != 0) return 3;
+            gameState.soundOn = 0;
+            return writeSave() == 0 ? 0 : 4;
+        });
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(fs::status(file_).type(), c.type);
+        EXPECT_EQ(folderNames(), std::vector<std::string>{"game.dat"});
+    }
 }
 
 TEST_F(SaveFileTest, OversizedValuesNeverShiftTheFields) {
