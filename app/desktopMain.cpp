@@ -1,23 +1,29 @@
 // desktopMain.cpp — skytally: the game in a desktop window.
 //
 // Exit status: 0 after a normal end or when another instance was brought forward instead, 1 when
-// the game could not start (the reason also on stderr), 2 for a bad command line.
-#include <cstdio>
+// the game could not start (the reason also on stderr), 2 for a bad command line. Where a Windows
+// program has no console, these messages come in a message box (desktop::printMessage).
+#include <string>
+#include <vector>
 
 #include "app/shell.h"
 #include "platform/sdl/desktop.h"
 
 int main(int argc, char** argv) {
-    const desktop::CommandLine commandLine = desktop::parseCommandLine(argc, argv);
+    const std::vector<std::string> arguments = desktop::utf8Arguments(argc, argv);
+    std::vector<const char*> pointers;
+    for (const std::string& a : arguments) pointers.push_back(a.c_str());
+    const desktop::CommandLine commandLine =
+        desktop::parseCommandLine(static_cast<int>(pointers.size()), pointers.data());
     switch (commandLine.action) {
         case desktop::Action::Help:
-            std::fputs(desktop::usageText().c_str(), stdout);
+            desktop::printMessage(desktop::usageText(), false);
             return 0;
         case desktop::Action::Version:
-            std::printf("%s\n", kWindowTitle);
+            desktop::printMessage(std::string(kWindowTitle) + "\n", false);
             return 0;
         case desktop::Action::Error:
-            std::fprintf(stderr, "skytally: %s\n", commandLine.error.c_str());
+            desktop::printMessage("skytally: " + commandLine.error + "\n", true);
             return 2;
         case desktop::Action::Run:
             break;
@@ -27,7 +33,7 @@ int main(int argc, char** argv) {
     desktop::shutdown();
     if (result == 0) {
         const std::string reason = startOutcomeText(startOutcome);
-        if (!reason.empty()) std::fprintf(stderr, "%s\n", reason.c_str());
+        if (!reason.empty()) desktop::printMessage(reason + "\n", true);
     }
     return processExitStatus(result);
 }

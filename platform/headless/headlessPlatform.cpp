@@ -145,7 +145,12 @@ void setInstanceRunning(bool running) {
 }
 void setDataFolder(const std::string& folder) {
     std::string f = folder;
+#ifdef _WIN32
+    // The system's own separator, so the save path reads as Windows writes paths.
+    if (!f.empty() && f.back() != '/' && f.back() != '\\') f += '\\';
+#else
     if (!f.empty() && f.back() != '/') f += '/';
+#endif
     st().dataFolder = f;
 }
 void setDriver(Driver driver) {

@@ -1,4 +1,14 @@
-// commandLine.cpp — the desktop program's options. Kept free of SDL so the tests can link it alone.
+// commandLine.cpp — the desktop program's options and messages. Kept free of SDL so the tests
+// can link it alone.
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#include <shellapi.h>
+#endif
+
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -88,5 +98,88 @@ std::string usageText() {
            "  --version       print the version and end\n"
            "  --help          print this help and end\n";
 }
+
+#ifdef _WIN32
+
+namespace {
+
+std::string narrow(const wchar_t* wide) {
+    const int n = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+    if (n <= 1) return {};
+    std::string text(static_cast<std::size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide, -1, text.data(), n, nullptr, nullptr);
+    text.resize(static_cast<std::size_t>(n - 1));
+    return text;
+}
+
+std::wstring widen(const std::string& text) {
+    const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
+    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
+    return wide;
+}
+
+// The handle the message goes to: the standard one when it leads somewhere (a console, a file,
+// a pipe), else the console of the parent process when it has one; null when there is neither.
+HANDLE outputHandle(bool error) {
+    const DWORD which = error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE;
+    HANDLE h = GetStdHandle(which);
+    if (h != nullptr && h != INVALID_HANDLE_VALUE && GetFileType(h) != FILE_TYPE_UNKNOWN) return h;
+    static const bool attached = AttachConsole(ATTACH_PARENT_PROCESS) != 0;
+    if (!attached) return nullptr;
+    h = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return nullptr;
+    SetStdHandle(which, h);
+    return h;
+}
+
+}  // namespace
+
+std::vector<std::string> utf8Arguments(int argc, char** argv) {
+    int count = 0;
+    if (LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count); wide != nullptr) {
+        std::vector<std::string> arguments;
+        for (int i = 0; i < count; ++i) arguments.push_back(narrow(wide[i]));
+        LocalFree(wide);
+        return arguments;
+    }
+    return std::vector<std::string>(argv, argv + argc);
+}
+
+void printMessage(const std::string& text, bool error) {
+    HANDLE h = outputHandle(error);
+    if (h == nullptr) {
+        // No console anywhere: the Explorer, a shortcut. The text needs no trailing newline there.
+        std::string shown = text;
+        while (!shown.empty() && shown.back() == '\n') shown.pop_back();
+        MessageBoxW(nullptr, widen(shown).c_str(), L"Skytally",
+                    MB_OK | (error ? MB_ICONERROR : MB_ICONINFORMATION));
+        return;
+    }
+    DWORD mode = 0;
+    DWORD written = 0;
+    if (GetConsoleMode(h, &mode)) {
+        // A console shows UTF-16 as it is, whatever its code page.
+        const std::wstring wide = widen(text);
+        WriteConsoleW(h, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+    } else {
+        WriteFile(h, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    }
+}
+
+#else
+
+std::vector<std::string> utf8Arguments(int argc, char** argv) {
+    return std::vector<std::string>(argv, argv + argc);
+}
+
+void printMessage(const std::string& text, bool error) {
+    std::FILE* stream = error ? stderr : stdout;
+    std::fputs(text.c_str(), stream);
+    std::fflush(stream);
+}
+
+#endif
 
 }  // namespace desktop

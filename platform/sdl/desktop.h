@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace desktop {
 
@@ -37,6 +38,16 @@ CommandLine parseCommandLine(int argc, const char* const* argv);
 
 // The usage text that --help prints, one option a line.
 std::string usageText();
+
+// The program's arguments, argv[0] included, as UTF-8. On Windows they are read again from the
+// wide command line: argv there is in the ANSI code page, which cannot hold every folder name.
+std::vector<std::string> utf8Arguments(int argc, char** argv);
+
+// Prints a message of the program (usage, version, an error; UTF-8, ending in a newline) on
+// stdout, or stderr when `error`. A Windows GUI program started from the Explorer has neither:
+// it then uses the console of the program that started it, when there is one (a command
+// prompt), and a message box otherwise.
+void printMessage(const std::string& text, bool error);
 
 // Hands the options to the backend; call before the game starts.
 void configure(const Options& options);

@@ -3,6 +3,7 @@
 //   assetgen --out DIR        raw files DIR/<id>_<name>.<type> and DIR/embeddedResources.cpp
 //   assetgen --preview DIR    PNG previews of the images (2x) and a contact sheet
 //   assetgen --icons DIR      the desktop icon in every size, DIR/hicolor/NxN/apps/skytally.png
+//   assetgen --windows-icon FILE  the same icon as a Windows .ico file, for the .exe's resources
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -11,6 +12,7 @@
 
 #include "tools/assetgen/assetgen.h"
 #include "tools/assetgen/icons.h"
+#include "tools/assetgen/windowsIcon.h"
 
 namespace {
 
@@ -64,7 +66,7 @@ std::string embeddedSource(const AssetList& assets) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string outDir, previewDir, iconDir;
+    std::string outDir, previewDir, iconDir, windowsIcon;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) {
             outDir = argv[++i];
@@ -72,17 +74,20 @@ int main(int argc, char** argv) {
             previewDir = argv[++i];
         } else if (std::strcmp(argv[i], "--icons") == 0 && i + 1 < argc) {
             iconDir = argv[++i];
+        } else if (std::strcmp(argv[i], "--windows-icon") == 0 && i + 1 < argc) {
+            windowsIcon = argv[++i];
         } else {
             std::fprintf(stderr, "usage: assetgen [--out DIR] [--preview DIR] [--icons DIR]\n");
             return 2;
         }
     }
-    if (outDir.empty() && previewDir.empty() && iconDir.empty()) {
+    if (outDir.empty() && previewDir.empty() && iconDir.empty() && windowsIcon.empty()) {
         std::fprintf(stderr, "usage: assetgen [--out DIR] [--preview DIR] [--icons DIR]\n");
         return 2;
     }
     // The icons need none of the game's assets.
     if (!iconDir.empty() && !assetgen::writeIcons(iconDir)) return 1;
+    if (!windowsIcon.empty() && !assetgen::writeWindowsIcon(windowsIcon)) return 1;
     if (outDir.empty() && previewDir.empty()) return 0;
 
     AssetList assets;

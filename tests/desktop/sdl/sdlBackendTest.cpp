@@ -55,8 +55,8 @@ protected:
     void SetUp() override { start({}); }
 
     void start(const desktop::Options& options) {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_RENDER_DRIVER", "software", 1);
+        SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+        SDL_setenv("SDL_RENDER_DRIVER", "software", 1);
         seen.clear();
         guardFired = false;
         quitOnTimerEvent = false;
@@ -362,7 +362,7 @@ TEST_F(SdlBackend, AnUnchangedFrameIsNotUploadedAgain) {
 }
 
 TEST(SdlBackendScale, ScaleOptionSizesTheWindow) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
     desktop::Options options;
     options.scale = 3;
     desktop::configure(options);

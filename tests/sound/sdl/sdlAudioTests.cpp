@@ -43,8 +43,8 @@ protected:
         path = ::testing::TempDir() +
                ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".raw";
         std::remove(path.c_str());
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
+        SDL_setenv("SDL_AUDIODRIVER", "disk", 1);
+        SDL_setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
     }
     void TearDown() override { EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "audio left open"; }
 
@@ -194,7 +194,7 @@ TEST_F(SdlAudioTest, EngineEffectIsHeardWithLeftAndRightInPlace) {
 }
 
 TEST_F(SdlAudioTest, NoAudioDeviceLetsTheGameRunSilent) {
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    SDL_setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     SoundEngine engine;
     EXPECT_EQ(engine.openDevice(2, 11025, 16, 0), SoundEngine::kNoDevice);
     EXPECT_FALSE(engine.deviceOpen());

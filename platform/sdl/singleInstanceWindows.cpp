@@ -1,0 +1,186 @@
+// singleInstanceWindows.cpp — one running game per save folder on Windows: a named mutex, and
+// the second start brings the running game's window to the front itself.
+//
+// The mutex's name is derived from the save folder (its full path, case folded, as Windows
+// compares paths), so two games with different --save-dir folders run side by side while two
+// on the same game.dat cannot. A mutex belongs to the kernel: it vanishes with the last handle,
+// so a crashed game never blocks the next start.
+//
+// Beside the mutex the instance publishes its process id in a small named memory block. The
+// second start looks for a visible top-level window of that process with the game's title and
+// raises it: the process the user just started may take the foreground, an instance in the
+// background may not. No thread of the instance is involved.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "platform/platform.h"
+#include "platform/sdl/sdlBackend.h"
+
+namespace {
+
+// How long a second start keeps looking for the window of an instance that holds the mutex but
+// has no window yet (it is starting up) or any more (it is ending: then the mutex comes free
+// and this start takes it).
+constexpr auto kFindPatience = std::chrono::milliseconds(3000);
+constexpr auto kRetryStep = std::chrono::milliseconds(50);
+
+std::wstring widen(const std::string& text) {
+    if (text.empty()) return {};
+    const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
+    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
+    return wide;
+}
+
+// The kernel object names for this save folder: "Local\Skytally-<64-bit hash in hex>" and the
+// same with "-pid". The folder is made absolute, its separators '\', without a trailing one,
+// and upper-cased, so every spelling of one folder gives one name.
+std::wstring objectName(const std::string& folder) {
+    std::wstring path = widen(folder.empty() ? std::string(".") : folder);
+    const DWORD n = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (n > 0) {
+        std::wstring full(n, L'\0');
+        const DWORD m = GetFullPathNameW(path.c_str(), n, full.data(), nullptr);
+        if (m > 0 && m < n) {
+            full.resize(m);
+            path = full;
+        }
+    }
+    for (wchar_t& c : path) {
+        if (c == L'/') c = L'\\';
+    }
+    while (path.size() > 3 && path.back() == L'\\') path.pop_back();
+    if (!path.empty()) CharUpperBuffW(path.data(), static_cast<DWORD>(path.size()));
+    // FNV-1a over the UTF-16 units: kernel object names may not contain '\' after the prefix,
+    // and a path can be longer than a name may be.
+    uint64_t hash = 0xcbf29ce484222325ull;
+    for (wchar_t c : path) {
+        hash = (hash ^ static_cast<uint16_t>(c)) * 0x100000001b3ull;
+    }
+    wchar_t name[64];
+    std::swprintf(name, 64, L"Local\\Skytally-%016llx", static_cast<unsigned long long>(hash));
+    return name;
+}
+
+struct Instance {
+    HANDLE mutex = nullptr;
+    HANDLE pidBlock = nullptr;
+
+    ~Instance() { release(); }
+
+    void release() {
+        if (pidBlock != nullptr) CloseHandle(pidBlock);
+        if (mutex != nullptr) CloseHandle(mutex);
+        pidBlock = nullptr;
+        mutex = nullptr;
+    }
+
+    // This process is the instance: publish its id for a second start.
+    void publish(const std::wstring& name) {
+        pidBlock = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(DWORD),
+                                      (name + L"-pid").c_str());
+        if (pidBlock == nullptr) return;
+        if (void* view = MapViewOfFile(pidBlock, FILE_MAP_WRITE, 0, 0, sizeof(DWORD)); view != nullptr) {
+            *static_cast<volatile DWORD*>(view) = GetCurrentProcessId();
+            UnmapViewOfFile(view);
+        }
+    }
+};
+
+Instance& instance() {
+    static Instance i;
+    return i;
+}
+
+// The process id the instance published, or 0.
+DWORD publishedProcess(const std::wstring& name) {
+    HANDLE block = OpenFileMappingW(FILE_MAP_READ, FALSE, (name + L"-pid").c_str());
+    if (block == nullptr) return 0;
+    DWORD pid = 0;
+    if (const void* view = MapViewOfFile(block, FILE_MAP_READ, 0, 0, sizeof(DWORD)); view != nullptr) {
+        pid = *static_cast<const volatile DWORD*>(view);
+        UnmapViewOfFile(view);
+    }
+    CloseHandle(block);
+    return pid;
+}
+
+struct WindowSearch {
+    DWORD process = 0;
+    std::wstring title;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK matchWindow(HWND window, LPARAM param) {
+    auto* search = reinterpret_cast<WindowSearch*>(param);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != search->process || !IsWindowVisible(window)) return TRUE;
+    wchar_t text[128];
+    const int n = GetWindowTextW(window, text, 128);
+    if (n <= 0 || search->title != std::wstring(text, static_cast<std::size_t>(n))) return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+// Brings the game window of process `pid` to the front; false when it has none (yet).
+bool raiseWindowOf(DWORD pid, const char* title) {
+    if (pid == 0) return false;
+    WindowSearch search;
+    search.process = pid;
+    search.title = widen(title);
+    EnumWindows(matchWindow, reinterpret_cast<LPARAM>(&search));
+    if (search.found == nullptr) return false;
+    if (IsIconic(search.found)) ShowWindow(search.found, SW_RESTORE);
+    // The instance may take the foreground itself later (SDL does on a restore), and this
+    // process may give it now, as the one the user started. Raising it to the top of the
+    // stacking order as well covers a foreground request the system refuses.
+    AllowSetForegroundWindow(pid);
+    SetWindowPos(search.found, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    SetForegroundWindow(search.found);
+    return true;
+}
+
+}  // namespace
+
+namespace sdlbackend {
+
+void releaseInstance() {
+    instance().release();
+}
+
+}  // namespace sdlbackend
+
+namespace platform {
+
+bool findRunningInstance(const char* title) {
+    Instance& self = instance();
+    if (self.mutex != nullptr) return false;  // this process is the instance already
+    const std::wstring name = objectName(dataFolder());
+    const auto giveUp = std::chrono::steady_clock::now() + kFindPatience;
+    for (;;) {
+        HANDLE mutex = CreateMutexW(nullptr, FALSE, name.c_str());
+        if (mutex == nullptr) return false;  // no mutex to be had: run unguarded rather than not at all
+        if (GetLastError() != ERROR_ALREADY_EXISTS) {
+            self.mutex = mutex;
+            self.publish(name);
+            return false;
+        }
+        // Another process has it: an instance runs. Our handle would keep its mutex alive after
+        // it ends, so it goes before the next look.
+        CloseHandle(mutex);
+        if (raiseWindowOf(publishedProcess(name), title)) return true;
+        if (std::chrono::steady_clock::now() >= giveUp) return true;
+        std::this_thread::sleep_for(kRetryStep);
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,87 @@
+#!/bin/sh
+# windowsWindow.sh SKYTALLY.EXE HEADLESS.EXE OUTDIR — the Windows game under Wine in a private X
+# server. Run by the Windows stage with WINEPREFIX set and a wineserver up.
+#
+# A fresh start (no --save-dir) shows the home menu, equal to the Windows headless runner's shot
+# of the same state; a click on PLAY opens the tutorial, equal to its shot too; a second start
+# hands over to the first and ends with 0; the close request (what a close button sends) ends
+# the game with status 0; game.dat is then in the application data folder, 900 bytes, the same
+# as the headless run's. Screenshots and logs stay in OUTDIR/windows.
+set -u
+test_name="windows window"
+exe=${1:?usage: windowsWindow.sh SKYTALLY.EXE HEADLESS.EXE OUTDIR}
+headless_exe=${2:?usage: windowsWindow.sh SKYTALLY.EXE HEADLESS.EXE OUTDIR}
+out=${3:?usage: windowsWindow.sh SKYTALLY.EXE HEADLESS.EXE OUTDIR}
+work=$out/windows
+. "$(dirname "$0")/lib.sh"
+
+# Tap point: the home menu's PLAY.
+play="150 130"
+
+need_tools Xvfb xdotool import convert compare identify cmp wine c++
+[ -n "${WINEPREFIX:-}" ] || fail "WINEPREFIX is not set"
+rm -rf "$work"
+mkdir -p "$work/ref/save"
+
+# The close request needs the window manager's part, which the X server alone lacks.
+xwin=$work/sky_xwin
+c++ -O1 -o "$xwin" "$(dirname "$0")/helpers/xwin.cpp" -lX11 2>"$work/xwin.log" ||
+    fail "could not build the close helper: $(cat "$work/xwin.log")"
+
+# The game as lib.sh starts it: through Wine.
+game=$work/skytally
+printf '#!/bin/sh\nexec wine "%s" "$@"\n' "$exe" >"$game"
+chmod +x "$game"
+
+# ---- the same states on the Windows headless runner
+cat >"$work/ref/script.sky" <<EOF
+save-dir $work/ref/save
+start
+frames 60
+shot $work/ref/home.png
+tap $play
+frames 320
+shot $work/ref/tutorial.png
+EOF
+wine "$headless_exe" "$work/ref/script.sky" >"$work/ref/log" 2>&1 ||
+    fail "the headless runner could not make the reference pictures: $(cat "$work/ref/log")"
+
+# The application data folder of this prefix's user, and no game.dat in it yet.
+appdata=$(find "$WINEPREFIX/drive_c/users" -maxdepth 3 -path '*/AppData/Roaming' -type d | head -n 1)
+[ -n "$appdata" ] || fail "the Wine prefix has no AppData/Roaming folder"
+rm -rf "$appdata/Skytally"
+
+start_xvfb
+# ---- a fresh start: home menu, then PLAY opens the tutorial
+start_game
+window_shows home "$work/ref/home.png" || fail "the home menu differs from the headless one"
+tap $play
+window_shows tutorial "$work/ref/tutorial.png" 200 || fail "PLAY did not open the tutorial as headless"
+
+# ---- a second start brings the covered window forward, ends with 0, the first runs on
+"$xwin" cover "$win" >"$work/cover" &
+cover_pid=$!
+extra_pids=$cover_pid
+wait_for 50 grep -q '[0-9]' "$work/cover" || fail "could not cover the window"
+cover=$(cat "$work/cover")
+"$xwin" above "$cover" "$win" || fail "the cover is not over the game window"
+"$game" >"$work/game2.log" 2>&1 &
+second=$!
+wait_end "$second" 150 || fail "the second start did not end"
+[ "$status" = 0 ] || fail "the second start ended with $status, not 0"
+wait_for 50 "$xwin" above "$win" "$cover" || fail "the running game's window did not come forward"
+running "$game_pid" || fail "the first game ended when the second started"
+kill "$cover_pid"
+extra_pids=""
+
+# ---- the close request ends the game with status 0 and the progress saved
+"$xwin" close "$win" || fail "could not ask the window to close"
+wait_end "$game_pid" 150 || fail "the game did not end after the close request"
+game_pid=""
+[ "$status" = 0 ] || fail "the game ended with status $status, not 0"
+saved=$appdata/Skytally/game.dat
+[ -f "$saved" ] || fail "no game.dat in $appdata/Skytally"
+[ "$(wc -c <"$saved")" = 900 ] || fail "game.dat has $(wc -c <"$saved") bytes, not 900"
+cmp -s "$saved" "$work/ref/save/game.dat" || fail "game.dat differs from the headless run's after the same steps"
+
+echo "$test_name: menu, tutorial, hand-over, close and game.dat in %APPDATA%\\Skytally as on the headless runner"
