@@ -692,19 +692,29 @@ uint32_t tickCount() {
     return SDL_GetTicks();
 }
 
+#ifdef _WIN32
+constexpr char kSeparator = '\\';
+constexpr char kDataFolderName[] = "Skytally";
+#else
+constexpr char kSeparator = '/';
+constexpr char kDataFolderName[] = "skytally";
+#endif
+
 std::string dataFolder() {
     static std::string folder;
     if (!folder.empty()) return folder;
     if (!b.options.saveDir.empty()) {
         folder = b.options.saveDir;
-        if (folder.back() != '/') folder += '/';
-        // Made when missing; when that fails the game runs on what it has in memory.
+        if (folder.back() != '/' && folder.back() != kSeparator) folder += kSeparator;
+        // Made when missing; when that fails the game runs on what it has in memory. The name
+        // is UTF-8, which a path takes as such only from char8_t (Windows reads char as ANSI).
         std::error_code ignored;
-        std::filesystem::create_directories(folder, ignored);
+        std::filesystem::create_directories(std::u8string(folder.begin(), folder.end()), ignored);
         return folder;
     }
-    // The per-user data folder (~/.local/share/skytally/), made by SDL when missing.
-    if (char* pref = SDL_GetPrefPath("", "skytally"); pref != nullptr) {
+    // The per-user data folder, made by SDL when missing: ~/.local/share/skytally/, or
+    // %APPDATA%\Skytally\ on Windows (SDL reads that through the UTF-16 API and gives UTF-8).
+    if (char* pref = SDL_GetPrefPath("", kDataFolderName); pref != nullptr) {
         folder = pref;
         SDL_free(pref);
     } else if (char* base = SDL_GetBasePath(); base != nullptr) {
