@@ -87,7 +87,12 @@ constexpr Route kRoutes[] = {
 
 bool mainWindowProc(const Event& event) {
     for (const Route& r : kRoutes) {
-        if (r.type == event.type) return r.handler(event);
+        if (r.type != event.type) continue;
+        const bool handled = r.handler(event);
+        // The game asks to end from inside its handlers (a tap on the credits); the window
+        // closes once that handler is done, so the game never calls back into the shell.
+        if (takeQuitRequest() == 1) requestQuit();
+        return handled;
     }
     return false;
 }
@@ -165,6 +170,7 @@ std::string startOutcomeText(StartOutcome outcome) {
 
 void resetShell() {
     appActive = 0;
+    (void)takeQuitRequest();
     startOutcome = StartOutcome::Started;
     std::free(backBuffer);
     backBuffer = nullptr;

@@ -7,10 +7,9 @@
 
 inline constexpr char kWindowTitle[] = "Skytally v1.0";
 
-// Timer ids; every timer of the game runs on the one window.
-inline constexpr int kFrameTimer = 1;           // 16 ms, delivered to the window procedure
-inline constexpr int kSecondsTimer = 101;       // 1000 ms, callback tickSeconds
-inline constexpr int kRecordToggleTimer = 103;  // 3000 ms, callback toggleRecordDisplay
+// The frame timer, delivered to the window procedure. Every timer of the game runs on the one
+// window; the level's own timers are in game/levelTimer.h.
+inline constexpr int kFrameTimer = 1;
 inline constexpr int kFramePeriodMs = 16;
 
 // 1 while the window has the focus; frames run only while it is 1. 0 at load.
@@ -37,6 +36,7 @@ int initInstance();
 // The window procedure: one table from event to action.
 bool mainWindowProc(const platform::Event& event);
 // Ends the game: the window becomes inactive, then closes (the same path as the window's close).
+// The window procedure calls it when the game asks to end (takeQuitRequest).
 void requestQuit();
 // Process exit status for the result of appMain: 0 normal end or hand-over, 1 start failure.
 int processExitStatus(int appMainResult);

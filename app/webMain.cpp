@@ -12,6 +12,7 @@
 
 #include "app/headless/dump.h"
 #include "app/shell.h"
+#include "game/levelTimer.h"
 #include "gfx/frameBuffer.h"
 #include "platform/web/web.h"
 

@@ -28,6 +28,7 @@
 #include "app/headless/runner.h"
 #include "app/shell.h"
 #include "game/gameState.h"
+#include "game/levelTimer.h"
 #include "game/saveFile.h"
 #include "platform/headless/headless.h"
 

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 
-#include "app/shell.h"
 #include "game/boardView.h"
 #include "game/gameAudio.h"
 #include "game/gameState.h"
@@ -19,9 +18,6 @@
 #include "platform/platform.h"
 
 namespace {
-
-constexpr int kSecondsPeriodMs = 1000;
-constexpr int kRecordTogglePeriodMs = 3000;
 
 // A new random board of the current level: selection cleared, clock at zero.
 void reloadLevel() {

@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/shell.h"
 #include "game/boardPlay.h"
 #include "game/boardView.h"
 #include "game/gameAudio.h"
@@ -24,6 +23,9 @@
 #include "gfx/image.h"
 
 namespace {
+
+// Set by a tap on the credits, taken by the shell (takeQuitRequest).
+int quitRequested = 0;
 
 // ---------------------------------------------------------------- home menu
 
@@ -199,7 +201,7 @@ void onStylusUp(int x, int y) {
     const ScreenState screen = gameState.screen;
     switch (screen) {
         case ScreenState::HomeMenu: homeStylusUp(x, y); break;
-        case ScreenState::Credits: requestQuit(); break;
+        case ScreenState::Credits: quitRequested = 1; break;
         case ScreenState::Board: boardStylusUp(x, y); break;
         case ScreenState::NewRecord: recordStylusUp(x, y); break;
         case ScreenState::LevelComplete: levelCompleteStylusUp(); break;
@@ -218,4 +220,10 @@ void onKeyDown() {
 
 void onFocusChanged(int gained) {
     pauseMusic(gained != 0 ? 0 : 1);
+}
+
+int takeQuitRequest() {
+    const int requested = quitRequested;
+    quitRequested = 0;
+    return requested;
 }

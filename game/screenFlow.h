@@ -18,6 +18,11 @@ void onKeyDown();
 // sound setting.
 void onFocusChanged(int gained);
 
+// 1 when the player has asked to end the game (a tap on the credits) since the last call, else
+// 0; reading clears it. The game never ends itself: the shell reads this after every event it
+// hands to the game and closes the window.
+[[nodiscard]] int takeQuitRequest();
+
 // The first frame's sequence: images, save file, the level reached and its board, the home
 // menu, the sound device with its effects and music, and one present of the start-up fill.
 void startUp();

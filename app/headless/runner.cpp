@@ -8,6 +8,7 @@
 
 #include "app/headless/dump.h"
 #include "app/shell.h"
+#include "game/levelTimer.h"
 #include "gfx/frameBuffer.h"
 #include "platform/headless/headless.h"
 
