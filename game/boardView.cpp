@@ -36,7 +36,7 @@ DigitPlace digitPlace(int side, int k, int left, int top, int width, int height)
 }
 
 void blitPanelStrip(int button) {
-    const PanelStrip& s = kPanelStrips[button];
+    const ImageSpan& s = kPanelStrips[button];
     blitRegion(gameImage(PanelHighlight), s.x, 0, kPanelStride, s.x, kPanelTop, kPanelHeight, s.width);
 }
 

@@ -6,28 +6,14 @@
 #include <string>
 
 #include "gfx/frameBuffer.h"
+#include "resources/layout.h"
 
 inline constexpr uint16_t kGridColor = 0x0000;          // board grid lines
 inline constexpr uint16_t kFrameColor = 0xB5B6;         // outer frame and tile frames (grey)
 inline constexpr uint16_t kPressedTileColor = 0x07E0;   // frame around a pressed tile (green)
 inline constexpr int kGridCell = 29;      // pixels per background grid cell
-inline constexpr int kTileIcon = 26;      // tower icon size, pixels
-inline constexpr int kPaletteTop = 222;   // top row of the palette
-inline constexpr int kPaletteItemWidth = 40;
-inline constexpr int kPaletteItemHeight = 47;
 inline constexpr int kHudTop = 284;       // text line of level, time and record
-inline constexpr int kPanelTop = 301;     // first row of the game panel
-inline constexpr int kPanelHeight = 19;
-
-// Where each panel button's strip lies on the background and on the pressed-look image,
-// indexed by PanelButton (rows kPanelTop .. kPanelTop + 18).
-struct PanelStrip {
-    int x;
-    int width;
-};
-inline constexpr PanelStrip kPanelStrips[6] = {
-    {0, 65}, {81, 54}, {136, 17}, {154, 16}, {171, 12}, {184, 52},
-};
+// The palette, the tile icons and the panel strips lie where resources/layout.h says.
 
 // One frame of the board screen: background, board, palette, HUD, the pressed panel button,
 // the status marks (SOUND off, NEXT at the level reached, PREV at level 1) and the green frame

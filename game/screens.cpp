@@ -39,8 +39,6 @@ constexpr int kFontStride = 638;
 constexpr int kKeyLabelX = 352;  // the font strip's 'A'
 constexpr int kKeyLabelWidth = 11;
 constexpr int kKeyLabelHeight = 13;
-constexpr int kNameX = 88;
-constexpr int kNameY = 131;
 
 constexpr ScreenText kCreditsTexts[] = {
     {"V1.0", 204, 306, 0},
@@ -103,10 +101,8 @@ void drawShadedBoardBackground() {
 TapRect keyRect(int key) {
     if (key == kKeyOk) return kOkKeyRect;
     const int index = key - 1;  // 0..26, row by row, nine keys a row
-    const int k = index % 9;
-    const int r = index / 9;
-    const int x1 = 44 + 17 * k;
-    const int y1 = 161 + 20 * r + ((k % 2 == 1) ? 3 : 0);
+    const int x1 = recordKeyX(index);
+    const int y1 = recordKeyY(index);
     return {x1, y1, x1 + 16, y1 + 16};
 }
 
@@ -135,12 +131,12 @@ void drawCredits() {
 void drawNewRecord() {
     const GameState& g = gameState;
     drawShadedBoardBackground();
-    blitImage(gameImage(RecordPanel), 35, 66, 187, 170);
+    blitImage(gameImage(RecordPanel), kRecordPanelX, kRecordPanelY, kRecordPanelHeight, kRecordPanelWidth);
     if (g.keyPressed == 1) {
         if (g.pressedKey == kKeyOk) {
-            blitImage(gameImage(OkHighlight), g.pressedKeyX, g.pressedKeyY - 1, 25, 33);
+            blitImage(gameImage(OkHighlight), g.pressedKeyX, g.pressedKeyY - 1, kOkButton.height, kOkButton.width);
         } else {
-            blitImage(gameImage(KeyHighlight), g.pressedKeyX, g.pressedKeyY, 18, 16);
+            blitImage(gameImage(KeyHighlight), g.pressedKeyX, g.pressedKeyY, kKeyHeight, kKeyWidth);
         }
     }
     // Labels come straight from the font strip, one 11 x 13 block per key. The delete key's

@@ -44,24 +44,10 @@ int pageIndex(ScreenState screen) {
 
 // ---------------------------------------------------------------- sheet sprites
 
-struct Sprite {
-    int x;
-    int y;
-    int width;
-    int height;
-};
+// The sprites' boxes on the sheet are in resources/layout.h.
 constexpr int kSheetStride = 240;
-constexpr Sprite kHeader = {0, 0, 240, 33};
-constexpr Sprite kSheetButtons[kPanelButtonCount] = {
-    {0, 33, 60, 22}, {60, 33, 55, 22}, {115, 33, 25, 22}, {140, 33, 24, 22}, {164, 33, 20, 22}, {184, 33, 55, 22},
-};
-constexpr Sprite kStylus = {0, 55, 20, 32};
-constexpr Sprite kTapBurst = {20, 55, 30, 30};
-constexpr Sprite kTallTower = {50, 55, 39, 35};
-constexpr Sprite kMiddleTower = {90, 58, 38, 32};
-constexpr Sprite kLowTower = {128, 64, 38, 26};
 
-void drawSprite(const Sprite& s, int x, int y) {
+void drawSprite(const ImageBox& s, int x, int y) {
     blitRegion(gameImage(TutorialSheet), s.x, s.y, kSheetStride, x, y, s.height, s.width);
 }
 
@@ -221,10 +207,10 @@ void drawSketch() {
 
 // The finished sketch: all four towers, the back ones first.
 void drawSketchTowers() {
-    drawSprite(kMiddleTower, 47, 149);
-    drawSprite(kTallTower, 23, 155);
-    drawSprite(kLowTower, 67, 164);
-    drawSprite(kLowTower, 45, 173);
+    drawSprite(kSheetMiddleTower, 47, 149);
+    drawSprite(kSheetTallTower, 23, 155);
+    drawSprite(kSheetLowTower, 67, 164);
+    drawSprite(kSheetLowTower, 45, 173);
 }
 
 void drawDemoBlock(int n) {
@@ -238,19 +224,19 @@ void drawDemoBlock(int n) {
         g.demoStylusY = kStylusStartY;
         drawDemoLines("TO DO THIS, TAP ON A TOWER...", "THEN TAP ON A TILE WHERE YOU", "WANT IT PLACED");
         if (n >= 211 && n <= 259) {
-            drawSprite(kTapBurst, 84, 233);
+            drawSprite(kSheetTapBurst, 84, 233);
             g.selectedItem = 2;
         }
-        drawSprite(kStylus, g.demoStylusX, g.demoStylusY);
+        drawSprite(kSheetStylus, g.demoStylusX, g.demoStylusY);
     } else if (g.helpBlock[2] == 1) {
         // Placing it: the stylus glides to the bottom-left tile and taps it on arrival.
         g.selectedItem = 2;
         drawDemoLines("TO DO THIS, TAP ON A TOWER...", "THEN TAP ON A TILE WHERE YOU", "WANT IT PLACED");
         if (g.demoStylusX > 162 && g.demoStylusY < 192) {
-            if (n < 420) drawSprite(kTapBurst, 149, 177);
+            if (n < 420) drawSprite(kSheetTapBurst, 149, 177);
             placeAt(kBottomLeft, g.selectedItem + 1, false);
         }
-        drawSprite(kStylus, g.demoStylusX, g.demoStylusY);
+        drawSprite(kSheetStylus, g.demoStylusX, g.demoStylusY);
         if (g.demoStylusX < kStylusStopX) g.demoStylusX += 2;
         if (g.demoStylusY > kStylusStopY) g.demoStylusY -= 2;
     } else if (g.helpBlock[3] == 1) {
@@ -262,17 +248,17 @@ void drawDemoBlock(int n) {
         drawSketch();
         if (n >= 521 && n <= 569) {
             drawText("IMAGINE THE TOWERS IN 3D...", 4, 65, 0);
-            drawSprite(kTallTower, 23, 155);
+            drawSprite(kSheetTallTower, 23, 155);
         } else if (n >= 570 && n <= 619) {
             drawText("IMAGINE THE TOWERS IN 3D...", 4, 65, 0);
-            drawSprite(kMiddleTower, 47, 149);
-            drawSprite(kTallTower, 23, 155);
+            drawSprite(kSheetMiddleTower, 47, 149);
+            drawSprite(kSheetTallTower, 23, 155);
             placeAt(kTopLeft, kTileTower2, true);
         } else if (n >= 620 && n <= 669) {
             drawText("IMAGINE THE TOWERS IN 3D...", 4, 65, 0);
-            drawSprite(kMiddleTower, 47, 149);
-            drawSprite(kTallTower, 23, 155);
-            drawSprite(kLowTower, 67, 164);
+            drawSprite(kSheetMiddleTower, 47, 149);
+            drawSprite(kSheetTallTower, 23, 155);
+            drawSprite(kSheetLowTower, 67, 164);
             placeAt(kTopRight, kTileTower1, true);
         }
     } else if (g.helpBlock[5] == 1) {
@@ -298,7 +284,7 @@ void drawDemoBlock(int n) {
 void drawTextPage(int page) {
     penColor = kHelpBackground;
     fillRect(0, 0, 239, 319);
-    drawSprite(kHeader, 0, 2);
+    drawSprite(kSheetHeader, 0, 2);
     switch (page) {
         case kIntroduction: drawBar(kIntroductionBar); break;
         case kControlsPage: drawBar(kControlsBar); break;
@@ -333,7 +319,7 @@ void drawDemoPage() {
     blitImage(gameImage(BoardBackground), 0, 0, kScreenHeight, kScreenWidth);
     penColor = kHelpBackground;
     fillRect(0, 0, 239, 240);  // rows 241 and below keep the background with its HUD captions
-    drawSprite(kHeader, 0, 2);
+    drawSprite(kSheetHeader, 0, 2);
     drawBar(kDemoBar);
     drawPalette();
     drawHud();

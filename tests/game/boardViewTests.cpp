@@ -170,7 +170,7 @@ TEST_F(BoardViewTest, PanelShowsOnePressedButtonAndTheStatusMarks) {
         for (int b : c.pressed) gameState.panelPressed[b] = 1;
         drawBoardScreen();
         for (int b = 0; b < kPanelButtonCount; ++b) {
-            const PanelStrip& s = kPanelStrips[b];
+            const ImageSpan& s = kPanelStrips[b];
             const uint16_t want = c.shown.count(b) ? kPanelPressedColour : kBackground;
             EXPECT_EQ(at(s.x, 301), want) << "button " << b;
             EXPECT_EQ(at(s.x + s.width - 1, 319), want) << "button " << b;

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "game/screens.h"
 #include "gfx/frameBuffer.h"
 #include "gfx/image.h"
+#include "resources/layout.h"
 #include "resources/resources.h"
 
 namespace {
@@ -100,36 +102,35 @@ TEST(ImageResources, BothFontStylesHaveTheSameShapes) {
 }
 
 TEST(ImageResources, PaletteItemsFillTheirCellsAndShowSelection) {
+    constexpr int w = kPaletteItemWidth, h = kPaletteItemHeight;
+    static_assert(6 * w == 240 && 2 * h == 94, "the palette image holds six items in two looks");
     for (int item = 0; item < 6; ++item) {
         int differing = 0;
-        for (int y = 0; y < 47; ++y) {
-            for (int x = 40 * item; x < 40 * item + 40; ++x) {
+        for (int y = 0; y < h; ++y) {
+            for (int x = w * item; x < w * item + w; ++x) {
                 ASSERT_NE(pixelOf(TowerPalette, x, y), 0) << x << "," << y;
-                ASSERT_NE(pixelOf(TowerPalette, x, y + 47), 0) << x << "," << y + 47;
-                differing += pixelOf(TowerPalette, x, y) != pixelOf(TowerPalette, x, y + 47) ? 1 : 0;
+                ASSERT_NE(pixelOf(TowerPalette, x, y + h), 0) << x << "," << y + h;
+                differing += pixelOf(TowerPalette, x, y) != pixelOf(TowerPalette, x, y + h) ? 1 : 0;
             }
         }
-        EXPECT_GT(differing, 40 * 47 / 4) << "item " << item;
+        EXPECT_GT(differing, w * h / 4) << "item " << item;
     }
 }
 
 // The screens copy one button's columns of the pressed panel over the background's panel: each
 // must look different there, or a press would show nothing.
 TEST(ImageResources, PanelHighlightChangesEveryButtonStrip) {
-    struct Strip {
-        int x, width;
-    };
-    const Strip strips[] = {{0, 65}, {81, 54}, {136, 17}, {154, 16}, {171, 12}, {184, 52}};
-    for (const Strip& s : strips) {
+    for (const ImageSpan& s : kPanelStrips) {
         int differing = 0;
-        for (int y = 0; y < 19; ++y) {
+        for (int y = 0; y < kPanelHeight; ++y) {
             for (int x = s.x; x < s.x + s.width; ++x) {
-                differing += pixelOf(PanelHighlight, x, y) != pixelOf(BoardBackground, x, 301 + y) ? 1 : 0;
+                differing += pixelOf(PanelHighlight, x, y) != pixelOf(BoardBackground, x, kPanelTop + y) ? 1 : 0;
             }
         }
-        EXPECT_GT(differing, s.width * 19 / 3) << "strip at " << s.x;
+        EXPECT_GT(differing, s.width * kPanelHeight / 3) << "strip at " << s.x;
     }
 }
+
 
 TEST(ImageResources, MenuHighlightDiffersOnEachButton) {
     for (int top : {7, 42, 77}) {
@@ -145,8 +146,9 @@ TEST(ImageResources, MenuHighlightDiffersOnEachButton) {
 // hold a key cap, clearly brighter than the keyboard around it.
 TEST(ImageResources, RecordPanelKeysLieUnderTheirTapAreas) {
     for (int k = 0; k < 27; ++k) {
-        const int col = k % 9, row = k / 9;
-        const int x1 = 44 + 17 * col - 35, y1 = 161 + 20 * row + (col % 2 == 1 ? 3 : 0) - 66;
+        const int col = k % 9;
+        const TapRect tap = keyRect(k + 1);
+        const int x1 = tap.x1 - kRecordPanelX, y1 = tap.y1 - kRecordPanelY;
         SCOPED_TRACE(testing::Message() << "key " << k + 1);
         // The column between two caps, beside this one.
         const int gapX = col < 8 ? x1 + 16 : x1 - 1;
@@ -161,8 +163,11 @@ TEST(ImageResources, RecordPanelKeysLieUnderTheirTapAreas) {
 }
 
 TEST(ImageResources, RecordPanelOkLiesUnderItsTapArea) {
-    // Tap area 104, 223 to 137, 248; the pressed OK (33 x 25) is drawn at (104, 222).
-    const int x1 = 104 - 35, y1 = 223 - 66, x2 = 136 - 35, y2 = 246 - 66;
+    // Tap area 104, 223 to 137, 248; the pressed OK (33 x 25) is drawn at (104, 222). The face
+    // checked runs from the tap area's top-left to one column and two rows inside its far corner.
+    const TapRect& tap = kOkKeyRect;
+    const int x1 = tap.x1 - kRecordPanelX, y1 = tap.y1 - kRecordPanelY;
+    const int x2 = tap.x2 - 1 - kRecordPanelX, y2 = tap.y2 - 2 - kRecordPanelY;
     const uint16_t left = pixelOf(RecordPanel, x1 - 3, (y1 + y2) / 2);
     const uint16_t right = pixelOf(RecordPanel, x2 + 3, (y1 + y2) / 2);
     for (int y = y1 + 2; y <= y2 - 4; y += 4) {
@@ -184,23 +189,24 @@ TEST(ImageResources, RecordPanelOkLiesUnderItsTapArea) {
 TEST(ImageResources, TutorialSpritesAreWhereTheSheetListsThem) {
     struct Sprite {
         const char* name;
-        int x, y, width, height;
+        ImageBox box;
     };
-    const Sprite sprites[] = {{"header", 0, 0, 240, 33},  {"HOME", 0, 33, 60, 22},    {"PREV", 60, 33, 55, 22},
-                              {"SOLVE", 115, 33, 25, 22}, {"RESET", 140, 33, 24, 22}, {"SOUND", 164, 33, 20, 22},
-                              {"NEXT", 184, 33, 55, 22},  {"stylus", 0, 55, 20, 32},  {"burst", 20, 55, 30, 30},
-                              {"tall", 50, 55, 39, 35},   {"middle", 90, 58, 38, 32}, {"low", 128, 64, 38, 26}};
-    for (const Sprite& s : sprites) {
+    const Sprite sprites[] = {{"header", kSheetHeader},        {"HOME", kSheetButtons[0]},     {"PREV", kSheetButtons[1]},
+                              {"SOLVE", kSheetButtons[2]},     {"RESET", kSheetButtons[3]},    {"SOUND", kSheetButtons[4]},
+                              {"NEXT", kSheetButtons[5]},      {"stylus", kSheetStylus},       {"burst", kSheetTapBurst},
+                              {"tall", kSheetTallTower},       {"middle", kSheetMiddleTower},  {"low", kSheetLowTower}};
+    for (const Sprite& sprite : sprites) {
+        const ImageBox& s = sprite.box;
         int opaque = 0;
         for (int y = s.y; y < s.y + s.height; ++y) {
             for (int x = s.x; x < s.x + s.width; ++x) opaque += pixelOf(TutorialSheet, x, y) != 0 ? 1 : 0;
         }
-        EXPECT_GT(opaque, s.width * s.height / 5) << s.name;
+        EXPECT_GT(opaque, s.width * s.height / 5) << sprite.name;
         // Sprites keep their edges clear so that neighbours never bleed in.
-        for (int x = s.x; x < s.x + s.width && s.y > 55; ++x) EXPECT_EQ(pixelOf(TutorialSheet, x, s.y - 1), 0) << s.name;
+        for (int x = s.x; x < s.x + s.width && s.y > 55; ++x) EXPECT_EQ(pixelOf(TutorialSheet, x, s.y - 1), 0) << sprite.name;
     }
     // The stylus's tip is on pixel (1, 1) of its cell: where the tap burst's centre is drawn.
-    EXPECT_NE(pixelOf(TutorialSheet, 1, 56), 0);
+    EXPECT_NE(pixelOf(TutorialSheet, kSheetStylus.x + 1, kSheetStylus.y + 1), 0);
     EXPECT_NE(pixelOf(TutorialSheet, 35, 70), 0);
 }
 

@@ -25,10 +25,13 @@ constexpr int kHudTop = 270;
 const Color kSkyTop = hexColor(0x0A1A4C);
 const Color kSkyBottom = hexColor(0x10306E);
 
-// The panel bar behind the six buttons, rows kPanelTop..319 of a picture whose row 0 is
+// The panel bar's top line, one row above the buttons.
+constexpr int kPanelBarTop = kPanelTop - 1;
+
+// The panel bar behind the six buttons, rows kPanelBarTop..319 of a picture whose row 0 is
 // screen row `originY`.
 void drawPanelBar(Canvas& c, int originY) {
-    const int top = kPanelTop - originY;
+    const int top = kPanelBarTop - originY;
     c.rect(0, top, kW - 1, kH - 1 - originY,
            verticalPaint(static_cast<float>(top), hexColor(0x14235A), static_cast<float>(kH - originY), hexColor(0x060B22)));
     c.rect(0, top, kW - 1, top, hexColor(0x4C6FD0));
@@ -36,8 +39,8 @@ void drawPanelBar(Canvas& c, int originY) {
 
 void drawPanelButtons(Canvas& c, int originY, ButtonLook look) {
     for (int b = 0; b < kPanelButtonCount; ++b) {
-        drawPanelButton(c, static_cast<PanelButton>(b), kPanelSpans[b].x, kPanelTop + 1 - originY,
-                        kPanelSpans[b].width, kH - kPanelTop - 1, look);
+        drawPanelButton(c, static_cast<PanelButton>(b), kPanelStrips[b].x, kPanelTop - originY,
+                        kPanelStrips[b].width, kH - kPanelTop, look);
     }
 }
 
@@ -50,8 +53,8 @@ struct HudField {
 constexpr HudField kHudFields[] = {{"LEVEL", 16, 42}, {"TIME", 67, 122}, {"RECORD", 131, 206}};
 
 void drawHud(Canvas& c) {
-    c.rect(0, kHudTop, kW - 1, kPanelTop - 1,
-           verticalPaint(kHudTop, hexColor(0x0A1840), kPanelTop, hexColor(0x07112F)));
+    c.rect(0, kHudTop, kW - 1, kPanelBarTop - 1,
+           verticalPaint(kHudTop, hexColor(0x0A1840), kPanelBarTop, hexColor(0x07112F)));
     c.rect(0, kHudTop, kW - 1, kHudTop, hexColor(0x1E3A84));
     // The dotted line through the captions, broken around each caption.
     const int lineY = 275;
@@ -104,8 +107,8 @@ void drawBackgroundGrid(Canvas& c) {
 // A palette item: its card, label and tower.
 void drawPaletteItem(Canvas& c, int item, int x, int y, bool selected) {
     const float x0 = static_cast<float>(x), y0 = static_cast<float>(y);
-    const float cw = kPaletteCellWidth, ch = kPaletteCellHeight;
-    c.rect(x, y, x + kPaletteCellWidth - 1, y + kPaletteCellHeight - 1, hexColor(0x06102E));
+    const float cw = kPaletteItemWidth, ch = kPaletteItemHeight;
+    c.rect(x, y, x + kPaletteItemWidth - 1, y + kPaletteItemHeight - 1, hexColor(0x06102E));
     Mask card(c.width(), c.height());
     addRoundRect(card, x0 + 1, y0 + 1, x0 + cw - 1, y0 + ch - 1, 4);
     Mask inner(c.width(), c.height());
@@ -211,15 +214,15 @@ Pixels makeBoardBackground() {
 Pixels makePanelHighlight() {
     // The whole panel in its pressed look; the board copies one button's columns at a time.
     Canvas c(kW, 19);
-    drawPanelBar(c, kPanelTop + 1);
-    drawPanelButtons(c, kPanelTop + 1, ButtonLook::Pressed);
+    drawPanelBar(c, kPanelTop);
+    drawPanelButtons(c, kPanelTop, ButtonLook::Pressed);
     return c.toRgb565({.dither = false, .opaque = true});
 }
 
 Pixels makeTowerPalette() {
-    Canvas c(6 * kPaletteCellWidth, 2 * kPaletteCellHeight);
+    Canvas c(6 * kPaletteItemWidth, 2 * kPaletteItemHeight);
     for (int sel = 0; sel < 2; ++sel) {
-        for (int i = 0; i < 6; ++i) drawPaletteItem(c, i, i * kPaletteCellWidth, sel * kPaletteCellHeight, sel == 1);
+        for (int i = 0; i < 6; ++i) drawPaletteItem(c, i, i * kPaletteItemWidth, sel * kPaletteItemHeight, sel == 1);
     }
     return c.toRgb565({.dither = false, .opaque = true});
 }

@@ -72,6 +72,8 @@ public:
             }
         }
     }
+    // A sprite of the tutorial sheet (122) with its top-left at (x, y).
+    void sprite(const ImageBox& box, int x, int y) { region(122, box.x, box.y, x, y, box.height, box.width); }
     void image(int id, int x, int y) {
         const ImageView& im = images_.at(id);
         region(id, 0, 0, x, y, im.height, im.width);
@@ -136,7 +138,10 @@ void drawMockBoard(Screen& s, int w, int h, int originCol, int originRow, const 
 }
 
 void drawMockPalette(Screen& s, int kinds, int selected) {
-    for (int i = 0; i < kinds; ++i) s.region(105, 40 * i, i == selected ? 47 : 0, 40 * i, 222, 47, 40);
+    for (int i = 0; i < kinds; ++i) {
+        s.region(105, kPaletteItemWidth * i, i == selected ? kPaletteItemHeight : 0, kPaletteItemWidth * i,
+                 kPaletteTop, kPaletteItemHeight, kPaletteItemWidth);
+    }
 }
 
 void drawMockHud(Screen& s) {
@@ -155,9 +160,10 @@ void mockBoardScreen(Screen& s) {
     drawMockPalette(s, 6, 2);
     drawMockHud(s);
     // SOUND off and PREV at level 1: their marks; HOME held down.
-    s.region(110, 0, 0, 0, 301, 19, 65);
-    s.region(110, 81, 0, 81, 301, 19, 54);
-    s.region(110, 171, 0, 171, 301, 19, 12);
+    for (PanelButton b : {kHome, kPrev, kSound}) {
+        const ImageSpan& strip = kPanelStrips[b];
+        s.region(110, strip.x, 0, strip.x, kPanelTop, kPanelHeight, strip.width);
+    }
     // A pressed tile.
     const int px = 29 * 4 - 25, py = 29 * 3 - 25;
     s.rect(px - 1, py - 1, px + 28, py + 28, 0x07E0);
@@ -208,12 +214,11 @@ void mockNewRecord(Screen& s) {
     drawMockPalette(s, 4, 6);
     drawMockHud(s);
     s.shade();
-    s.image(111, 35, 66);
+    s.image(111, kRecordPanelX, kRecordPanelY);
     const int pressed = 10;  // K held down
-    const int kx = 44 + 17 * (pressed % 9), ky = 161 + 20 * (pressed / 9) + ((pressed % 9) % 2 ? 3 : 0);
-    s.image(112, kx, ky);
+    s.image(112, recordKeyX(pressed), recordKeyY(pressed));
     for (int k = 0; k < 27; ++k) {
-        const int x1 = 44 + 17 * (k % 9), y1 = 161 + 20 * (k / 9) + ((k % 9) % 2 ? 3 : 0);
+        const int x1 = recordKeyX(k), y1 = recordKeyY(k);
         // Label 26 starts one pixel past the strip's last column: the first glyph one row up.
         const int sx = 352 + 11 * k;
         if (sx < 638) {
@@ -222,12 +227,12 @@ void mockNewRecord(Screen& s) {
             s.region(104, sx - 638, 1, x1 + 2, y1 + 2, 13, 11);
         }
     }
-    s.text("SKYLARK", 88, 131, 0);
+    s.text("SKYLARK", kNameX, kNameY, 0);
 }
 
 void mockNewRecordOk(Screen& s) {
     mockNewRecord(s);
-    s.image(113, 104, 222);
+    s.image(113, kOkButton.x, kOkButton.y);
 }
 
 void mockLevelComplete(Screen& s) {
@@ -258,7 +263,7 @@ void mockGameComplete(Screen& s) {
 
 void mockHelpPage1(Screen& s) {
     s.fillRect(0, 0, 239, 319, 0x0809);
-    s.region(122, 0, 0, 0, 2, 33, 240);
+    s.sprite(kSheetHeader, 0, 2);
     s.fillRect(0, 300, 239, 319, 0);
     s.text("HOME>>>", 4, 303, 0);
     s.text("1", 194, 303, 1);
@@ -272,8 +277,7 @@ void mockHelpPage1(Screen& s) {
     const int bx[6] = {14, 18, 50, 50, 52, 18};
     for (int i = 0; i < 6; ++i) {
         s.text(lines[i], 80, 112 + 15 * i, 0);
-        const Span& sp = kSheetButtonSpans[i];
-        s.region(122, sp.x, 33, bx[i], 109 + 15 * i, 22, sp.width);
+        s.sprite(kSheetButtons[i], bx[i], 109 + 15 * i);
     }
     s.text("TAP THE SCREEN TO CONTINUE", 14, 263, 1);
 }
@@ -281,7 +285,7 @@ void mockHelpPage1(Screen& s) {
 void mockHelpPage2(Screen& s, bool block5) {
     s.image(103, 0, 0);
     s.fillRect(0, 0, 239, 240, 0x0809);
-    s.region(122, 0, 0, 0, 2, 33, 240);
+    s.sprite(kSheetHeader, 0, 2);
     s.fillRect(0, 300, 239, 319, 0);
     s.text("HOME>>>", 4, 303, 0);
     s.text("1*2", 194, 303, 1);
@@ -301,28 +305,28 @@ void mockHelpPage2(Screen& s, bool block5) {
     s.line(66, 164, 21, 184, pen);
     s.line(45, 174, 87, 192, pen);
     s.line(43, 192, 86, 173, pen);
-    s.region(122, 90, 58, 47, 149, 32, 38);   // middle
-    s.region(122, 50, 55, 23, 155, 35, 39);   // tall
-    s.region(122, 128, 64, 67, 164, 26, 38);  // low
+    s.sprite(kSheetMiddleTower, 47, 149);
+    s.sprite(kSheetTallTower, 23, 155);
+    s.sprite(kSheetLowTower, 67, 164);
     if (!block5) {
-        s.region(122, 128, 64, 45, 173, 26, 38);
+        s.sprite(kSheetLowTower, 45, 173);
         s.text("THE VIEWPOINTS LIGHT UP WHEN", 4, 65, 0);
         s.text("A COLUMN OR ROW IS FILLED", 4, 80, 0);
         s.text("WITH THE CORRECT TOWERS", 4, 95, 0);
     } else {
         s.text("IMAGINE THE TOWERS IN 3D...", 4, 65, 0);
         // The stylus over palette item 2 with the tap burst, as in block 2.
-        s.region(122, 20, 55, 84, 233, 30, 30);
-        s.region(122, 0, 55, 98, 247, 32, 20);
+        s.sprite(kSheetTapBurst, 84, 233);
+        s.sprite(kSheetStylus, 98, 247);
         // And arriving on the board.
-        s.region(122, 20, 55, 149, 177, 30, 30);
-        s.region(122, 0, 55, 164, 191, 32, 20);
+        s.sprite(kSheetTapBurst, 149, 177);
+        s.sprite(kSheetStylus, 164, 191);
     }
 }
 
 void mockHelpIntro(Screen& s) {
     s.fillRect(0, 0, 239, 319, 0x0809);
-    s.region(122, 0, 0, 0, 2, 33, 240);
+    s.sprite(kSheetHeader, 0, 2);
     s.fillRect(0, 300, 239, 319, 0);
     s.text("HOME>>>", 4, 303, 0);
     s.text("1*2*3", 194, 303, 0);

@@ -13,9 +13,23 @@ namespace assetgen {
 
 namespace {
 
-constexpr int kPanelW = 170;
-constexpr int kPanelH = 187;
+constexpr int kPanelW = kRecordPanelWidth;
+constexpr int kPanelH = kRecordPanelHeight;
 constexpr int kDeleteKey = 26;
+
+// The screen's places in panel coordinates: key k's top-left (k 0..26), OK, the typed name.
+constexpr int keyX(int k) {
+    return recordKeyX(k) - kRecordPanelX;
+}
+constexpr int keyY(int k) {
+    return recordKeyY(k) - kRecordPanelY;
+}
+constexpr int kOkX = kOkButton.x - kRecordPanelX;
+constexpr int kOkY = kOkButton.y - kRecordPanelY;
+constexpr int kOkWidth = kOkButton.width;
+constexpr int kOkHeight = kOkButton.height;
+constexpr int kNameTextX = kNameX - kRecordPanelX;
+constexpr int kNameTextY = kNameY - kRecordPanelY;
 
 struct CapColors {
     Color top, bottom, lip, rim;
@@ -108,9 +122,9 @@ Pixels makeRecordPanel() {
 
     // The keyboard bed and the caps.
     Mask bed(kPanelW, kPanelH);
-    addRoundRect(bed, 5, static_cast<float>(recordKeyY(0) - 3), kPanelW - 5, static_cast<float>(kOkY - 2), 5);
+    addRoundRect(bed, 5, static_cast<float>(keyY(0) - 3), kPanelW - 5, static_cast<float>(kOkY - 2), 5);
     c.fill(bed, hexColor(0x050B2C), 0.85f);
-    for (int k = 0; k < 27; ++k) drawKeyCap(c, recordKeyX(k), recordKeyY(k), capColors(k, false), false);
+    for (int k = 0; k < 27; ++k) drawKeyCap(c, keyX(k), keyY(k), capColors(k, false), false);
     drawOkButton(c, kOkX, kOkY, false);
     return c.toRgb565({});
 }

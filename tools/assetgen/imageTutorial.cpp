@@ -47,8 +47,8 @@ void drawHeader(Canvas& c) {
 void drawSheetButtons(Canvas& c) {
     // Each button fills its cell's width less one column, on rows 2..16 of the 22-row cell.
     for (int b = 0; b < kPanelButtonCount; ++b) {
-        const Span& s = kSheetButtonSpans[b];
-        drawPanelButton(c, static_cast<PanelButton>(b), s.x, kSheetButtonTop + 2, s.width - 1, 15, ButtonLook::Normal);
+        const ImageBox& s = kSheetButtons[b];
+        drawPanelButton(c, static_cast<PanelButton>(b), s.x, s.y + 2, s.width - 1, 15, ButtonLook::Normal);
     }
 }
 
@@ -104,13 +104,19 @@ Pixels makeTutorialSheet() {
     Canvas c(kW, kH);
     drawHeader(c);
     drawSheetButtons(c);
-    drawStylus(c, 0, 55);
-    drawBurst(c, 20, 55);
+    drawStylus(c, kSheetStylus.x, kSheetStylus.y);
+    drawBurst(c, kSheetTapBurst.x, kSheetTapBurst.y);
     // The three towers of the 3D sketch, heights 3, 2 and 1 as on the demonstration board, each
-    // standing on the middle of its cell's bottom edge.
-    drawIsoTower(c, 50 + 19.5f, 55 + 33.5f, 17, 15, 3, towerPaint(3));
-    drawIsoTower(c, 90 + 19.0f, 58 + 30.5f, 16, 10, 2, towerPaint(2));
-    drawIsoTower(c, 128 + 19.0f, 64 + 24.5f, 16, 5.5f, 1, towerPaint(1));
+    // standing on the middle of its cell's bottom edge (1.5 rows above it).
+    const auto standOn = [](const ImageBox& b, float halfWidth) {
+        return Point{static_cast<float>(b.x) + halfWidth, static_cast<float>(b.y + b.height) - 1.5f};
+    };
+    const Point tall = standOn(kSheetTallTower, 19.5f);
+    const Point middle = standOn(kSheetMiddleTower, 19.0f);
+    const Point low = standOn(kSheetLowTower, 19.0f);
+    drawIsoTower(c, tall.x, tall.y, 17, 15, 3, towerPaint(3));
+    drawIsoTower(c, middle.x, middle.y, 16, 10, 2, towerPaint(2));
+    drawIsoTower(c, low.x, low.y, 16, 5.5f, 1, towerPaint(1));
     return c.toRgb565({});
 }
 

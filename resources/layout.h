@@ -1,0 +1,83 @@
+// layout.h — where the parts of the generated pictures lie, in their images and on the screen.
+//
+// One table for the three sides that must agree: assetgen draws every button, key and sprite at
+// these places, the game copies them from here and taps on them, and the tests check the
+// pictures against them. All values are pixels; screen coordinates are x 0..239, y 0..319.
+#pragma once
+
+// A run of columns: [x, x + width).
+struct ImageSpan {
+    int x;
+    int width;
+};
+// A rectangle: [x, x + width) x [y, y + height).
+struct ImageBox {
+    int x;
+    int y;
+    int width;
+    int height;
+};
+
+// ---- the board screen
+
+// Tower palette (image 105, 240 x 94): six items of 40 x 47 side by side, the normal look on
+// rows 0..46 and the selected look on rows 47..93; drawn with its top on screen row 222.
+inline constexpr int kPaletteTop = 222;
+inline constexpr int kPaletteItemWidth = 40;
+inline constexpr int kPaletteItemHeight = 47;
+
+// Tile icons (image 106, 156 x 26): six 26 x 26 icons side by side.
+inline constexpr int kTileIcon = 26;
+
+// The game panel: rows 301..319 of the board background (103) and rows 0..18 of its pressed
+// look (110). Each button owns a strip of columns, the same in both images, indexed by
+// PanelButton (HOME, PREV, SOLVE, RESET, SOUND, NEXT). A button's tap area is its strip plus
+// the column to its right.
+inline constexpr int kPanelTop = 301;
+inline constexpr int kPanelHeight = 19;
+inline constexpr ImageSpan kPanelStrips[6] = {
+    {0, 65}, {81, 54}, {136, 17}, {154, 16}, {171, 12}, {184, 52},
+};
+
+// ---- the new-record screen
+
+// The record panel (image 111, 170 x 187), drawn at (35, 66).
+inline constexpr int kRecordPanelX = 35;
+inline constexpr int kRecordPanelY = 66;
+inline constexpr int kRecordPanelWidth = 170;
+inline constexpr int kRecordPanelHeight = 187;
+
+// The keyboard: 27 keys (A..Z, then delete) in rows of nine, every second column 3 pixels
+// lower. Screen top-left of key `index` 0..26; each key's cap, and the pressed key (image 112)
+// over it, is 16 wide and 18 high.
+inline constexpr int kKeysPerRow = 9;
+[[nodiscard]] constexpr int recordKeyX(int index) {
+    return 44 + 17 * (index % kKeysPerRow);
+}
+[[nodiscard]] constexpr int recordKeyY(int index) {
+    return 161 + 20 * (index / kKeysPerRow) + ((index % kKeysPerRow) % 2 == 1 ? 3 : 0);
+}
+inline constexpr int kKeyWidth = 16;
+inline constexpr int kKeyHeight = 18;
+
+// The OK button: the pressed OK (image 113, 33 x 25) is drawn at (104, 222), over the panel's
+// OK; its tap area starts one row lower.
+inline constexpr ImageBox kOkButton = {104, 222, 33, 25};
+
+// Where the typed name (8 characters at most) is written.
+inline constexpr int kNameX = 88;
+inline constexpr int kNameY = 131;
+
+// ---- the tutorial sheet (image 122, 240 x 90)
+
+inline constexpr ImageBox kSheetHeader = {0, 0, 240, 33};
+// The six panel buttons drawn apart, indexed by PanelButton.
+inline constexpr ImageBox kSheetButtons[6] = {
+    {0, 33, 60, 22}, {60, 33, 55, 22}, {115, 33, 25, 22}, {140, 33, 24, 22}, {164, 33, 20, 22}, {184, 33, 55, 22},
+};
+// The stylus has its tip on pixel (1, 1) of its box.
+inline constexpr ImageBox kSheetStylus = {0, 55, 20, 32};
+inline constexpr ImageBox kSheetTapBurst = {20, 55, 30, 30};
+inline constexpr ImageBox kSheetTallTower = {50, 55, 39, 35};
+inline constexpr ImageBox kSheetMiddleTower = {90, 58, 38, 32};
+inline constexpr ImageBox kSheetLowTower = {128, 64, 38, 26};
