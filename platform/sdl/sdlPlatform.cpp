@@ -717,12 +717,19 @@ std::string dataFolder() {
     if (char* pref = SDL_GetPrefPath("", kDataFolderName); pref != nullptr) {
         folder = pref;
         SDL_free(pref);
-    } else if (char* base = SDL_GetBasePath(); base != nullptr) {
-        // No home folder: beside the executable, where the game kept its file originally.
-        folder = base;
-        SDL_free(base);
     } else {
-        folder = "./";
+        // No usable home or data folder (HOME unset, XDG_DATA_HOME not writable): beside the
+        // executable, where the game kept its file originally, else the current folder. Said
+        // once, so the player knows where the progress goes (or that it stays in memory, when
+        // that folder cannot be written either).
+        if (char* base = SDL_GetBasePath(); base != nullptr) {
+            folder = base;
+            SDL_free(base);
+        } else {
+            folder = "./";
+        }
+        std::fprintf(stderr, "skytally: the per-user data folder cannot be used (%s); game.dat is kept in %s\n",
+                     SDL_GetError(), folder.c_str());
     }
     return folder;
 }

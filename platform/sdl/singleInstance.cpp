@@ -1,10 +1,17 @@
-// singleInstance.cpp — one running game per user: a lock file and a local socket in the user's
-// runtime folder.
+// singleInstance.cpp — one running game per save folder: a lock file and a local socket in the
+// save folder itself.
+//
+// Two games on one game.dat would overwrite each other's progress, while games on different
+// folders (--save-dir) harm nobody; so the guard lives where game.dat lives, and holds whatever
+// the runtime folder, session, display or sandbox of each start (a sandbox that shares the save
+// folder shares the lock and the socket with it).
 //
 // The lock decides who the instance is: flock() locks belong to the open file and vanish when
 // the process dies, however it dies, so a crashed game never blocks the next start. The socket
 // only carries the request to raise the window; a listener thread accepts it and hands it to
-// the game thread as an SDL event.
+// the game thread as an SDL event. Where the save folder cannot hold a socket (its path is too
+// long for one, or its file system has none), the socket goes to the user's runtime folder
+// under a name made from the save folder's path; a second start tries both places.
 //
 // The lock file is never removed: removing it while another start has it open would let two
 // processes lock two different files of the same name. The socket is removed before the lock
@@ -19,6 +26,8 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -29,6 +38,10 @@
 
 namespace {
 
+// In the save folder, beside game.dat.
+constexpr char kLockName[] = ".skytally.lock";
+constexpr char kSocketName[] = ".skytally.sock";
+
 constexpr char kRaiseRequest[] = "raise\n";
 constexpr char kRaiseReply[] = "ok\n";
 // How long a second start keeps trying to reach an instance that holds the lock but has not
@@ -36,8 +49,8 @@ constexpr char kRaiseReply[] = "ok\n";
 constexpr auto kConnectPatience = std::chrono::milliseconds(3000);
 constexpr int kReplyWaitMs = 2000;
 
-// The folder for the lock and the socket: $XDG_RUNTIME_DIR, else /tmp/skytally-UID made private
-// to this user. Empty when no safe folder can be had; the game then runs unguarded.
+// The fallback folder for the socket: $XDG_RUNTIME_DIR, else /tmp/skytally-UID made private to
+// this user. Empty when no safe folder can be had.
 std::string runtimeFolder() {
     if (const char* xdg = std::getenv("XDG_RUNTIME_DIR"); xdg != nullptr && xdg[0] == '/') {
         struct stat st {};
@@ -54,16 +67,30 @@ std::string runtimeFolder() {
     return dir;
 }
 
-// The window title as a file name: one instance per title.
-std::string fileStem(const char* title) {
-    std::string stem;
-    for (const char* p = title; *p != '\0'; ++p) {
-        const unsigned char c = static_cast<unsigned char>(*p);
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                           c == '.' || c == '-';
-        stem += plain ? static_cast<char>(c) : '_';
-    }
-    return stem.empty() ? std::string("instance") : stem;
+// The save folder as the backend reports it, with one trailing slash.
+std::string saveFolder() {
+    std::string folder = platform::dataFolder();
+    if (folder.empty()) folder = "./";
+    if (folder.back() != '/') folder += '/';
+    return folder;
+}
+
+// The places the instance's socket may be, in the order a second start tries them: in the save
+// folder, then in the runtime folder under a name made from the save folder's full path (FNV-1a).
+std::string socketInSaveFolder(const std::string& folder) {
+    return folder + kSocketName;
+}
+std::string socketInRuntimeFolder(const std::string& folder) {
+    const std::string runtime = runtimeFolder();
+    if (runtime.empty()) return {};
+    char* real = realpath(folder.c_str(), nullptr);
+    const std::string key = real != nullptr ? std::string(real) : folder;
+    std::free(real);
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (const unsigned char c : key) hash = (hash ^ c) * 0x100000001b3ull;
+    char name[48];
+    std::snprintf(name, sizeof name, "/skytally-%016llx.sock", static_cast<unsigned long long>(hash));
+    return runtime + name;
 }
 
 bool socketAddress(const std::string& path, sockaddr_un* address) {
@@ -139,20 +166,33 @@ struct Instance {
         }
     }
 
-    // This process holds the lock: open the socket a second start will knock on.
-    void openSocket(const std::string& path) {
-        sockaddr_un address{};
-        if (!socketAddress(path, &address)) return;
-        unlink(path.c_str());  // left behind by an instance that crashed; the lock is ours
-        listenFd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // This process holds the lock: open the socket a second start will knock on, at the first
+    // of `paths` that can have one.
+    void openSocket(const std::string (&paths)[2]) {
+        for (const std::string& path : paths) {
+            if (bindSocket(path)) break;
+        }
         if (listenFd < 0) return;
-        if (bind(listenFd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-            ::listen(listenFd, 4) != 0 || pipe2(stopPipe, O_CLOEXEC) != 0) {
+        if (pipe2(stopPipe, O_CLOEXEC) != 0) {
             closeSocket();
             return;
         }
-        socketPath = path;
         listener = std::thread([this] { listen(); });
+    }
+
+    bool bindSocket(const std::string& path) {
+        sockaddr_un address{};
+        if (path.empty() || !socketAddress(path, &address)) return false;
+        unlink(path.c_str());  // left behind by an instance that crashed; the lock is ours
+        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0) return false;
+        if (bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 4) != 0) {
+            close(fd);
+            return false;
+        }
+        listenFd = fd;
+        socketPath = path;
+        return true;
     }
 
     void closeSocket() {
@@ -192,17 +232,17 @@ void releaseInstance() {
 
 namespace platform {
 
-bool findRunningInstance(const char* title) {
+bool findRunningInstance(const char*) {
     Instance& self = instance();
     if (self.lockFd >= 0) return false;  // this process is the instance already
-    const std::string folder = runtimeFolder();
-    if (folder.empty()) return false;
-    const std::string stem = folder + "/" + fileStem(title);
-    const std::string lockPath = stem + ".lock";
-    const std::string socketPath = stem + ".sock";
+    const std::string folder = saveFolder();
+    const std::string lockPath = folder + kLockName;
+    const std::string socketPaths[2] = {socketInSaveFolder(folder), socketInRuntimeFolder(folder)};
     const auto giveUp = std::chrono::steady_clock::now() + kConnectPatience;
     for (;;) {
-        const int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        // Read access is all flock needs, so a lock file another user made still works.
+        int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != ENOENT) fd = open(lockPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0) return false;  // no lock to be had: run unguarded rather than not at all
         if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
             self.lockFd = fd;
@@ -211,7 +251,7 @@ bool findRunningInstance(const char* title) {
             if (ftruncate(fd, 0) == 0) {
                 [[maybe_unused]] const ssize_t n = pwrite(fd, pid.data(), pid.size(), 0);
             }
-            self.openSocket(socketPath);
+            self.openSocket(socketPaths);
             return false;
         }
         const int lockError = errno;
@@ -219,7 +259,9 @@ bool findRunningInstance(const char* title) {
         if (lockError != EWOULDBLOCK) return false;
         // A live process holds the lock: an instance runs. Ask it to come forward; it may still
         // be opening its socket, or be ending (then the lock comes free and this start takes it).
-        if (askToRaise(socketPath)) return true;
+        for (const std::string& path : socketPaths) {
+            if (!path.empty() && askToRaise(path)) return true;
+        }
         if (std::chrono::steady_clock::now() >= giveUp) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
