@@ -16,8 +16,8 @@
 #include <deque>
 #include <vector>
 
+#include "media/wavWriter.h"
 #include "platform/headless/headless.h"
-#include "platform/headless/wavWriter.h"
 
 struct platform::WaveDevice {
     int id = 0;
@@ -55,7 +55,7 @@ struct AudioState {
     uint64_t played = 0;
     WaveFormat last = defaultFormat();
     headless::audio::PlayedHook hook;
-    headless::WavWriter capture;
+    wav::Writer capture;
     bool capturing = false;
     std::string capturePath;
     WaveFormat captureFormat = defaultFormat();
@@ -116,7 +116,10 @@ void completeHead(int id, uint64_t epoch) {
             s.capture.open(s.capturePath, d->format.channels,
                            static_cast<int>(d->format.samplesPerSec), d->format.bitsPerSample);
         }
+        // A capture is read while the game still runs (and the process never closes it), so
+        // every block leaves a complete file behind.
         s.capture.append(h->data, bytes);
+        (void)s.capture.flush();
     }
     handBack(d, h);
 }
@@ -175,7 +178,8 @@ bool startCapture(const std::string& path) {
     AudioState& s = au();
     s.captureFormat = s.last;
     s.capturing = s.capture.open(path, s.last.channels, static_cast<int>(s.last.samplesPerSec),
-                                 s.last.bitsPerSample);
+                                 s.last.bitsPerSample) &&
+                  s.capture.flush();
     s.capturePath = s.capturing ? path : std::string();
     return s.capturing;
 }

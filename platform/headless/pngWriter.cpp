@@ -1,6 +1,7 @@
 // pngWriter.cpp — the headless display's pictures as PNG files.
 #include "platform/headless/headless.h"
-#include "platform/headless/pngEncoder.h"
+
+#include "media/pngEncoder.h"
 
 namespace headless {
 

@@ -11,7 +11,7 @@
 
 #include "tools/assetgen/raster.h"
 
-#include "platform/headless/pngEncoder.h"
+#include "media/pngEncoder.h"
 
 namespace assetgen {
 

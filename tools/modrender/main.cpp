@@ -21,9 +21,9 @@
 #include <string>
 #include <vector>
 
+#include "media/wavWriter.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/headlessAudio.h"
-#include "platform/headless/wavWriter.h"
 #include "sound/module/modulePlayer.h"
 #include "sound/module/songMeasure.h"
 #include "sound/soundEngine.h"
@@ -138,9 +138,10 @@ bool readFile(const char* path, std::vector<uint8_t>& bytes) {
 // Renders through the engine on the headless output until the plan's frames are written (and,
 // without a fixed length, until the song and the last effect have ended). Block b is refilled
 // when the clock reaches (b + 1) tenths of a second and played two blocks later; the first two
-// played blocks are the silence the device starts with. Returns the frames written.
+// played blocks are the silence the device starts with. Returns the frames written; `appended`
+// turns false when a block could not be written (a failed write, or past the format's 4 GiB).
 int64_t renderSong(SoundEngine& engine, const RenderPlan& plan, bool fixedLength,
-                   const std::vector<Effect>& effects, headless::WavWriter& wav) {
+                   const std::vector<Effect>& effects, wav::Writer& wav, bool& appended) {
     const ModulePlayer& player = engine.player;
     const int64_t blockFrames = player.blockFrames();
     const uint32_t blockMs = 1000 / kBlocksPerSecond;
@@ -148,7 +149,7 @@ int64_t renderSong(SoundEngine& engine, const RenderPlan& plan, bool fixedLength
     int64_t written = 0;
     auto write = [&](const uint8_t* data, std::size_t bytes, const platform::WaveFormat&) {
         if (played++ >= 2) {
-            wav.append(data, bytes);
+            appended = wav.append(data, bytes) && appended;
             written += blockFrames;
         }
     };
@@ -254,14 +255,18 @@ int main(int argc, char** argv) {
         plan = {songFrames, 0};
     }
 
-    headless::WavWriter wav;
+    wav::Writer wav;
     if (!wav.open(options.output, options.channels, static_cast<int>(options.rate), options.bits)) {
         std::fprintf(stderr, "modrender: cannot create %s\n", options.output);
         return 1;
     }
     const bool fixedLength = options.seconds > 0.0 || options.loops > 0;
-    const int64_t frames = renderSong(*engine, plan, fixedLength, options.effects, wav);
-    wav.close();
+    bool appended = true;
+    const int64_t frames = renderSong(*engine, plan, fixedLength, options.effects, wav, appended);
+    if (!wav.close() || !appended) {
+        std::fprintf(stderr, "modrender: cannot write all of %s\n", options.output);
+        return 1;
+    }
 
     int32_t withData = 0;
     for (int32_t k = 1; k <= player->sampleHeaderCount(); ++k) {

@@ -1,5 +1,5 @@
 // pngEncoder.cpp — PNG with stored deflate blocks: larger files, but no compressor to carry.
-#include "platform/headless/pngEncoder.h"
+#include "media/pngEncoder.h"
 
 #include <algorithm>
 #include <array>

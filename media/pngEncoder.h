@@ -1,7 +1,7 @@
 // pngEncoder.h — 8-bit RGB and RGBA pictures as PNG bytes, with no library (stored deflate).
 //
-// Standalone: the headless backend writes its screenshots with it, and assetgen its previews and
-// icons, without either linking the other.
+// Standalone (library sky_media): the headless backend writes its screenshots with it, and
+// assetgen its previews and icons, without either linking the other.
 #pragma once
 
 #include <cstdint>
