@@ -21,7 +21,8 @@ function(sky_folder_tests name)
     return()
   endif()
   add_executable(${name} ${_sources})
-  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main)
+  # sky_platform_api: every test includes from the top of the tree, like the code it tests.
+  target_link_libraries(${name} PRIVATE sky_platform_api ${ARGN} GTest::gtest GTest::gtest_main)
   # The folders a test may need, built in (a ctest environment list cannot carry several).
   target_compile_definitions(${name} PRIVATE
     SKY_SOURCE_DIR_DEFAULT="${CMAKE_SOURCE_DIR}"

@@ -17,7 +17,7 @@ class SoundEngine;
 // 128 as silence; two channels are interleaved left, right.
 class EffectMixer {
 public:
-    explicit EffectMixer(SoundEngine* engine) : engine(engine) {}
+    explicit EffectMixer(SoundEngine* owner) : engine(owner) {}
     EffectMixer(const EffectMixer&) = delete;
     EffectMixer& operator=(const EffectMixer&) = delete;
 

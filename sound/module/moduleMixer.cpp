@@ -125,8 +125,8 @@ void ModulePlayer::mixChannels(int32_t* left, int32_t* right, int32_t count) {
             const int32_t loopLength = rec.loopLength << 10;
             const int32_t loopEnd = rec.loopEnd << 10;
             int32_t i = 0;
-            int32_t left = count;
-            while (left > 0) {
+            int32_t remaining = count;
+            while (remaining > 0) {
                 if (pos >= loopEnd) {
                     // A loop of no bytes holds the level at its start once reached.
                     pos = loopStart == loopEnd ? loopStart : pos - loopLength;
@@ -138,8 +138,8 @@ void ModulePlayer::mixChannels(int32_t* left, int32_t* right, int32_t count) {
                 if (step == 0) break;
                 const int32_t frames = (loopEnd - pos - 1) / step + 1;
                 if (frames <= 0) break;
-                const int32_t chunk = std::min(frames, left);
-                left -= chunk;
+                const int32_t chunk = std::min(frames, remaining);
+                remaining -= chunk;
                 mixRun(out + i, chunk, pos, step, data, length, vol);
                 i += chunk;
                 pos += chunk * step;

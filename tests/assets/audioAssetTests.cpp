@@ -192,8 +192,8 @@ TEST_P(SoundEffect, ReadsAsMono16BitWaveWithFmtFactAndData) {
 INSTANTIATE_TEST_SUITE_P(GameSounds, SoundEffect,
                          testing::Values(EffectCase{125, 4083}, EffectCase{126, 2519},
                                          EffectCase{115, 33075}, EffectCase{123, 1201}),
-                         [](const testing::TestParamInfo<EffectCase>& info) {
-                             return std::to_string(info.param.id);
+                         [](const testing::TestParamInfo<EffectCase>& testInfo) {
+                             return std::to_string(testInfo.param.id);
                          });
 
 }  // namespace

@@ -193,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LastLevelFlow,
                          ::testing::Values(LastLevelCase{"NewRecordSoundOn", 1, 0},
                                            LastLevelCase{"NoRecordSoundOn", 1, 1},
                                            LastLevelCase{"NewRecordSoundOff", 0, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(CompletionFlow, TheWholeGameFromLevelOneToTheCredits) {
     play([&] {
