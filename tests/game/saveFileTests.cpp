@@ -19,12 +19,14 @@
 #include "platform/files/fileIo.h"
 #include "platform/headless/headless.h"
 
+#include <unistd.h>
+#ifndef _WIN32
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <unistd.h>
+#endif
 
 namespace {
 
@@ -50,7 +52,9 @@ protected:
         file_ = dir_ / "game.dat";
     }
     void TearDown() override {
+#ifndef _WIN32
         alarm(0);
+#endif
         fs::remove_all(dir_);
     }
 
@@ -72,6 +76,7 @@ protected:
         return out;
     }
 
+#ifndef _WIN32
     // Runs `body` in a child process and returns its exit status (-1 when it did not exit).
     template <typename Body>
     static int inChild(Body body) {
@@ -81,6 +86,7 @@ protected:
         if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
         return WEXITSTATUS(status);
     }
+#endif
 
     fs::path dir_;
     fs::path file_;
@@ -234,6 +240,11 @@ TEST_F(SaveFileTest, WithoutAFileNothingIsReadOrCreated) {
     EXPECT_FALSE(fs::exists(file_));
     EXPECT_TRUE(fs::is_empty(dir_));
 }
+
+// The cases up to OversizedValuesNeverShiftTheFields need POSIX (fork, resource limits, symlinks,
+// FIFOs); on Windows tests/files/windows/ checks the same write discipline on the system's own
+// means (sharing modes, devices).
+#ifndef _WIN32
 
 // The write goes through a temp file of its own renamed over game.dat: when any step fails (here
 // the file size limit, as on a full disk) the old file stays whole, and a finished write leaves
@@ -393,6 +404,8 @@ TEST_F(SaveFileTest, WhatIsNotAFileIsLeftAloneAndNeverWaitedOn) {
         EXPECT_EQ(folderNames(), std::vector<std::string>{"game.dat"});
     }
 }
+
+#endif  // _WIN32
 
 TEST_F(SaveFileTest, OversizedValuesNeverShiftTheFields) {
     gameState.tutorialSeen = 10;
