@@ -35,17 +35,17 @@ rm -rf "$build/package"
 (cd "$build" && cpack -G DEB >/dev/null) || { echo "package: FAIL: cpack failed" >&2; exit 1; }
 deb=$(ls "$build"/package/skytally_*.deb)
 echo "-- $deb"
-dpkg-deb --info "$deb" | sed -n '/^ Package:/,$p'
+dpkg-deb --field "$deb"
 
 # What lintian cannot know about this game: where the program is, and that the dependencies were
 # computed (the SDL library's package would be missing from a hand-written list gone stale).
-dpkg-deb --contents "$deb" | grep -q ' \./usr/games/skytally$' ||
+dpkg-deb --contents "$deb" | grep ' \./usr/games/skytally$' >/dev/null ||
     { echo "package: FAIL: the package has no /usr/games/skytally" >&2; exit 1; }
-dpkg-deb --field "$deb" Depends | grep -q 'libsdl2-2\.0-0' ||
+dpkg-deb --field "$deb" Depends | grep 'libsdl2-2\.0-0' >/dev/null ||
     { echo "package: FAIL: the package does not depend on the SDL library" >&2; exit 1; }
 
 echo "-- lintian"
-lintian --fail-on error,warning --display-info --no-tag-display-limit "$deb" || {
+lintian --fail-on error,warning --display-info --tag-display-limit 0 "$deb" || {
     echo "package: FAIL: lintian reports errors or warnings" >&2
     exit 1
 }
