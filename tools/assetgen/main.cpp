@@ -2,7 +2,7 @@
 //
 //   assetgen --out DIR        raw files DIR/<id>_<name>.<type> and DIR/embeddedResources.cpp
 //   assetgen --preview DIR    PNG previews of the images (2x) and a contact sheet
-//   assetgen --icons DIR      the desktop icon in every size, DIR/hicolor/NxN/apps/skytally.png
+//   assetgen --icons DIR      the desktop icon: DIR/hicolor/NxN/apps/ID.png per size, and ID.svg
 //   assetgen --windows-icon FILE  the same icon as a Windows .ico file, for the .exe's resources
 #include <cstdio>
 #include <cstring>
