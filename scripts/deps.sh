@@ -4,7 +4,7 @@
 set -e
 packages="cmake ninja-build g++ clang libclang-rt-14-dev libsdl2-dev libgtest-dev libgmock-dev \
 googletest libbenchmark-dev xvfb xauth xdotool imagemagick sox desktop-file-utils \
-appstream lintian dpkg-dev librsvg2-bin"
+appstream lintian dpkg-dev librsvg2-bin groff-base"
 missing=""
 for p in $packages; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
