@@ -16,18 +16,18 @@ id=io.github.korvel.skytally
 # appstream, lintian and dpkg-dev (for dpkg-shlibdeps) are in the dependency list.
 sh scripts/deps.sh
 
-echo "-- appstreamcli validate --no-net --pedantic"
-report=$(appstreamcli validate --no-net --pedantic "packaging/$id.metainfo.xml" 2>&1) || {
+# appstreamcli COMMAND PATH: only notes may remain; any warning or error fails the stage, even
+# one the tool itself would let pass.
+validate() {
+    echo "-- appstreamcli $1 --no-net --pedantic $2"
+    report=$(appstreamcli "$1" --no-net --pedantic "$2" 2>&1) && ok=1 || ok=0
     echo "$report"
-    echo "package: FAIL: the AppStream metadata does not validate" >&2
-    exit 1
+    if [ "$ok" = 0 ] || echo "$report" | grep -q '^ *[EW]:'; then
+        echo "package: FAIL: the AppStream metadata has warnings or errors" >&2
+        exit 1
+    fi
 }
-echo "$report"
-# Only notes may remain: any warning or error fails the stage even where the tool passes it.
-if echo "$report" | grep -q '^[EW]:'; then
-    echo "package: FAIL: the AppStream metadata has warnings or errors" >&2
-    exit 1
-fi
+validate validate "packaging/$id.metainfo.xml"
 
 [ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" $gen -DSKY_WERROR=ON >/dev/null
 cmake --build "$build" -j "$jobs"
@@ -43,6 +43,11 @@ dpkg-deb --contents "$deb" | grep ' \./usr/games/skytally$' >/dev/null ||
     { echo "package: FAIL: the package has no /usr/games/skytally" >&2; exit 1; }
 dpkg-deb --field "$deb" Depends | grep 'libsdl2-2\.0-0' >/dev/null ||
     { echo "package: FAIL: the package does not depend on the SDL library" >&2; exit 1; }
+
+# The metadata as the package installs it, with the menu entry and icons it names.
+tree=$build/package/tree
+dpkg-deb --extract "$deb" "$tree"
+validate validate-tree "$tree/usr"
 
 echo "-- lintian"
 lintian --fail-on error,warning --display-info --tag-display-limit 0 "$deb" || {
