@@ -104,19 +104,32 @@ void drawBackgroundGrid(Canvas& c) {
     }
 }
 
-// A palette item: its card, label and tower.
+// A palette item: its card, label and tower. The selected look is darker, as the game expects,
+// but pressed in rather than switched off: a bright gold frame, a faint glow around it, and a
+// sunken face with its shadow along the top and left inner edges and a lit bottom and right.
 void drawPaletteItem(Canvas& c, int item, int x, int y, bool selected) {
     const float x0 = static_cast<float>(x), y0 = static_cast<float>(y);
     const float cw = kPaletteItemWidth, ch = kPaletteItemHeight;
-    c.rect(x, y, x + kPaletteItemWidth - 1, y + kPaletteItemHeight - 1, hexColor(0x06102E));
+    const int x1 = x + kPaletteItemWidth - 1, y1 = y + kPaletteItemHeight - 1;
+    c.rect(x, y, x1, y1, hexColor(0x06102E));
     Mask card(c.width(), c.height());
     addRoundRect(card, x0 + 1, y0 + 1, x0 + cw - 1, y0 + ch - 1, 4);
     Mask inner(c.width(), c.height());
-    addRoundRect(inner, x0 + 2, y0 + 2, x0 + cw - 2, y0 + ch - 2, 3);
     if (selected) {
-        c.fill(card, hexColor(0xFFE066));
-        c.fill(inner, verticalPaint(y0, hexColor(0x050C26), y0 + ch, hexColor(0x0B1A44)));
+        Mask glow(c.width(), c.height());
+        addRoundRect(glow, x0, y0, x0 + cw, y0 + ch, 5);
+        c.fill(glow, hexColor(0xFFC040), 0.45f);
+        c.fill(card, verticalPaint(y0, hexColor(0xFFF6B0), y0 + ch, hexColor(0xF0A828)));
+        addRoundRect(inner, x0 + 3, y0 + 3, x0 + cw - 3, y0 + ch - 3, 2.5f);
+        c.fill(inner, verticalPaint(y0, hexColor(0x040A20), y0 + ch, hexColor(0x0B1A44)));
+        // The sunken face: shadow under the frame's top and left, light above its bottom and right.
+        c.rect(x + 4, y + 3, x1 - 4, y + 3, hexColor(0x000000), 0.7f);
+        c.rect(x + 4, y + 4, x1 - 4, y + 4, hexColor(0x000000), 0.35f);
+        c.rect(x + 3, y + 4, x + 3, y1 - 4, hexColor(0x000000), 0.6f);
+        c.rect(x + 4, y1 - 3, x1 - 4, y1 - 3, hexColor(0x4A64C0), 0.55f);
+        c.rect(x1 - 3, y + 5, x1 - 3, y1 - 4, hexColor(0x4A64C0), 0.45f);
     } else {
+        addRoundRect(inner, x0 + 2, y0 + 2, x0 + cw - 2, y0 + ch - 2, 3);
         c.fill(card, hexColor(0x2E55B8));
         c.fill(inner, verticalPaint(y0, hexColor(0x18387E), y0 + ch, hexColor(0x0C1E52)));
     }

@@ -5,6 +5,11 @@
 // windows, over a sky that runs from deep navy to a violet glow at the horizon; the harbour in
 // front mirrors it and carries the maker's logo. All "randomness" is a fixed linear
 // congruential sequence, so every build draws the same city.
+//
+// The credits screen writes its lines over this picture too, in a block down the middle. There
+// the city is calm: fewer and dimmer windows and stars, a darker haze over the buildings, and the
+// moon just beside the block, so the lines stay readable; the home menu still shows the whole
+// skyline, lit towards its edges.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -18,6 +23,25 @@ namespace {
 constexpr int kW = 240;
 constexpr int kH = 320;
 constexpr int kWaterTop = 246;  // the harbour's edge
+
+// Where the credit lines fall: [x0, x1] x [y0, y1], with a soft edge of kCalmFade pixels.
+struct CalmBlock {
+    float x0, y0, x1, y1;
+};
+constexpr CalmBlock kCreditLines = {40, 52, 200, 218};
+constexpr float kCalmFade = 18;
+
+// 1 inside the credit lines' block, falling to 0 over the soft edge outside it.
+float calmAt(float x, float y) {
+    const float dx = std::max({kCreditLines.x0 - x, x - kCreditLines.x1, 0.0f});
+    const float dy = std::max({kCreditLines.y0 - y, y - kCreditLines.y1, 0.0f});
+    const float t = std::min(1.0f, std::hypot(dx, dy) / kCalmFade);
+    return 1.0f - t * t * (3.0f - 2.0f * t);
+}
+// How much of a light (a window, a star) shows at (x, y).
+float lightAt(int x, int y, float calmed) {
+    return 1.0f - calmed * calmAt(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+}
 
 // A small deterministic generator (Numerical Recipes constants).
 class Lcg {
@@ -59,7 +83,7 @@ void drawSky(Canvas& c) {
         const int x = rng.range(0, kW - 1);
         const int y = rng.range(0, 200);
         const float b = rng.unit();
-        const float fade = 1.0f - static_cast<float>(y) / 230.0f;
+        const float fade = (1.0f - static_cast<float>(y) / 230.0f) * lightAt(x, y, 0.7f);
         const Color star = mix(hexColor(0xA8B8FF), hexColor(0xFFF6E0), rng.unit());
         c.blend(x, y, star, (0.25f + 0.75f * b) * fade);
         if (b > 0.93f) {  // a few bright ones twinkle
@@ -73,7 +97,7 @@ void drawSky(Canvas& c) {
         }
     }
     // The moon: a crescent with a soft halo.
-    const float mx = 200, my = 97, mr = 10;
+    const float mx = 214, my = 97, mr = 10;
     for (int y = static_cast<int>(my - 34); y <= static_cast<int>(my + 34); ++y) {
         for (int x = static_cast<int>(mx - 34); x <= static_cast<int>(mx + 34); ++x) {
             const float d = std::hypot(static_cast<float>(x) + 0.5f - mx, static_cast<float>(y) + 0.5f - my);
@@ -134,7 +158,7 @@ void drawBuilding(Canvas& c, Lcg& rng, const Layer& L, int x0, int x1, int top, 
     for (int y = top + 3; y + 2 < ground; y += pitchY) {
         for (int x = x0 + 2; x + ww - 1 <= x1 - 2; x += pitchX) {
             if (rng.unit() > L.windowChance) continue;
-            const float b = L.windowBright * (0.45f + 0.55f * rng.unit());
+            const float b = L.windowBright * (0.45f + 0.55f * rng.unit()) * lightAt(x, y, 0.8f);
             const Color win = mix(L.window, hexColor(0x9ED8FF), warmth > 0.75f ? 0.8f : 0.0f);
             c.rect(x, y, x + ww - 1, y + 1, win, b);
         }
@@ -169,7 +193,9 @@ void drawLandmark(Canvas& c) {
     Lcg rng(0x1A2Bu);
     for (int y = 142; y < 246; y += 4) {
         for (int x = 88; x <= 103; x += 3) {
-            if (rng.unit() < 0.55f) c.rect(x, y, x, y + 1, hexColor(0xFFD88A), 0.4f + 0.5f * rng.unit());
+            if (rng.unit() < 0.55f) {
+                c.rect(x, y, x, y + 1, hexColor(0xFFD88A), (0.4f + 0.5f * rng.unit()) * lightAt(x, y, 0.8f));
+            }
         }
     }
     c.rect(86, 140, 86, 250, hexColor(0x5A5AC0), 0.4f);
@@ -345,6 +371,15 @@ Pixels makeHomeBackground() {
     drawLayer(c, mid, kWaterTop);
     drawLandmark(c);
     drawLayer(c, near, kWaterTop);
+    // A night haze over the buildings behind the credit lines (the sky above them is dark
+    // already); the harbour mirrors it.
+    for (int y = 120; y < kWaterTop; ++y) {
+        const float city = std::clamp((static_cast<float>(y) - 120.0f) / 40.0f, 0.0f, 1.0f);
+        for (int x = 0; x < kW; ++x) {
+            const float calm = calmAt(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+            if (calm > 0) c.blend(x, y, hexColor(0x0A0C30), 0.4f * calm * city);
+        }
+    }
     drawWater(c);
     drawMakerLogo(c);
     return c.toRgb565({.dither = true, .opaque = true});
