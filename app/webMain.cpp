@@ -3,8 +3,8 @@
 // main() runs once the page has read the save folder back (webRuntime.js). appMain starts the
 // game and hands the loop to the browser, so it returns only when the game could not start.
 // skyDump gives the page (and its end-to-end test) the same JSON state as the headless runner's
-// `dump`, with the shell's fields taken from the browser backend; skyBackBuffer lets the test
-// hold the canvas against the game's own picture.
+// `dump` (the shell's fields from the same table), plus the page's own; skyBackBuffer lets the
+// test hold the canvas against the game's own picture.
 #include <emscripten.h>
 
 #include <cstdio>
@@ -12,32 +12,22 @@
 
 #include "app/headless/dump.h"
 #include "app/shell.h"
-#include "game/levelTimer.h"
 #include "gfx/frameBuffer.h"
 #include "platform/web/web.h"
 
 namespace {
 
-void registerPageShellFields(runner::Extensions& ext) {
+// The page's own fields, under "web"; the shell's fields are the runner's (shellExtensions.cpp).
+void registerPageFields(runner::Extensions& ext) {
     ext.dumpers.push_back([](runner::Value& root) {
         using runner::Value;
         const web::Status s = web::status();
-        root.set("appActive", Value::num(appActive));
-        root.set("penColor", Value::num(penColor));
-        root.set("time", Value::num(platform::tickCount()));
-        root.set("windowExists", Value::num(s.windowExists ? 1 : 0));
-        root.set("displayOpen", Value::num(s.displayOpen ? 1 : 0));
-        root.set("inputOpen", Value::num(s.inputOpen ? 1 : 0));
-        root.set("displaySuspended", Value::num(s.displaySuspended ? 1 : 0));
-        root.set("stylusCaptured", Value::num(s.stylusCaptured ? 1 : 0));
-        root.set("frameTimerRunning", Value::num(web::timerRunning(kFrameTimer) ? 1 : 0));
-        root.set("secondsTimerRunning", Value::num(web::timerRunning(kSecondsTimer) ? 1 : 0));
-        root.set("recordToggleTimerRunning", Value::num(web::timerRunning(kRecordToggleTimer) ? 1 : 0));
-        root.set("backBufferAllocated", Value::num(backBuffer != nullptr ? 1 : 0));
-        root.set("presentCount", Value::num(s.presentCount));
         const web::AudioStatus a = web::audioStatus();
         Value page;
         page.set("shownCount", Value::num(s.shownCount));
+        page.set("skippedCount", Value::num(s.skippedCount));
+        page.set("pictureWaiting", Value::num(s.pictureWaiting ? 1 : 0));
+        page.set("wakeCount", Value::num(s.wakeCount));
         page.set("filesFlushed", Value::num(s.filesFlushed));
         page.set("quitPosted", Value::num(s.quitPosted ? 1 : 0));
         page.set("audioOpen", Value::num(a.open ? 1 : 0));
@@ -70,7 +60,8 @@ EMSCRIPTEN_KEEPALIVE const uint16_t* skyBackBuffer() {
 
 int main() {
     runner::Extensions& ext = runner::extensions();
-    registerPageShellFields(ext);
+    runner::registerShellExtensions(ext);
+    registerPageFields(ext);
     runner::registerGameExtensions(ext);
     runner::registerSoundExtensions(ext);
     const int result = appMain();

@@ -52,26 +52,13 @@ std::string advance(const std::vector<std::string>& a, long long unit, const cha
 }
 
 void registerShell(Extensions& ext) {
+    registerShellExtensions(ext);
     ext.dumpers.push_back([](Value& root) {
-        root.set("appActive", Value::num(appActive));
-        root.set("penColor", Value::num(penColor));
-        root.set("time", Value::num(platform::tickCount()));
         root.set("started", Value::num(started ? 1 : 0));
         root.set("running", Value::num(started && appMainResult == kAppMainRunning ? 1 : 0));
         root.set("appMainResult", Value::num(appMainResult));
         root.set("exitStatus",
                  Value::num(appMainResult == kAppMainRunning ? -1 : processExitStatus(appMainResult)));
-        root.set("windowExists", Value::num(headless::windowExists() ? 1 : 0));
-        root.set("displayOpen", Value::num(headless::displayOpen() ? 1 : 0));
-        root.set("inputOpen", Value::num(headless::inputOpen() ? 1 : 0));
-        root.set("displaySuspended", Value::num(headless::displaySuspended() ? 1 : 0));
-        root.set("stylusCaptured", Value::num(headless::stylusCaptured() ? 1 : 0));
-        root.set("frameTimerRunning", Value::num(headless::timerRunning(kFrameTimer) ? 1 : 0));
-        root.set("secondsTimerRunning", Value::num(headless::timerRunning(kSecondsTimer) ? 1 : 0));
-        root.set("recordToggleTimerRunning",
-                 Value::num(headless::timerRunning(kRecordToggleTimer) ? 1 : 0));
-        root.set("backBufferAllocated", Value::num(backBuffer != nullptr ? 1 : 0));
-        root.set("presentCount", Value::num(headless::presentCount()));
         root.set("instanceBroughtForward", Value::num(headless::instanceBroughtForward() ? 1 : 0));
         std::vector<Value> boxes;
         for (const auto& b : headless::messageBoxes()) {

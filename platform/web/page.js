@@ -1,9 +1,15 @@
 // page.js — the page around the game: canvas size, input, messages, offline support.
 //
-// The canvas holds the game's 240 x 320 picture and is scaled by the largest whole factor of
-// device pixels that fits the window, so every game pixel is a crisp square. Touch, pen and
-// mouse arrive as pointer events only (no emulated mouse events follow a touch), so each
-// contact becomes exactly one stylus down and one stylus up, in screen pixels.
+// The canvas holds the game's 240 x 320 picture. On a touch screen (a coarse pointer, or 2 and
+// more device pixels to the CSS pixel) it takes the largest 3:4 area of the visible viewport
+// inside the safe area, nearest-neighbour scaled: at that density the uneven widths of a
+// fractional scale do not show. Elsewhere (a desktop at 1x) it is scaled by the largest whole
+// factor of device pixels that fits, so every game pixel is a crisp square. The layout follows
+// rotation and the browser's bars coming and going (visualViewport).
+//
+// Touch, pen and mouse arrive as pointer events only (no emulated mouse events follow a touch),
+// so each contact becomes exactly one stylus down and one stylus up, in screen pixels: the game
+// pixel drawn under the contact point.
 var Module = (function () {
   'use strict';
   var kWidth = 240;
@@ -23,17 +29,56 @@ var Module = (function () {
   var running = false;
   var activePointer = null;
 
-  function layout() {
-    var ratio = window.devicePixelRatio || 1;
-    var width = document.documentElement.clientWidth * ratio;
-    var height = document.documentElement.clientHeight * ratio;
-    var scale = Math.max(1, Math.floor(Math.min(width / kWidth, height / kHeight)));
-    canvas.style.width = (kWidth * scale) / ratio + 'px';
-    canvas.style.height = (kHeight * scale) / ratio + 'px';
+  // The safe-area insets of a notched screen, in CSS pixels (all zero elsewhere).
+  var insetProbe = document.getElementById('insets');
+  function safeInsets() {
+    var style = getComputedStyle(insetProbe);
+    return {
+      top: parseFloat(style.paddingTop) || 0,
+      right: parseFloat(style.paddingRight) || 0,
+      bottom: parseFloat(style.paddingBottom) || 0,
+      left: parseFloat(style.paddingLeft) || 0,
+    };
   }
 
-  function send(type, x, y) {
-    if (running) Module['_skyInput'](type, x, y);
+  function touchScreen(ratio) {
+    return ratio >= 2 || (window.matchMedia && window.matchMedia('(pointer: coarse)').matches);
+  }
+
+  function layout() {
+    var ratio = window.devicePixelRatio || 1;
+    var view = window.visualViewport;
+    var viewLeft = view ? view.offsetLeft : 0;
+    var viewTop = view ? view.offsetTop : 0;
+    var viewWidth = view ? view.width : document.documentElement.clientWidth;
+    var viewHeight = view ? view.height : document.documentElement.clientHeight;
+    var inset = safeInsets();
+    var width = Math.max(0, viewWidth - inset.left - inset.right) * ratio;    // device pixels
+    var height = Math.max(0, viewHeight - inset.top - inset.bottom) * ratio;
+    var deviceWidth, deviceHeight;
+    if (touchScreen(ratio)) {
+      // The largest 3:4 area in whole device pixels.
+      var unit = Math.max(1, Math.floor(Math.min(width / 3, height / 4)));
+      deviceWidth = 3 * unit;
+      deviceHeight = 4 * unit;
+    } else {
+      var scale = Math.max(1, Math.floor(Math.min(width / kWidth, height / kHeight)));
+      deviceWidth = kWidth * scale;
+      deviceHeight = kHeight * scale;
+    }
+    var cssWidth = deviceWidth / ratio;
+    var cssHeight = deviceHeight / ratio;
+    canvas.style.width = cssWidth + 'px';
+    canvas.style.height = cssHeight + 'px';
+    // Centred in the safe part of the visible viewport, on whole device pixels.
+    var left = viewLeft + inset.left + (viewWidth - inset.left - inset.right - cssWidth) / 2;
+    var top = viewTop + inset.top + (viewHeight - inset.top - inset.bottom - cssHeight) / 2;
+    canvas.style.left = Math.round(Math.max(0, left) * ratio) / ratio + 'px';
+    canvas.style.top = Math.round(Math.max(0, top) * ratio) / ratio + 'px';
+  }
+
+  function send(type, x, y, key) {
+    if (running) Module['_skyInput'](type, x, y, key || 0);
   }
 
   // Screen pixel under a pointer; points off the screen stay off it (negative or too large).
@@ -88,15 +133,23 @@ var Module = (function () {
     if (/^(F\d+|Shift|Control|Alt|Meta|CapsLock|Tab|OS|Unidentified)$/.test(e.key)) return false;
     return true;
   }
+  // The game's key code (platform.h): 'A'..'Z' for a letter in either case, 8 for Backspace, 13
+  // for Enter (the keypad's too), 0 for any other key.
+  function keyCode(e) {
+    if (/^[a-zA-Z]$/.test(e.key)) return e.key.toUpperCase().charCodeAt(0);
+    if (e.key == 'Backspace') return 8;
+    if (e.key == 'Enter') return 13;
+    return 0;
+  }
   window.addEventListener('keydown', function (e) {
     if (!gameKey(e)) return;
     e.preventDefault();
-    if (!e.repeat) send(kKeyDown, 0, 0);
+    if (!e.repeat) send(kKeyDown, 0, 0, keyCode(e));
   });
   window.addEventListener('keyup', function (e) {
     if (!gameKey(e)) return;
     e.preventDefault();
-    send(kKeyUp, 0, 0);
+    send(kKeyUp, 0, 0, keyCode(e));
   });
 
   window.addEventListener('blur', function () { send(kFocusLost, 0, 0); });
@@ -106,6 +159,11 @@ var Module = (function () {
   });
 
   window.addEventListener('resize', layout);
+  window.addEventListener('orientationchange', layout);
+  if (window.visualViewport) {
+    window.visualViewport.addEventListener('resize', layout);
+    window.visualViewport.addEventListener('scroll', layout);
+  }
   layout();
 
   if ('serviceWorker' in navigator && window.isSecureContext) {

@@ -1,31 +1,32 @@
 // web.h — what the browser backend reports about itself, for the page's dump; the game never
 // includes this.
 //
-// The browser backend runs the game inside the page: the browser calls the message loop once
-// per animation frame, the page's script feeds input (webInput) and the audio device's played
-// blocks back in, and the save folder lives in IndexedDB. Everything here runs on the page's
-// main thread.
+// The browser backend runs the game inside the page on the shared virtual clock
+// (platform/virtualClock/): a timeout wakes the backend when the next timer falls due, the
+// real time that passed moves the clock, and an animation frame is asked for only when the game
+// presented a picture that differs from the one on the canvas. The page's script feeds input
+// (skyInput) and the audio device's played blocks back in, and the save folder lives in
+// IndexedDB. Everything here runs on the page's main thread.
 #pragma once
 
 #include <cstdint>
 
 namespace web {
 
+// The browser runs no timeouts in a hidden tab for a long while; when it comes back, the frame
+// tick catches up at most this much (the level clock catches up in full). See TimerQueue.
+inline constexpr uint64_t kMaxWindowTimerLagMs = 100;
+
 struct Status {
-    bool windowExists = false;
-    bool displayOpen = false;
-    bool inputOpen = false;
-    bool displaySuspended = false;
-    bool stylusCaptured = false;
     bool quitPosted = false;
-    int exitCode = 0;
     int presentCount = 0;   // frames copied to the display (endDraw calls)
-    int shownCount = 0;     // frames converted and drawn on the canvas (at most one per animation frame)
+    int shownCount = 0;     // new pictures converted and drawn on the canvas
+    int skippedCount = 0;   // presented pictures equal to the one on the canvas, not drawn again
+    bool pictureWaiting = false;  // a new picture waits for its animation frame
+    int wakeCount = 0;      // timeouts that moved the clock
     int filesFlushed = 0;   // filesChanged calls, each a flush of the save folder to IndexedDB
 };
 Status status();
-// True while timer `id` runs.
-bool timerRunning(int id);
 
 struct AudioStatus {
     bool open = false;          // a wave-out device is open

@@ -1,54 +1,57 @@
-// webPlatform.cpp — the browser backend: window, events, timers, display, clock and files.
+// webPlatform.cpp — the browser backend: the loop on timeouts, the display, clock and files.
 //
-// The browser owns the loop: runMessageLoop hands `tick` to emscripten_set_main_loop, which the
-// browser calls once per animation frame. Each tick moves a virtual clock forward by the real
-// time that passed and fires every timer that fell due, in due order (timerQueue.h), exactly as
-// the headless backend does with its scripted clock. The 16 ms frame timer therefore fires 62.5
-// times per virtual second whatever the display's refresh rate (twice in some 60 Hz frames,
-// every other frame at 120 Hz), so frame-counted pacing matches the desktop.
+// The window, its timers and the virtual clock are the shared core's (platform/virtualClock/),
+// as in the headless backend; here real time moves the clock. The browser owns the loop:
+// runMessageLoop returns to it, and a timeout wakes the backend when the next timer falls due.
+// Each wake moves the clock forward by the real time that passed and fires every timer that fell
+// due, in due order. The 16 ms frame timer therefore fires 62.5 times per virtual second
+// whatever the timeouts' precision, so frame-counted pacing matches the desktop.
+//
+// Nothing runs once a frame: a page at rest costs a timeout per frame tick and no more. The game
+// still draws every frame; a presented picture equal to the one on the canvas is dropped at
+// once, a new one waits for one animation frame, where it is converted from RGB565 to RGBA and
+// drawn (the newest one only, however many were presented since the last animation frame).
 //
 // Input arrives from the page's listeners (page.js) through skyInput and is delivered at once:
 // the page runs on one thread, so a DOM event never interrupts the game.
-//
-// The picture is converted from RGB565 to RGBA at most once per animation frame, after all the
-// frames due in it have run, and only when something was presented since the last one.
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
+#include <emscripten/html5.h>
 
+#include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/web/timerQueue.h"
+#include "platform/virtualClock/core.h"
 #include "platform/web/web.h"
 
 namespace {
 
 constexpr int kWidth = 240;
 constexpr int kHeight = 320;
+constexpr std::size_t kPixels = static_cast<std::size_t>(kWidth) * kHeight;
 // The save folder: an IndexedDB-backed folder, read back before main() runs (webRuntime.js).
 constexpr char kDataFolder[] = "/skytally/";
 
 struct State {
-    web::TimerQueue timers;    // and the virtual clock
     uint32_t clockBase = 0;    // tickCount at virtual time 0
-    double lastReal = -1.0;    // real ms at the last tick; negative before the first
+    double lastReal = 0.0;     // real ms when the clock was last moved
     double realCarry = 0.0;    // real time not yet added to the virtual clock (below 1 ms)
-    platform::WindowProc proc = nullptr;
-    bool window = false;
-    bool focused = false;
-    bool display = false;
-    bool input = false;
-    bool suspended = false;
-    bool captured = false;
-    bool drawing = false;
-    bool dirty = false;  // presented since the canvas was last drawn
-    bool quit = false;
+    long wakeTimeout = 0;      // the pending timeout's id; 0 when none is pending
+    bool frameRequested = false;  // an animation frame is asked for
+    // The page has the focus when the game starts; the page reports it when that is not so.
+    bool focused = true;
+    bool canvasBlank = true;   // nothing drawn on the canvas yet
+    bool waiting = false;      // `frame` holds a new picture for the next animation frame
     bool finished = false;
-    int exitCode = 0;
-    int presents = 0;
     int shown = 0;
+    int skipped = 0;
+    int wakes = 0;
     int flushes = 0;
-    std::vector<uint16_t> frame = std::vector<uint16_t>(kWidth * kHeight, 0);
-    std::vector<uint32_t> rgba = std::vector<uint32_t>(kWidth * kHeight, 0xFF000000u);
+    std::vector<uint16_t> frame = std::vector<uint16_t>(kPixels, 0);   // the display's memory
+    std::vector<uint16_t> onCanvas = std::vector<uint16_t>(kPixels, 0);  // what the canvas shows
+    std::vector<uint32_t> rgba = std::vector<uint32_t>(kPixels, 0xFF000000u);
 };
 
 State& st() {
@@ -68,32 +71,28 @@ EM_JS(void, jsLoopEnded, (int code), { skyWeb.loopEnded(code); });
 EM_JS(double, jsWallClock, (), { return Date.now(); });
 // clang-format on
 
-void deliver(const platform::Event& e) {
-    State& s = st();
-    if (s.proc == nullptr) return;
-    if (!s.proc(e)) platform::defaultWindowProc(e);
-}
-
-void fireTimer(int id, platform::TimerCallback callback, void*) {
-    if (callback != nullptr) {
-        callback(id);
-        return;
+// True when two pictures are equal. Eight bytes at a time: a byte-wise memcmp of the whole
+// picture would cost more than the game's frame.
+bool samePicture(const std::vector<uint16_t>& a, const std::vector<uint16_t>& b) {
+    const auto* pa = reinterpret_cast<const unsigned char*>(a.data());
+    const auto* pb = reinterpret_cast<const unsigned char*>(b.data());
+    for (std::size_t i = 0; i < kPixels * 2; i += 8) {
+        uint64_t x = 0;
+        uint64_t y = 0;
+        std::memcpy(&x, pa + i, 8);
+        std::memcpy(&y, pb + i, 8);
+        if (x != y) return false;
     }
-    platform::Event e;
-    e.type = platform::EventType::Timer;
-    e.id = id;
-    deliver(e);
+    return true;
 }
 
-bool quitPosted(void*) {
-    return st().quit;
-}
-
-// Converts the display's RGB565 picture to the canvas's RGBA bytes and draws it.
+// Converts the waiting RGB565 picture to the canvas's RGBA bytes and draws it.
 void showFrame() {
     State& s = st();
-    s.dirty = false;
-    for (std::size_t i = 0; i < s.frame.size(); ++i) {
+    s.waiting = false;
+    s.canvasBlank = false;
+    s.onCanvas = s.frame;
+    for (std::size_t i = 0; i < kPixels; ++i) {
         const uint32_t p = s.frame[i];
         const uint32_t r = (p >> 11) & 0x1F;
         const uint32_t g = (p >> 5) & 0x3F;
@@ -106,32 +105,68 @@ void showFrame() {
     jsShowFrame(s.rgba.data());
 }
 
+EM_BOOL onAnimationFrame(double, void*) {
+    State& s = st();
+    s.frameRequested = false;
+    if (s.waiting && !s.finished) showFrame();
+    return EM_FALSE;  // one frame only; the next new picture asks again
+}
+
 void finish() {
     State& s = st();
     if (s.finished) return;
     s.finished = true;
-    emscripten_cancel_main_loop();
-    jsLoopEnded(s.exitCode);
+    if (s.wakeTimeout != 0) emscripten_clear_timeout(s.wakeTimeout);
+    s.wakeTimeout = 0;
+    jsLoopEnded(vclock::core().exitCode);
     // The end of the loop is the end of the program: static tear-down runs, as at a process exit.
-    emscripten_force_exit(s.exitCode);
+    emscripten_force_exit(vclock::core().exitCode);
 }
 
-// One animation frame: move the virtual clock by the real time that passed, fire what is due,
-// show the newest picture.
-void tick() {
+// Moves the virtual clock by the real time that passed since it was last moved.
+void moveClock() {
     State& s = st();
-    if (s.quit) {
-        finish();
-        return;
-    }
     const double real = emscripten_get_now();
-    if (s.lastReal >= 0.0 && real > s.lastReal) s.realCarry += real - s.lastReal;
+    if (real > s.lastReal) s.realCarry += real - s.lastReal;
     s.lastReal = real;
     const uint64_t step = static_cast<uint64_t>(s.realCarry);
     s.realCarry -= static_cast<double>(step);
-    s.timers.advance(step, fireTimer, quitPosted, nullptr);
-    if (s.dirty) showFrame();
-    if (s.quit) finish();
+    vclock::advance(step, nullptr);
+}
+
+void wake(void*);
+
+// Sets the one timeout to the next due timer (at once when the game quit); none when no timer
+// runs: input wakes the game then.
+void schedule() {
+    State& s = st();
+    if (s.finished) return;
+    if (s.wakeTimeout != 0) emscripten_clear_timeout(s.wakeTimeout);
+    s.wakeTimeout = 0;
+    double delay = 0.0;
+    if (!vclock::core().quit) {
+        const auto due = vclock::core().timers.nextDue();
+        if (!due) return;
+        // Real time that has passed already counts towards the wait.
+        const double virtualNow = static_cast<double>(vclock::core().timers.now()) + s.realCarry +
+                                  (emscripten_get_now() - s.lastReal);
+        delay = std::max(0.0, std::ceil(static_cast<double>(*due) - virtualNow));
+    }
+    s.wakeTimeout = emscripten_set_timeout(wake, delay, nullptr);
+}
+
+void wake(void*) {
+    State& s = st();
+    s.wakeTimeout = 0;
+    if (!vclock::core().quit) {
+        ++s.wakes;
+        moveClock();
+    }
+    if (vclock::core().quit) {
+        finish();
+        return;
+    }
+    schedule();
 }
 
 }  // namespace
@@ -143,10 +178,11 @@ extern "C" {
 // An input event from the page: `type` is a platform::EventType value; only focus, stylus and
 // key events are taken. Stylus coordinates are screen pixels, given as the unsigned 16-bit
 // values a window would report (a point left of or above the screen wraps to a large value).
-EMSCRIPTEN_KEEPALIVE void skyInput(int type, int x, int y) {
+// `key` is the key code of a key event (platform.h: 'A'..'Z', 8, 13 or 0).
+EMSCRIPTEN_KEEPALIVE void skyInput(int type, int x, int y, int key) {
     using platform::EventType;
     State& s = st();
-    if (!s.window || s.quit) return;
+    if (!vclock::core().window || vclock::core().quit) return;
     platform::Event e;
     e.type = static_cast<EventType>(type);
     e.x = x & 0xFFFF;
@@ -160,16 +196,22 @@ EMSCRIPTEN_KEEPALIVE void skyInput(int type, int x, int y) {
             s.focused = gained;
             break;
         }
+        case EventType::KeyDown:
+        case EventType::KeyUp:
+            e.x = 0;
+            e.y = 0;
+            e.id = key;
+            break;
         case EventType::StylusDown:
         case EventType::StylusUp:
         case EventType::StylusMove:
-        case EventType::KeyDown:
-        case EventType::KeyUp:
             break;
         default:
             return;
     }
-    deliver(e);
+    vclock::deliver(e);
+    // The event may have started a timer, or ended the game.
+    schedule();
 }
 
 }  // extern "C"
@@ -179,21 +221,14 @@ namespace web {
 Status status() {
     const State& s = st();
     Status r;
-    r.windowExists = s.window;
-    r.displayOpen = s.display;
-    r.inputOpen = s.input;
-    r.displaySuspended = s.suspended;
-    r.stylusCaptured = s.captured;
-    r.quitPosted = s.quit;
-    r.exitCode = s.exitCode;
-    r.presentCount = s.presents;
+    r.quitPosted = vclock::core().quit;
+    r.presentCount = vclock::core().presents;
     r.shownCount = s.shown;
+    r.skippedCount = s.skipped;
+    r.pictureWaiting = s.waiting;
+    r.wakeCount = s.wakes;
     r.filesFlushed = s.flushes;
     return r;
-}
-
-bool timerRunning(int id) {
-    return st().timers.running(id);
 }
 
 }  // namespace web
@@ -207,63 +242,15 @@ bool findRunningInstance(const char*) {
     return jsOtherInstance() != 0;
 }
 
-void defaultWindowProc(const Event& event) {
-    if (event.type == EventType::Close) destroyWindow();
-}
-
-bool createWindow(const char*, WindowProc proc) {
-    State& s = st();
-    s.proc = proc;
-    s.window = true;
-    // The page has the focus when the game starts; the page reports it when that is not so.
-    s.focused = true;
-    Event e;
-    e.type = EventType::Create;
-    deliver(e);
-    return true;
-}
-
-void destroyWindow() {
-    State& s = st();
-    if (!s.window) return;
-    Event e;
-    e.type = EventType::Destroy;
-    deliver(e);
-    s.window = false;
-    s.proc = nullptr;
-}
-
-void sendEvent(const Event& event) {
-    deliver(event);
-}
-
-void setTimer(int id, int periodMs, TimerCallback callback) {
-    st().timers.set(id, periodMs, callback);
-}
-
-void killTimer(int id) {
-    st().timers.kill(id);
-}
-
 int runMessageLoop() {
-    State& s = st();
-    if (s.quit) return s.exitCode;
-    // The browser calls tick once per animation frame; simulating an endless loop unwinds the
-    // caller's stack here, so nothing after this call runs until the page is closed.
-    emscripten_set_main_loop(tick, 0, 1);
-    return s.exitCode;
-}
-
-void postQuit(int exitCode) {
-    st().quit = true;
-    st().exitCode = exitCode;
-}
-
-void captureStylus() {
-    st().captured = true;
-}
-void releaseStylus() {
-    st().captured = false;
+    vclock::Core& c = vclock::core();
+    if (c.quit) return c.exitCode;
+    c.timers.limitWindowTimerLag(web::kMaxWindowTimerLagMs);
+    st().lastReal = emscripten_get_now();
+    schedule();
+    // The browser runs the loop from here on: unwinding keeps the runtime alive, and nothing
+    // after this call runs until the page is closed.
+    emscripten_exit_with_live_runtime();
 }
 
 void messageBox(const char* text, const char* caption, unsigned) {
@@ -271,51 +258,39 @@ void messageBox(const char* text, const char* caption, unsigned) {
 }
 
 bool openDisplay() {
-    State& s = st();
-    s.display = true;
-    s.suspended = false;
+    vclock::core().display = true;
+    vclock::core().suspended = false;
     return true;
-}
-void openInput() {
-    st().input = true;
-}
-void closeDisplay() {
-    st().display = false;
-}
-void closeInput() {
-    st().input = false;
 }
 DisplayProperties displayProperties() {
     return DisplayProperties{kWidth, kHeight, 2, kWidth * 2, 16, kFormatRgb565};
 }
 
 uint8_t* beginDraw() {
-    State& s = st();
-    if (!s.display || s.suspended) return nullptr;
-    s.drawing = true;
-    return reinterpret_cast<uint8_t*>(s.frame.data());
+    return vclock::drawBegin(reinterpret_cast<uint8_t*>(st().frame.data()));
 }
 
 void endDraw() {
     State& s = st();
-    if (!s.drawing) return;
-    s.drawing = false;
-    s.dirty = true;
-    ++s.presents;
-}
-
-void suspendDisplay() {
-    st().suspended = true;
-}
-void resumeDisplay() {
-    st().suspended = false;
+    if (!vclock::drawEnd()) return;
+    if (!s.canvasBlank && samePicture(s.frame, s.onCanvas)) {
+        // The canvas shows this picture already (a newer one that waited is dropped with it).
+        s.waiting = false;
+        ++s.skipped;
+        return;
+    }
+    s.waiting = true;
+    if (!s.frameRequested) {
+        s.frameRequested = true;
+        emscripten_request_animation_frame(onAnimationFrame, nullptr);
+    }
 }
 
 uint32_t tickCount() {
     State& s = st();
     // The count starts at the wall clock, so every visit seeds its boards differently.
     if (s.clockBase == 0) s.clockBase = static_cast<uint32_t>(static_cast<uint64_t>(jsWallClock())) | 1u;
-    return s.clockBase + static_cast<uint32_t>(s.timers.now());
+    return s.clockBase + static_cast<uint32_t>(vclock::core().timers.now());
 }
 
 std::string dataFolder() {

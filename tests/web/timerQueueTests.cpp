@@ -1,11 +1,12 @@
-// Tests of the browser backend's timers: due order, restarts, slicing, frame ticks after a
-// hidden stretch, and an early stop.
+// Tests of the virtual clock's timers and calls: due order, restarts, slicing, frame ticks after
+// a hidden stretch in the browser, and an early stop.
 #include <gtest/gtest.h>
 
 #include <utility>
 #include <vector>
 
-#include "platform/web/timerQueue.h"
+#include "platform/virtualClock/timerQueue.h"
+#include "platform/web/web.h"
 
 namespace {
 
@@ -16,7 +17,8 @@ struct Fired {
 };
 
 struct Recorder {
-    web::TimerQueue queue;
+    Recorder() { queue.limitWindowTimerLag(web::kMaxWindowTimerLagMs); }
+    vclock::TimerQueue queue;
     std::vector<Fired> fired;
     int stopAfter = -1;                                     // stop once this many have fired
     void (*onFire)(Recorder& r, int id) = nullptr;          // extra action inside a firing
@@ -145,6 +147,37 @@ TEST(WebTimerQueue, AStopEndsTheAdvanceAtTheLastFiring) {
     EXPECT_EQ(r.fired.size(), 3u);
     advance(r, 10);
     EXPECT_EQ(r.fired.back().at, 40u);
+}
+
+TEST(WebTimerQueue, CallsRunInDueOrderWithTimersAndMayScheduleMore) {
+    Recorder r;
+    r.queue.set(1, 10, nullptr);
+    std::vector<std::pair<char, uint64_t>> calls;
+    r.queue.callAt(20, [&] { calls.push_back({'a', r.queue.now()}); });  // set after timer 1
+    r.queue.callAt(5, [&] {
+        calls.push_back({'b', r.queue.now()});
+        r.queue.callAt(r.queue.now(), [&] { calls.push_back({'c', r.queue.now()}); });
+    });
+    ASSERT_TRUE(r.queue.nextDue().has_value());
+    EXPECT_EQ(*r.queue.nextDue(), 5u);
+    advance(r, 20);
+    const std::vector<std::pair<char, uint64_t>> want = {{'b', 5}, {'c', 5}, {'a', 20}};
+    EXPECT_EQ(calls, want);
+    // Timer 1 was set before call a: its firing at 20 comes first.
+    ASSERT_EQ(r.fired.size(), 2u);
+    EXPECT_EQ(r.fired[1].at, 20u);
+    EXPECT_EQ(*r.queue.nextDue(), 30u);
+    r.queue.kill(1);
+    EXPECT_FALSE(r.queue.nextDue().has_value());
+}
+
+TEST(WebTimerQueue, WithoutALagLimitFrameTicksAllCatchUp) {
+    vclock::TimerQueue queue;  // the headless backend's: nothing is ever dropped
+    int ticks = 0;
+    queue.set(1, 16, nullptr);
+    queue.advance(60000, [](int, platform::TimerCallback, void* n) { ++*static_cast<int*>(n); },
+                  [](void*) { return false; }, &ticks);
+    EXPECT_EQ(ticks, 60000 / 16);
 }
 
 TEST(WebTimerQueue, PeriodsBelowOneMillisecondRunEveryMillisecond) {
