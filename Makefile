@@ -8,7 +8,7 @@ GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build run test test-fast bench clean install package web serve-web screenshots
+.PHONY: all deps configure build run test test-fast bench bench-rest clean install package web serve-web screenshots
 
 all: build
 
@@ -38,6 +38,10 @@ bench: deps
 	cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 	sh scripts/bench.sh $(BUILD)
+
+# What the game costs at rest, desktop (under Xvfb) and browser side by side; also the quit time.
+bench-rest: build
+	sh bench/rest/run.sh $(BUILD) build-web/site
 
 # The desktop game with its menu entry, AppStream metadata, icons, manual page and player's manual
 # under $(PREFIX) (DESTDIR is honoured).

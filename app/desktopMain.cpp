@@ -35,5 +35,5 @@ int main(int argc, char** argv) {
         const std::string reason = startOutcomeText(startOutcome);
         if (!reason.empty()) desktop::printMessage(reason + "\n", true);
     }
-    return processExitStatus(result);
+    desktop::endProcess(processExitStatus(result));
 }

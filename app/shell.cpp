@@ -55,8 +55,8 @@ bool onStylusUpEvent(const Event& e) {
 bool swallow(const Event&) {
     return true;
 }
-bool onKey(const Event&) {
-    onKeyDown();
+bool onKey(const Event& e) {
+    onKeyDown(e.id);
     return true;
 }
 bool onDestroy(const Event&) {

@@ -1,7 +1,8 @@
 // screenFlow.cpp — start-up, frames and the routing of stylus, keys and focus to the screens.
 //
 // Typing on the new-record keyboard happens on stylus-down, so a letter shows as soon as a key
-// is touched; everything else acts on stylus-up. The save file is written at exactly three
+// is touched; everything else acts on stylus-up. There a typed letter, Backspace or Enter is a
+// tap on the letter, delete or OK key. The save file is written at exactly three
 // moments: SOUND (board play), the first PLAY or HELP that marks the tutorial as seen, and OK
 // on the new-record screen.
 #include "game/screenFlow.h"
@@ -21,6 +22,7 @@
 #include "game/tutorial.h"
 #include "gfx/frameBuffer.h"
 #include "gfx/image.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -86,33 +88,45 @@ void removeLastLetter() {
     if (n > 0) gameState.typedName[n - 1] = '\0';
 }
 
-void recordStylusDown(int x, int y) {
+// The on-screen key under a touch (1..26 letters, 27 delete, 28 OK), 0 for none.
+int recordKeyAt(int x, int y) {
+    for (int key = 1; key <= kKeyOk; ++key) {
+        if (pointInTapRect(x, y, keyRect(key)) == 1) return key;
+    }
+    return 0;
+}
+
+// The on-screen key a typed key stands for (platform key codes), 0 for none.
+int recordKeyForCode(int code) {
+    if (code >= platform::kKeyCodeA && code <= platform::kKeyCodeZ) return code - platform::kKeyCodeA + 1;
+    if (code == platform::kKeyCodeBackspace) return kKeyDelete;
+    if (code == platform::kKeyCodeEnter) return kKeyOk;
+    return 0;
+}
+
+// A touch on `key` (0: beside the keys). Letter keys take a touch only while the name has room.
+void touchRecordKey(int key) {
     GameState& g = gameState;
     const std::size_t n = std::strlen(g.typedName);
     g.keyPressed = 0;
-    if (n < static_cast<std::size_t>(kNameLength)) {
-        // Letter keys take a touch only while the name has room.
-        for (int key = 1; key <= kLetterKeys; ++key) {
-            if (pointInTapRect(x, y, keyRect(key)) == 1) {
-                g.typedName[n] = static_cast<char>('A' + key - 1);
-                g.typedName[n + 1] = '\0';
-                pressKey(key);
-                return;
-            }
-        }
-    }
-    if (pointInTapRect(x, y, keyRect(kKeyDelete)) == 1) {
+    if (key >= 1 && key <= kLetterKeys) {
+        if (n >= static_cast<std::size_t>(kNameLength)) return;
+        g.typedName[n] = static_cast<char>('A' + key - 1);
+        g.typedName[n + 1] = '\0';
+        pressKey(key);
+    } else if (key == kKeyDelete) {
         removeLastLetter();
         pressKey(kKeyDelete);
-    } else if (pointInTapRect(x, y, kOkKeyRect) == 1) {
+    } else if (key == kKeyOk) {
         pressKey(kKeyOk);
     }
 }
 
-void recordStylusUp(int x, int y) {
+// The lift; over OK it stores the name as the record and moves on.
+void releaseRecordKey(bool overOk) {
     GameState& g = gameState;
     g.keyPressed = 0;
-    if (pointInTapRect(x, y, kOkKeyRect) != 1) return;
+    if (!overOk) return;
     storeRecord();
     // The file holds the new record and, below the last level, the level now reached.
     if (g.currentLevel < kLevelCount) {
@@ -122,6 +136,23 @@ void recordStylusUp(int x, int y) {
         (void)writeSave();
         g.screen = ScreenState::GameComplete;
     }
+}
+
+void recordStylusDown(int x, int y) {
+    touchRecordKey(recordKeyAt(x, y));
+}
+
+void recordStylusUp(int x, int y) {
+    releaseRecordKey(pointInTapRect(x, y, kOkKeyRect) == 1);
+}
+
+// A typed key is a tap on its on-screen key: the touch and the lift at once, so no key is left
+// showing pressed.
+void recordKeyDown(int code) {
+    const int key = recordKeyForCode(code);
+    if (key == 0) return;
+    touchRecordKey(key);
+    releaseRecordKey(key == kKeyOk);
 }
 
 // ---------------------------------------------------------------- completion
@@ -212,10 +243,15 @@ void onStylusUp(int x, int y) {
     }
 }
 
-void onKeyDown() {
-    if (gameState.screen != ScreenState::Board) return;
-    stopLevelTimers();
-    gameState.screen = ScreenState::HomeMenu;
+void onKeyDown(int keyCode) {
+    switch (gameState.screen) {
+        case ScreenState::Board:
+            stopLevelTimers();
+            gameState.screen = ScreenState::HomeMenu;
+            break;
+        case ScreenState::NewRecord: recordKeyDown(keyCode); break;
+        default: break;
+    }
 }
 
 void onFocusChanged(int gained) {

@@ -11,9 +11,11 @@ void runFrame();
 // The stylus went down / up at (x, y) in screen pixels.
 void onStylusDown(int x, int y);
 void onStylusUp(int x, int y);
-// Any hardware key: on the board it leaves for the home menu (board and clock kept, silently);
-// elsewhere nothing.
-void onKeyDown();
+// A hardware key, `keyCode` as platform::Event carries it for KeyDown. On the board any key
+// leaves for the home menu (board and clock kept, silently). On the new-record screen a letter
+// (kKeyCodeA..kKeyCodeZ), Backspace or Enter does what a tap on the letter, delete or OK key
+// does; other keys do nothing there. Elsewhere nothing.
+void onKeyDown(int keyCode);
 // The window gained (1) or lost (0) the input focus: the music goes on or pauses, whatever the
 // sound setting.
 void onFocusChanged(int gained);

@@ -33,8 +33,8 @@ enum class EventType : uint8_t {
     StylusDown,   // x, y in screen pixels 0..239, 0..319 (unsigned 16-bit each)
     StylusUp,
     StylusMove,
-    KeyDown,      // any hardware key; the key code is not reported
-    KeyUp,
+    KeyDown,      // a hardware key went down; `id` is its key code (below)
+    KeyUp,        // ... and up again, with the same code
     Activate,     // `id` 0: the window becomes inactive
     Close,        // the user or the game asks to close the window
     Destroy,      // the window is being destroyed (delivered from inside destroyWindow)
@@ -42,10 +42,19 @@ enum class EventType : uint8_t {
 
 struct Event {
     EventType type = EventType::Timer;
-    int id = 0;  // timer id, or the activation state for Activate
+    int id = 0;  // timer id, the activation state for Activate, the key code for KeyDown/KeyUp
     int x = 0;   // stylus position in screen pixels
     int y = 0;
 };
+
+// Key codes of KeyDown and KeyUp: every backend maps its own keys to these. A letter key is
+// kKeyCodeA..kKeyCodeZ ('A'..'Z', 65..90) whatever the case or Shift state; Backspace is 8;
+// Enter and the keypad's Enter are 13; every other key is 0.
+inline constexpr int kKeyCodeOther = 0;
+inline constexpr int kKeyCodeBackspace = 8;
+inline constexpr int kKeyCodeEnter = 13;
+inline constexpr int kKeyCodeA = 'A';
+inline constexpr int kKeyCodeZ = 'Z';
 
 // The game's window procedure. It returns true when it handled the event and false to ask
 // for the default handling (defaultWindowProc).

@@ -44,6 +44,27 @@ std::string stylus(platform::EventType type, const std::vector<std::string>& a, 
     return {};
 }
 
+// The key code of a `key` argument: a letter in either case, "backspace" or "enter".
+bool keyCodeOf(const std::string& name, int& code) {
+    if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') {
+        code = name[0] - 'a' + platform::kKeyCodeA;
+        return true;
+    }
+    if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z') {
+        code = name[0] - 'A' + platform::kKeyCodeA;
+        return true;
+    }
+    if (name == "backspace") {
+        code = platform::kKeyCodeBackspace;
+        return true;
+    }
+    if (name == "enter") {
+        code = platform::kKeyCodeEnter;
+        return true;
+    }
+    return false;
+}
+
 std::string advance(const std::vector<std::string>& a, long long unit, const char* usage) {
     long long n = 0;
     if (a.size() != 1 || !parseNumber(a[0], n) || n < 0) return std::string("usage: ") + usage;
@@ -124,9 +145,15 @@ void registerShell(Extensions& ext) {
         return std::string();
     };
     c["key"] = [](const std::vector<std::string>& a) {
-        if (auto e = needArgs(a, 0, "key"); !e.empty()) return e;
-        headless::queueEvent(makeEvent(platform::EventType::KeyDown));
-        headless::queueEvent(makeEvent(platform::EventType::KeyUp));
+        int code = platform::kKeyCodeOther;
+        if (a.size() > 1 || (a.size() == 1 && !keyCodeOf(a[0], code))) {
+            return std::string("usage: key [A..Z|backspace|enter]");
+        }
+        platform::Event e = makeEvent(platform::EventType::KeyDown);
+        e.id = code;
+        headless::queueEvent(e);
+        e.type = platform::EventType::KeyUp;
+        headless::queueEvent(e);
         headless::runFor(0);
         return std::string();
     };

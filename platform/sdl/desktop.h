@@ -61,7 +61,14 @@ struct FrameCounts {
 FrameCounts frameCounts();
 
 // Closes what the backend opened for the window (video and timers) after the game has ended.
-// The audio device stays for the sound engine's own tear-down.
+// The audio device stays open: it belongs to the sound engine (see endProcess).
 void shutdown();
+
+// Ends the process with `status` after shutdown: stdout and stderr are flushed, and nothing else
+// runs, no static destructor either. The game has nothing to write at exit; what is left is the
+// sound engine closing its device, and closing an SDL audio device joins its thread after SDL
+// lets the device drain for two buffer lengths, which only keeps an ended game in the task list.
+// The operating system takes the device back with the process.
+[[noreturn]] void endProcess(int status);
 
 }  // namespace desktop

@@ -1,18 +1,21 @@
 // sdlPlatform.cpp — the desktop backend: one SDL window, an RGB565 streaming texture behind the
-// frame memory, and SDL timers whose ticks are delivered on the game thread.
+// frame memory, and timers kept by the message loop itself.
 //
 // The game redraws and presents every 16 ms by design, also when nothing moves. The frame memory
 // it draws into is therefore a copy kept here: endDraw compares it with the frame shown last and
-// uploads and presents only a changed one, which keeps an idle menu nearly free.
+// uploads and presents only a changed one. The loop sleeps in SDL_WaitEventTimeout until the next
+// event or the next due timer, with no timer thread and no event per tick, so between frames
+// the process costs nothing; together this keeps an idle menu nearly free.
 //
-// Everything here runs on the game thread except timerFired (SDL's timer thread) and
-// requestRaise (the single-instance listener). Those two only push SDL events; the message
-// loop turns the events into window-procedure calls and timer callbacks, so the game never
-// sees another thread.
+// Everything here runs on the game thread except requestRaise (the single-instance listener),
+// which only pushes an SDL event; the message loop turns it into a call on the game thread, so
+// the game never sees another thread.
 #include <SDL.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -31,67 +34,76 @@ constexpr Uint32 kSdlSubsystems = SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVE
 
 // ---------------------------------------------------------------- timers
 //
-// A game timer is an SDL timer whose callback pushes an event; the loop then runs the game's
-// callback. Two things keep this as exact as a window system's timers:
-// - Each set gets a fresh serial carried by the SDL timer and its events. A tick whose serial is
-//   not the slot's current one belongs to a timer that was killed or re-set since, and is
-//   dropped, so killTimer really is the end of an id even with a tick already queued.
-// - At most one tick per timer waits in the queue (`pending`). A game thread that falls behind
-//   gets one late tick, not a burst of them, the way timer messages coalesce.
-// The slots live in static storage for the whole process: SDL's timer thread may still read a
-// slot after the game has let go of it.
+// The game's timers live in the message loop, the way a window system's timer messages do: the
+// loop waits for events no longer than until the earliest timer is due, and runs due timers when
+// no event is waiting. So:
+// - killTimer really is the end of an id, and re-setting an id restarts its period from now:
+//   there is never a tick of an old setting waiting anywhere.
+// - A game thread that falls behind gets one late tick, not a burst of them: the next tick is
+//   due a period after the last one was due, or a period from now when that has passed already.
+// - Ticks run on the game thread, in the order they fell due.
 constexpr int kTimerSlots = 16;
-constexpr uintptr_t kSlotBits = 4;  // kTimerSlots == 1 << kSlotBits
-static_assert(kTimerSlots == 1 << kSlotBits);
-constexpr uint32_t kSerialMask = (uint32_t{1} << (32 - kSlotBits)) - 1;
 
 struct TimerSlot {
-    bool used = false;                 // game thread only
-    int id = 0;                        // game thread only
+    bool used = false;
+    int id = 0;
     platform::TimerCallback callback = nullptr;
-    SDL_TimerID sdlTimer = 0;
-    std::atomic<uint32_t> serial{0};   // 0 = no timer
-    std::atomic<uint32_t> pending{0};  // the serial of the tick waiting in the queue, or 0
+    Uint64 periodMs = 1;
+    Uint64 due = 0;        // SDL_GetTicks64 time of the next tick
+    uint32_t serial = 0;   // changes with every set, so a tick can tell a re-set slot
 };
 TimerSlot timerSlots[kTimerSlots];
 uint32_t lastSerial = 0;
 
-uint32_t nextSerial() {
-    lastSerial = (lastSerial + 1) & kSerialMask;
-    if (lastSerial == 0) lastSerial = 1;
-    return lastSerial;
-}
-
-std::atomic<Uint32> timerEventType{0};
 std::atomic<Uint32> raiseEventType{0};
 
-uintptr_t timerToken(int slot, uint32_t serial) {
-    return (static_cast<uintptr_t>(serial) << kSlotBits) | static_cast<uintptr_t>(slot);
-}
-
-// SDL's timer thread.
-Uint32 timerFired(Uint32 interval, void* param) {
-    const auto token = reinterpret_cast<uintptr_t>(param);
-    TimerSlot& slot = timerSlots[token & (kTimerSlots - 1)];
-    const auto serial = static_cast<uint32_t>(token >> kSlotBits);
-    if (slot.serial.load() != serial) return 0;  // killed or re-set: this SDL timer ends
-    uint32_t none = 0;
-    if (slot.pending.compare_exchange_strong(none, serial)) {
-        SDL_Event e{};
-        e.type = timerEventType.load();
-        e.user.data1 = param;
-        if (SDL_PushEvent(&e) != 1) slot.pending.store(0);
+// Milliseconds until the earliest timer is due (0 when one is due already), -1 with no timer.
+int msUntilNextTimer() {
+    const Uint64 now = SDL_GetTicks64();
+    Uint64 earliest = 0;
+    bool any = false;
+    for (const TimerSlot& s : timerSlots) {
+        if (!s.used) continue;
+        if (!any || s.due < earliest) earliest = s.due;
+        any = true;
     }
-    return interval;
+    if (!any) return -1;
+    return earliest <= now ? 0 : static_cast<int>(std::min<Uint64>(earliest - now, 0x7FFFFFFF));
 }
 
-void stopSlot(TimerSlot& slot) {
-    slot.serial.store(0);
-    slot.pending.store(0);
-    if (slot.sdlTimer != 0) SDL_RemoveTimer(slot.sdlTimer);
-    slot.sdlTimer = 0;
-    slot.used = false;
-    slot.callback = nullptr;
+void deliver(const platform::Event& e);
+bool quitPosted();
+
+// Runs each timer that is due now, earliest first, once; stops when a tick ends the loop.
+void runDueTimers() {
+    struct Due {
+        Uint64 due;
+        int slot;
+        uint32_t serial;
+    };
+    const Uint64 now = SDL_GetTicks64();
+    Due due[kTimerSlots];
+    int count = 0;
+    for (int i = 0; i < kTimerSlots; ++i) {
+        const TimerSlot& s = timerSlots[i];
+        if (s.used && s.due <= now) due[count++] = Due{s.due, i, s.serial};
+    }
+    std::stable_sort(due, due + count, [](const Due& a, const Due& b) { return a.due < b.due; });
+    for (int k = 0; k < count && !quitPosted(); ++k) {
+        TimerSlot& s = timerSlots[due[k].slot];
+        // An earlier tick of this round may have killed or re-set it.
+        if (!s.used || s.serial != due[k].serial) continue;
+        s.due += s.periodMs;
+        if (s.due <= now) s.due = now + s.periodMs;
+        if (s.callback != nullptr) {
+            s.callback(s.id);
+        } else {
+            platform::Event e;
+            e.type = platform::EventType::Timer;
+            e.id = s.id;
+            deliver(e);
+        }
+    }
 }
 
 // ---------------------------------------------------------------- window state
@@ -148,11 +160,10 @@ bool initSdl() {
         SDL_QuitSubSystem(kSdlSubsystems);
         return false;
     }
-    if (timerEventType.load() == 0) {
-        const Uint32 first = SDL_RegisterEvents(2);
-        if (first == static_cast<Uint32>(-1)) return false;
-        timerEventType.store(first);
-        raiseEventType.store(first + 1);
+    if (raiseEventType.load() == 0) {
+        const Uint32 type = SDL_RegisterEvents(1);
+        if (type == static_cast<Uint32>(-1)) return false;
+        raiseEventType.store(type);
     }
     return true;
 }
@@ -160,6 +171,10 @@ bool initSdl() {
 void deliver(const platform::Event& e) {
     if (b.proc == nullptr) return;
     if (!b.proc(e)) platform::defaultWindowProc(e);
+}
+
+bool quitPosted() {
+    return b.quit;
 }
 
 // Where the picture sits in the window, in output pixels: the largest whole multiple of
@@ -347,6 +362,18 @@ bool systemKey(const SDL_Keysym& key) {
     }
 }
 
+// The game's key code of a key: letters by the key's meaning in the keyboard layout (the key
+// that types "a" is 'A', Shift or not), Backspace, either Enter, 0 for the rest.
+int gameKeyCode(const SDL_Keysym& key) {
+    if (key.sym >= SDLK_a && key.sym <= SDLK_z) return platform::kKeyCodeA + (key.sym - SDLK_a);
+    switch (key.sym) {
+        case SDLK_BACKSPACE: return platform::kKeyCodeBackspace;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return platform::kKeyCodeEnter;
+        default: return platform::kKeyCodeOther;
+    }
+}
+
 void onKey(const SDL_Event& ev) {
     const SDL_Keysym& key = ev.key.keysym;
     const auto code = static_cast<std::size_t>(key.scancode);
@@ -359,6 +386,9 @@ void onKey(const SDL_Event& ev) {
             return;
         }
         if (forWindow) return;
+        // A held key is one press: its repeats would type a letter again, or let a held
+        // Enter confirm the name and then, on the board, go home.
+        if (ev.key.repeat != 0) return;
     } else {
         // The release of a key whose press went to the window goes there too, even when Alt
         // was let go first.
@@ -368,25 +398,7 @@ void onKey(const SDL_Event& ev) {
     }
     platform::Event e;
     e.type = ev.type == SDL_KEYDOWN ? platform::EventType::KeyDown : platform::EventType::KeyUp;
-    deliver(e);
-}
-
-void onTimerEvent(const SDL_Event& ev) {
-    const auto token = reinterpret_cast<uintptr_t>(ev.user.data1);
-    const int index = static_cast<int>(token & (kTimerSlots - 1));
-    TimerSlot& slot = timerSlots[index];
-    const auto serial = static_cast<uint32_t>(token >> kSlotBits);
-    // Clear the pending mark only when it is this tick's: a newer timer may own the slot.
-    uint32_t expected = serial;
-    slot.pending.compare_exchange_strong(expected, 0);
-    if (!slot.used || slot.serial.load() != serial) return;
-    if (slot.callback != nullptr) {
-        slot.callback(slot.id);
-        return;
-    }
-    platform::Event e;
-    e.type = platform::EventType::Timer;
-    e.id = slot.id;
+    e.id = gameKeyCode(key);
     deliver(e);
 }
 
@@ -418,11 +430,7 @@ void dispatch(const SDL_Event& ev) {
         default:
             break;
     }
-    if (ev.type == timerEventType.load()) {
-        onTimerEvent(ev);
-    } else if (ev.type == raiseEventType.load()) {
-        onRaise();
-    }
+    if (ev.type == raiseEventType.load()) onRaise();
 }
 
 }  // namespace
@@ -456,10 +464,14 @@ FrameCounts frameCounts() {
 void shutdown() {
     // A start from now on finds no instance and runs; this one is ending.
     sdlbackend::releaseInstance();
-    for (TimerSlot& slot : timerSlots) {
-        if (slot.used) stopSlot(slot);
-    }
+    for (TimerSlot& slot : timerSlots) slot = TimerSlot{};
     if (SDL_WasInit(kSdlSubsystems) != 0) SDL_QuitSubSystem(kSdlSubsystems);
+}
+
+void endProcess(int status) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
 }
 
 }  // namespace desktop
@@ -522,6 +534,8 @@ bool createWindow(const char* title, WindowProc proc) {
 
 void destroyWindow() {
     if (b.window == nullptr) return;
+    // Off the screen first: what follows (the game's tear-down, the renderer's) is not seen.
+    SDL_HideWindow(b.window);
     Event e;
     e.type = EventType::Destroy;
     deliver(e);
@@ -545,42 +559,38 @@ void setTimer(int id, int periodMs, TimerCallback callback) {
     for (TimerSlot& s : timerSlots) {
         if (s.used && s.id == id) slot = &s;
     }
-    if (slot != nullptr) stopSlot(*slot);  // re-setting restarts the period from now
-    if (slot == nullptr) {
-        for (TimerSlot& s : timerSlots) {
-            if (!s.used) {
-                slot = &s;
-                break;
-            }
-        }
+    for (TimerSlot& s : timerSlots) {
+        if (slot == nullptr && !s.used) slot = &s;
     }
     if (slot == nullptr) return;  // more timers than slots: the game has three
-    const int index = static_cast<int>(slot - timerSlots);
-    const uint32_t serial = nextSerial();
+    lastSerial = lastSerial + 1 == 0 ? 1 : lastSerial + 1;
     slot->used = true;
     slot->id = id;
     slot->callback = callback;
-    slot->pending.store(0);
-    slot->serial.store(serial);
-    const Uint32 period = static_cast<Uint32>(std::max(1, periodMs));
-    slot->sdlTimer = SDL_AddTimer(period, timerFired, reinterpret_cast<void*>(timerToken(index, serial)));
-    if (slot->sdlTimer == 0) stopSlot(*slot);
+    slot->periodMs = static_cast<Uint64>(std::max(1, periodMs));
+    slot->due = SDL_GetTicks64() + slot->periodMs;  // (re)starts the period from now
+    slot->serial = lastSerial;
 }
 
 void killTimer(int id) {
     for (TimerSlot& s : timerSlots) {
-        if (s.used && s.id == id) stopSlot(s);
+        if (s.used && s.id == id) s = TimerSlot{};
     }
 }
 
 int runMessageLoop() {
     SDL_Event ev;
     while (!b.quit) {
-        if (SDL_WaitEvent(&ev) == 0) {
-            // The event system itself failed; nothing more will arrive.
-            return 1;
+        // Events first; timers when none is waiting. With no timer the wait has no end.
+        const int wait = msUntilNextTimer();
+        if (wait < 0) {
+            if (SDL_WaitEvent(&ev) == 0) return 1;  // the event system itself failed
+            dispatch(ev);
+        } else if (SDL_WaitEventTimeout(&ev, wait) == 1) {
+            dispatch(ev);
+        } else {
+            runDueTimers();
         }
-        dispatch(ev);
     }
     // The quit request is used up by the loop it ended, like a quit message taken off a queue.
     b.quit = false;

@@ -115,14 +115,6 @@ protected:
         return e;
     }
 
-    // Waits (up to 2 s) until the SDL timer thread has queued at least one tick.
-    static bool tickQueued() {
-        for (int i = 0; i < 2000; ++i) {
-            if (SDL_HasEvents(SDL_USEREVENT, SDL_LASTEVENT) == SDL_TRUE) return true;
-            SDL_Delay(1);
-        }
-        return false;
-    }
 };
 
 TEST_F(SdlBackend, TheCloseButtonTakesTheSamePathAsRequestQuit) {
@@ -199,6 +191,48 @@ TEST_F(SdlBackend, FullScreenKeysAndAltGoToTheWindowNotTheGame) {
     EXPECT_EQ(keys, expected);
 }
 
+TEST_F(SdlBackend, KeysCarryTheGameKeyCodeAndAHeldKeyIsOnePress) {
+    struct Case {
+        SDL_Keycode sym;
+        SDL_Scancode code;
+        Uint16 mod;
+        int want;
+    };
+    const Case cases[] = {
+        {SDLK_a, SDL_SCANCODE_A, KMOD_NONE, 'A'},
+        {SDLK_z, SDL_SCANCODE_Z, KMOD_LSHIFT, 'Z'},     // Shift: still the letter's code
+        {SDLK_m, SDL_SCANCODE_M, KMOD_CAPS, 'M'},
+        {SDLK_q, SDL_SCANCODE_A, KMOD_NONE, 'Q'},       // the layout's letter, not the position
+        {SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, KMOD_NONE, 8},
+        {SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_NONE, 13},
+        {SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, KMOD_NONE, 13},
+        {SDLK_1, SDL_SCANCODE_1, KMOD_NONE, 0},
+        {SDLK_SPACE, SDL_SCANCODE_SPACE, KMOD_NONE, 0},
+        {SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, KMOD_NONE, 0},
+        {SDLK_DELETE, SDL_SCANCODE_DELETE, KMOD_NONE, 0},
+        {0xE9, SDL_SCANCODE_2, KMOD_NONE, 0},           // a letter beyond A-Z (e acute)
+    };
+    std::vector<SDL_Event> events;
+    for (const Case& c : cases) {
+        events.push_back(key(SDL_KEYDOWN, c.sym, c.code, c.mod));
+        SDL_Event repeat = key(SDL_KEYDOWN, c.sym, c.code, c.mod);
+        repeat.key.repeat = 1;
+        events.push_back(repeat);
+        events.push_back(key(SDL_KEYUP, c.sym, c.code, c.mod));
+    }
+    ASSERT_TRUE(runWith(events));
+    std::vector<std::pair<EventType, int>> got;
+    std::vector<std::pair<EventType, int>> want;
+    for (const Event& e : seen) {
+        if (e.type == EventType::KeyDown || e.type == EventType::KeyUp) got.emplace_back(e.type, e.id);
+    }
+    for (const Case& c : cases) {
+        want.emplace_back(EventType::KeyDown, c.want);
+        want.emplace_back(EventType::KeyUp, c.want);
+    }
+    EXPECT_EQ(got, want);
+}
+
 TEST_F(SdlBackend, F11SwitchesFullScreenOnAndOff) {
     auto fullscreen = [] { return (SDL_GetWindowFlags(sdlbackend::window()) & SDL_WINDOW_FULLSCREEN) != 0; };
     ASSERT_FALSE(fullscreen());
@@ -264,10 +298,10 @@ TEST_F(SdlBackend, TimersReachTheirCallbackOrTheWindowWithTheirIdOnTheGameThread
     EXPECT_EQ(callbackThread, std::this_thread::get_id());
 }
 
-TEST_F(SdlBackend, AKilledTimersQueuedTickNeverFires) {
+TEST_F(SdlBackend, AKilledTimersDueTickNeverFires) {
     ticksOf5 = 0;
     platform::setTimer(5, 1, countTick5);
-    ASSERT_TRUE(tickQueued());
+    SDL_Delay(20);  // due many times over while the loop does not run
     platform::killTimer(5);
     platform::setTimer(6, 5, quitNow);
     ASSERT_TRUE(runLoop());
@@ -279,7 +313,7 @@ TEST_F(SdlBackend, ReSettingATimerRestartsItAndDropsTheOldTick) {
     ticksOf5 = 0;
     ticksOfOther = 0;
     platform::setTimer(5, 1, countTick5);
-    ASSERT_TRUE(tickQueued());
+    SDL_Delay(20);
     platform::setTimer(5, 60000, countOther);  // same id, new period and callback
     platform::setTimer(6, 5, quitNow);
     ASSERT_TRUE(runLoop());
@@ -290,13 +324,33 @@ TEST_F(SdlBackend, ReSettingATimerRestartsItAndDropsTheOldTick) {
 }
 
 TEST_F(SdlBackend, ALateGameThreadGetsOneTickNotABurst) {
-    platform::setTimer(5, 1, countTick5);
-    ASSERT_TRUE(tickQueued());
-    SDL_Delay(50);  // some fifty periods pass without the loop running
-    SDL_Event queued[64];
-    const int n = SDL_PeepEvents(queued, 64, SDL_PEEKEVENT, SDL_USEREVENT, SDL_LASTEVENT);
+    ticksOf5 = 0;
+    platform::setTimer(5, 20, countTick5);
+    SDL_Delay(200);  // ten periods pass without the loop running
+    // Due before timer 5's next tick, however late this loop runs: a tick due at the same time
+    // as it goes first and ends the loop.
+    platform::setTimer(6, 10, quitNow);
+    ASSERT_TRUE(runLoop());
     platform::killTimer(5);
-    EXPECT_EQ(n, 1);
+    platform::killTimer(6);
+    EXPECT_EQ(ticksOf5, 1) << "one late tick; the next is a period after it";
+}
+
+TEST_F(SdlBackend, TicksComeInTheOrderTheyFellDueAndKeepTheirPeriod) {
+    static std::vector<int> order;
+    order.clear();
+    auto record = [](int id) {
+        order.push_back(id);
+        if (order.size() == 7) platform::postQuit(0);
+    };
+    platform::setTimer(31, 100, record);
+    platform::setTimer(32, 150, record);
+    ASSERT_TRUE(runLoop());
+    platform::killTimer(31);
+    platform::killTimer(32);
+    // Due at 100, 150, 200, 300, 300, 400, 450 ms: at 300 the one set first goes first.
+    const std::vector<int> expected = {31, 32, 31, 31, 32, 31, 32};
+    EXPECT_EQ(order, expected);
 }
 
 // ---------------------------------------------------------------- display
