@@ -131,9 +131,11 @@ cmake --build "$out/host" --target assetgen -j "$jobs"
 assetgen=$out/host/tools/assetgen
 [ -x "$assetgen" ] || die "assetgen was not built at $assetgen"
 
+# -O2 as in the Linux build: GCC 12's -O3 warns falsely (stringop-overflow) in the standard library.
 echo "== the game for Windows ($out)"
 cmake -S . -B "$out" $gen -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DSKY_WINDOWS_PREFIX="$prefix" \
-      -DCMAKE_BUILD_TYPE=Release -DSKY_WERROR=ON -DSKY_BENCH=OFF -DSKY_ASSETGEN="$assetgen" \
+      -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+      -DSKY_WERROR=ON -DSKY_BENCH=OFF -DSKY_ASSETGEN="$assetgen" \
       -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST >/dev/null
 # The tests' lists are read when ctest runs them (under Wine), not at build time: building
 # needs no Wine.
