@@ -50,8 +50,10 @@ rm -rf "$site"
 mkdir -p "$site"
 cp platform/web/index.html platform/web/page.js platform/web/skyAudio.js \
    platform/web/manifest.webmanifest build-web/app/skytally.js build-web/app/skytally.wasm "$site/"
+# The app icons, the favicon and the home-screen icon, drawn from the game's icon art.
+"$assetgen" --web-icons "$site"
 # The offline cache is named after this build's files, so a new build replaces it whole.
-version=$(cd "$site" && cat index.html page.js skyAudio.js skytally.js skytally.wasm | sha256sum | cut -c1-12)
+version=$(cd "$site" && cat $(ls | sort) | sha256sum | cut -c1-12)
 sed "s/@VERSION@/$version/" platform/web/sw.js > "$site/sw.js"
 
 echo "== $site (bytes, gzip -9 bytes)"

@@ -21,6 +21,9 @@ var skyWeb = (function () {
   var syncAgain = false;
   var flushes = 0;
   var ended = false;
+  // Persistent storage: 'not asked' until the first save is stored, then what the browser said
+  // ('granted', 'denied'), or 'unsupported'.
+  var persistence = 'not asked';
 
   // ---- start: the save folder and the instance lock
 
@@ -97,6 +100,24 @@ var skyWeb = (function () {
     if (Module['skyMessage']) Module['skyMessage'](caption, text);
   }
 
+  // Records are precious: once the first save is stored, the browser is asked not to evict the
+  // site's storage under pressure (an installed app usually gets it without a prompt).
+  function askPersistence() {
+    if (persistence != 'not asked') return;
+    if (!navigator.storage || !navigator.storage.persist) {
+      persistence = 'unsupported';
+      return;
+    }
+    persistence = 'asking';
+    navigator.storage.persisted().then(function (already) {
+      return already || navigator.storage.persist();
+    }).then(function (granted) {
+      persistence = granted ? 'granted' : 'denied';
+    }, function () {
+      persistence = 'denied';
+    });
+  }
+
   function flushFiles() {
     if (syncing) {
       syncAgain = true;
@@ -107,6 +128,7 @@ var skyWeb = (function () {
       syncing = false;
       flushes++;
       if (err) console.warn('skytally: the game could not be saved', err);
+      else askPersistence();
       if (syncAgain) {
         syncAgain = false;
         flushFiles();
@@ -298,6 +320,7 @@ var skyWeb = (function () {
         otherInstance: otherInstance,
         saving: syncing,
         flushes: flushes,
+        persistence: persistence,
         ended: ended,
         audio: {
           open: audio.open,

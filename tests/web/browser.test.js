@@ -1,5 +1,6 @@
 // browser.test.js — the browser game end to end: the built page served on 127.0.0.1 and played
-// in headless Chromium, once as a phone (touch) and once as a desktop (mouse and keyboard).
+// in headless Chromium, once as a phone (touch) and once as a desktop (mouse and keyboard), and
+// once installed as an app on a persistent profile.
 //
 // The game's state is read through the page's dump (the headless runner's fields); the picture
 // through the canvas, held against the headless runner's shot of the same screen and against
@@ -32,6 +33,9 @@ const kPageTap = [120, 150];  // anywhere on a help page: the next block, then t
 const kPaletteY = 240;
 const paletteX = (item) => 20 + 40 * item;  // items 0..5: tile codes 1..6
 const kOk = [120, 235];
+const kDeepBlue = 'rgb(10, 26, 76)';
+// The smallest button, SOUND on the board's panel: its tap area's corner pixels.
+const kSoundCorners = [[171, 301], [183, 301], [171, 319], [183, 319]];
 // Letter keys of the name entry: A..Z row by row, nine a row, odd columns 3 pixels lower.
 function letterKey(letter) {
   const index = letter.charCodeAt(0) - 65;
@@ -47,6 +51,14 @@ const kPhone = {
   hasTouch: true,
 };
 const kDesktop = { viewport: { width: 1280, height: 800 }, deviceScaleFactor: 1, hasTouch: false };
+// Phones and a tablet, each upright and turned: CSS viewport and device pixel ratio.
+const kTouchScreens = [
+  { width: 360, height: 640, ratio: 3 }, { width: 640, height: 360, ratio: 3 },
+  { width: 390, height: 844, ratio: 3 }, { width: 844, height: 390, ratio: 3 },
+  { width: 820, height: 1180, ratio: 2 }, { width: 1180, height: 820, ratio: 2 },
+];
+const kLaunchArgs = ['--no-sandbox', '--disable-gpu', '--disable-background-networking',
+  '--autoplay-policy=user-gesture-required'];
 
 let server;
 let url;
@@ -64,8 +76,7 @@ test.before(async () => {
     executablePath: kChromium,
     headless: true,
     // Audio needs a gesture as in any desktop or phone browser.
-    args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking',
-      '--autoplay-policy=user-gesture-required'],
+    args: kLaunchArgs,
   });
 });
 
@@ -89,7 +100,8 @@ class Game {
   async open() {
     const started = Date.now();
     await this.page.goto(url);
-    await this.until((d) => d.screen == 'HomeMenu' && d.web.shownCount > 2, 'the home menu', 30000);
+    await this.until((d) => d.screen == 'HomeMenu' && d.presentCount > 2 && d.web.shownCount > 0,
+      'the home menu', 30000);
     const shownAfter = await this.page.evaluate(() => Module.skyShownAfterMs);
     return { wallMs: Date.now() - started, shownAfterMs: shownAfter };
   }
@@ -120,10 +132,11 @@ class Game {
     }
   }
 
-  // Waits until `n` more frames have been drawn on the canvas.
+  // Waits until the game has presented `n` more frames and the canvas shows the newest: a new
+  // picture is drawn at the next animation frame, one equal to the canvas's is not drawn again.
   async frames(n) {
-    const start = (await this.dump()).web.shownCount;
-    await this.until((d) => d.web.shownCount >= start + n, `${n} frames`);
+    const start = (await this.dump()).presentCount;
+    await this.until((d) => d.presentCount >= start + n && !d.web.pictureWaiting, `${n} frames`);
   }
 
   async pagePoint(x, y) {
@@ -133,8 +146,25 @@ class Game {
 
   async tap([x, y]) {
     const [px, py] = await this.pagePoint(x, y);
+    await this.tapAt(px, py);
+  }
+
+  async tapAt(px, py) {
     if (this.useTouch) await this.page.touchscreen.tap(px, py);
     else await this.page.mouse.click(px, py);
+  }
+
+  // The canvas's place on the page and how the page around it looks.
+  async layout() {
+    return this.page.evaluate(() => {
+      const canvas = document.getElementById('screen');
+      const r = canvas.getBoundingClientRect();
+      const view = window.visualViewport;
+      return { left: r.left, top: r.top, width: r.width, height: r.height, ratio: devicePixelRatio,
+        viewWidth: view.width, viewHeight: view.height,
+        rendering: getComputedStyle(canvas).imageRendering,
+        surround: getComputedStyle(document.body).backgroundColor };
+    });
   }
 
   // The canvas's pixels and the back buffer widened the same way, both RGBA.
@@ -246,11 +276,33 @@ async function solveBoard(game) {
   return d;
 }
 
-test('on a phone: menu, tutorial, board, a record, and all of it kept across a reload', async (t) => {
+// Skips the tutorial's pages up to the board.
+async function skipTutorial(game) {
+  let d = await game.dump();
+  for (let taps = 0; d.screen != 'Board'; taps++) {
+    assert.ok(taps < 80, `still on ${d.screen} after 80 taps`);
+    assert.match(d.screen, /^Help/);
+    await game.tap(kPageTap);
+    await game.frames(1);
+    d = await game.dump();
+  }
+  return d;
+}
+
+test('on a phone: menu, tutorial, board, a record, all of it kept across a reload, and every screen size', async (t) => {
   const context = await browser.newContext(kPhone);
+  // Counts the animation frames the page asks for.
+  await context.addInitScript(() => {
+    window.skyAnimationFrames = 0;
+    const request = window.requestAnimationFrame.bind(window);
+    window.requestAnimationFrame = (callback) => {
+      window.skyAnimationFrames++;
+      return request(callback);
+    };
+  });
   const game = new Game(await context.newPage(), true);
 
-  await t.test('the home menu appears, crisp and scaled by a whole factor', async () => {
+  await t.test('the home menu appears, filling the phone\'s width on deep blue', async () => {
     const timing = await game.open();
     t.diagnostic(`home menu shown ${Math.round(timing.shownAfterMs)} ms after the page's script ran, ` +
       `${timing.wallMs} ms after navigation began`);
@@ -263,17 +315,29 @@ test('on a phone: menu, tutorial, board, a record, and all of it kept across a r
     } else {
       t.diagnostic('SKY_HEADLESS not set: the reference shot comparison was skipped');
     }
-    const css = await game.page.evaluate(() => {
-      const r = document.getElementById('screen').getBoundingClientRect();
-      return { width: r.width, height: r.height, ratio: devicePixelRatio,
-        rendering: getComputedStyle(document.getElementById('screen')).imageRendering };
-    });
-    // Layout keeps sizes in 1/64 CSS pixels; the device pixels are whole after rounding.
-    const factor = Math.round((css.width * css.ratio) / kWidth);
-    assert.ok(factor >= 1);
-    assert.ok(Math.abs(css.width * css.ratio - kWidth * factor) < 0.1, `width ${css.width * css.ratio}`);
-    assert.ok(Math.abs(css.height * css.ratio - kHeight * factor) < 0.1, `height ${css.height * css.ratio}`);
+    const css = await game.layout();
+    assert.ok(css.width >= 0.95 * 360, `width ${css.width} of 360`);
     assert.equal(css.rendering, 'pixelated');
+    assert.equal(css.surround, kDeepBlue);
+  });
+
+  await t.test('at rest nothing is drawn again and no animation frame is asked for', async () => {
+    await game.page.waitForTimeout(300);
+    const before = await game.dump();
+    const framesBefore = await game.page.evaluate(() => window.skyAnimationFrames);
+    await game.page.waitForTimeout(500);
+    const after = await game.dump();
+    const framesAfter = await game.page.evaluate(() => window.skyAnimationFrames);
+    assert.equal(after.screen, 'HomeMenu');
+    // The game keeps presenting every 16 ms frame ...
+    assert.ok(after.presentCount - before.presentCount >= 15,
+      `${after.presentCount - before.presentCount} frames in 500 ms`);
+    // ... the same picture, which is neither converted nor drawn again, and no frame is asked for.
+    assert.equal(after.web.shownCount, before.web.shownCount);
+    assert.ok(after.web.skippedCount - before.web.skippedCount >= 15);
+    assert.equal(framesAfter, framesBefore, 'no animation frames at rest');
+    // One wake a frame tick, no more.
+    assert.ok(after.web.wakeCount - before.web.wakeCount <= after.presentCount - before.presentCount + 2);
   });
 
   await t.test('a tap on PLAY opens the tutorial and writes the save', async () => {
@@ -304,14 +368,7 @@ test('on a phone: menu, tutorial, board, a record, and all of it kept across a r
   });
 
   await t.test('skipping through the tutorial reaches the board', async () => {
-    let d = await game.dump();
-    for (let taps = 0; d.screen != 'Board'; taps++) {
-      assert.ok(taps < 80, `still on ${d.screen} after 80 taps`);
-      assert.match(d.screen, /^Help/);
-      await game.tap(kPageTap);
-      await game.frames(1);
-      d = await game.dump();
-    }
+    const d = await skipTutorial(game);
     assert.equal(d.currentLevel, 1);
     assert.equal(d.secondsTimerRunning, 1);
   });
@@ -349,13 +406,69 @@ test('on a phone: menu, tutorial, board, a record, and all of it kept across a r
 
   await t.test('a reload keeps tutorialSeen and the records', async () => {
     await game.page.reload();
-    await game.until((s) => s.screen == 'HomeMenu' && s.web.shownCount > 2, 'the home menu again', 30000);
+    await game.until((s) => s.screen == 'HomeMenu' && s.presentCount > 2 && s.web.shownCount > 0, 'the home menu again', 30000);
     const d = await game.dump();
     assert.equal(d.tutorialSeen, 1);
     assert.equal(d.recordNames[0], record.name);
     assert.equal(d.recordTimes[0], record.time);
     await game.tap(kPlay);
     await game.until((s) => s.screen == 'Board', 'the board without the tutorial');
+  });
+
+  await t.test('on phones and a tablet, both ways up, the picture fills the screen and taps land on the pixel under them', async () => {
+    const cdp = await context.newCDPSession(game.page);
+    try {
+      for (const screen of kTouchScreens) {
+        const name = `${screen.width} x ${screen.height} at ${screen.ratio}x`;
+        await cdp.send('Emulation.setDeviceMetricsOverride', { width: screen.width, height: screen.height,
+          deviceScaleFactor: screen.ratio, mobile: true });
+        await game.page.waitForFunction(([w, h]) => visualViewport.width == w && visualViewport.height == h,
+          [screen.width, screen.height]);
+        await game.frames(1);
+        const css = await game.layout();
+        // The largest 3:4 area: at least 95% of the limiting side, inside the viewport, centred.
+        const fit = Math.min(screen.width / 3, screen.height / 4);
+        assert.ok(css.width >= 0.95 * 3 * fit && css.height >= 0.95 * 4 * fit, `${name}: ${css.width} x ${css.height}`);
+        assert.ok(Math.abs(css.width * 4 - css.height * 3) < 4 / css.ratio, `${name}: 3:4`);
+        assert.ok(css.left >= 0 && css.top >= 0 && css.left + css.width <= screen.width + 0.01 &&
+          css.top + css.height <= screen.height + 0.01, `${name}: inside the viewport`);
+        assert.ok(Math.abs(css.left * 2 + css.width - screen.width) <= 2 &&
+          Math.abs(css.top * 2 + css.height - screen.height) <= 2, `${name}: centred`);
+        // A tap just inside each outer edge of SOUND's corner pixels toggles the sound; one just
+        // above its top edge does not.
+        let sound = (await game.dump()).soundOn;
+        for (const [x, y] of kSoundCorners) {
+          const px = css.left + ((x + (x == 171 ? 0.1 : 0.9)) * css.width) / kWidth;
+          const py = css.top + ((y + (y == 301 ? 0.1 : 0.9)) * css.height) / kHeight;
+          await game.tapAt(px, py);
+          const d = await game.until((s) => s.soundOn != sound, `${name}: SOUND at ${x},${y}`);
+          sound = d.soundOn;
+        }
+        await game.tapAt(css.left + (177.5 * css.width) / kWidth, css.top + (300.9 * css.height) / kHeight);
+        await game.frames(2);
+        assert.equal((await game.dump()).soundOn, sound, `${name}: a tap above SOUND`);
+      }
+      // A notched phone: the picture keeps out of the safe-area insets.
+      await cdp.send('Emulation.setDeviceMetricsOverride', { width: 390, height: 844, deviceScaleFactor: 3, mobile: true });
+      let insets = true;
+      try {
+        await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 120, bottom: 100 } });
+      } catch (e) {
+        insets = false;
+        t.diagnostic('this Chromium cannot emulate safe-area insets: that check was skipped');
+      }
+      if (insets) {
+        await game.page.waitForFunction(() => document.getElementById('screen').getBoundingClientRect().top >= 119.9);
+        const css = await game.layout();
+        assert.ok(css.top >= 120 - 0.01 && css.top + css.height <= 844 - 100 + 0.01, `${css.top} + ${css.height}`);
+        // 390 x 624 left: the width limits, as without the notch.
+        assert.ok(css.width >= 0.95 * 390, `width ${css.width}`);
+        await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: {} });
+      }
+    } finally {
+      await cdp.send('Emulation.clearDeviceMetricsOverride').catch(() => {});
+      await cdp.detach().catch(() => {});
+    }
   });
 
   assert.deepEqual(game.errors, []);
@@ -374,6 +487,16 @@ test('on a desktop: mouse and keyboard, focus, one tab at a time, offline, and t
   const game = new Game(await context.newPage(), false);
   await game.open();
   await game.canvasMatchesGame();
+
+  await t.test('at 1x the picture is scaled by a whole factor, on deep blue', async () => {
+    const css = await game.layout();
+    assert.equal(css.ratio, 1);
+    // 800 px high: twice the picture's 320 fits, three times does not.
+    assert.equal(css.width, 2 * kWidth);
+    assert.equal(css.height, 2 * kHeight);
+    assert.equal(css.left, (1280 - 2 * kWidth) / 2);
+    assert.equal(css.surround, kDeepBlue);
+  });
 
   await t.test('a second tab finds the game running and stays out', async () => {
     const second = await context.newPage();
@@ -413,13 +536,40 @@ test('on a desktop: mouse and keyboard, focus, one tab at a time, offline, and t
     assert.equal(d.displaySuspended, 1);
     assert.equal(d.sound.musicPaused, 1);
     const shown = d.web.shownCount;
+    const presented = d.presentCount;
     await game.page.waitForTimeout(200);
     d = await game.dump();
-    assert.equal(d.web.shownCount, shown, 'no frames while the focus is away');
+    assert.equal(d.presentCount, presented, 'no frames while the focus is away');
+    assert.equal(d.web.shownCount, shown, 'nothing drawn while the focus is away');
     await game.page.evaluate(() => window.dispatchEvent(new Event('focus')));
-    d = await game.until((s) => s.appActive == 1 && s.web.shownCount > shown, 'frames again');
+    d = await game.until((s) => s.appActive == 1 && s.presentCount > presented, 'frames again');
     assert.equal(d.displaySuspended, 0);
     assert.equal(d.sound.musicPaused, 0);
+  });
+
+  await t.test('the keyboard types the record\'s name; on the board a key goes home', async () => {
+    await skipTutorial(game);
+    await game.frames(2);
+    let d = await solveBoard(game);
+    d = await game.until((s) => s.screen == 'NewRecord' || s.screen == 'LevelComplete', 'the record test');
+    assert.equal(d.screen, 'NewRecord', 'a first solve beats the default record');
+    // Either case, Backspace deletes, keys that are no letters do nothing, Enter confirms.
+    for (const key of ['k', 'X', 'Backspace', 'E', 'Digit7', 'Space', 'y']) {
+      await game.page.keyboard.press(key);
+      await game.frames(1);
+      assert.equal((await game.dump()).screen, 'NewRecord', `after ${key}`);
+    }
+    await game.page.keyboard.press('Enter');
+    d = await game.until((s) => s.screen != 'NewRecord', 'the name confirmed by Enter');
+    assert.equal(d.recordNames[0].trim(), 'KEY');
+    const stored = Buffer.from(await game.storedSave()).toString('latin1');
+    assert.ok(stored.includes('KEY'), 'the record is in the stored save');
+    if (d.screen != 'Board') {
+      await game.tap(kPageTap);
+      d = await game.until((s) => s.screen == 'Board', 'the next board');
+    }
+    await game.page.keyboard.press('q');
+    await game.until((s) => s.screen == 'HomeMenu', 'the home menu after a key on the board');
   });
 
   await t.test('once loaded, the page plays offline', async () => {
@@ -427,7 +577,7 @@ test('on a desktop: mouse and keyboard, focus, one tab at a time, offline, and t
     await context.setOffline(true);
     try {
       await game.page.reload();
-      const d = await game.until((s) => s.screen == 'HomeMenu' && s.web.shownCount > 2, 'the home menu offline');
+      const d = await game.until((s) => s.screen == 'HomeMenu' && s.presentCount > 2 && s.web.shownCount > 0, 'the home menu offline');
       assert.equal(d.tutorialSeen, 1);
     } finally {
       await context.setOffline(false);
@@ -447,4 +597,93 @@ test('on a desktop: mouse and keyboard, focus, one tab at a time, offline, and t
 
   assert.deepEqual(game.errors, []);
   await context.close();
+});
+
+test('installed as an app: the manifest, its icons, storage that lasts, and a new build taken whole', async (t) => {
+  // A copy of the site that the test can turn into a "new build", served on its own.
+  const site = fs.mkdtempSync(path.join(os.tmpdir(), 'skyweb-site-'));
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'skyweb-profile-'));
+  fs.cpSync(kSite, site, { recursive: true });
+  let siteServer;
+  const siteUrl = await new Promise((resolve) => {
+    siteServer = serve(site, 0, (s, u) => resolve(u));
+  });
+  // Installability is judged on a persistent, non-incognito profile only.
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: kChromium, headless: true, args: kLaunchArgs, viewport: { width: 800, height: 800 },
+  });
+  try {
+    const game = new Game(context.pages()[0] || await context.newPage(), false);
+    await game.page.goto(siteUrl);
+    await game.until((s) => s.screen == 'HomeMenu' && s.presentCount > 2, 'the home menu', 30000);
+    await game.page.evaluate(() => navigator.serviceWorker.ready);
+    const cdp = await context.newCDPSession(game.page);
+
+    await t.test('Chromium finds the page installable, with every icon the manifest names', async () => {
+      const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+      assert.deepEqual(installabilityErrors, []);
+      const manifest = JSON.parse(fs.readFileSync(path.join(site, 'manifest.webmanifest'), 'utf8'));
+      for (const key of ['id', 'scope', 'start_url', 'display', 'name', 'short_name']) assert.ok(manifest[key], key);
+      assert.equal(manifest.orientation, 'portrait');
+      assert.equal(manifest.theme_color, '#0a1a4c');
+      assert.equal(manifest.background_color, '#0a1a4c');
+      const icons = manifest.icons.map((i) => ({ ...i, png: readPng(path.join(site, i.src)) }));
+      for (const icon of icons) {
+        assert.equal(`${icon.png.width}x${icon.png.height}`, icon.sizes, icon.src);
+      }
+      const sizes = (purpose) => icons.filter((i) => i.purpose == purpose).map((i) => i.sizes).sort();
+      assert.deepEqual(sizes('any'), ['192x192', '512x512']);
+      assert.deepEqual(sizes('maskable'), ['512x512']);
+      // A maskable icon is opaque to its edges; the plain ones keep their corners clear.
+      const alpha = (png, x, y) => png.rgba[4 * (y * png.width + x) + 3];
+      const maskable = icons.find((i) => i.purpose == 'maskable').png;
+      assert.ok(maskable.rgba.every((v, i) => i % 4 != 3 || v == 255), 'the maskable icon is opaque');
+      assert.equal(alpha(icons[0].png, 0, 0), 0);
+      // The favicon and the home-screen icon the page links to are real PNG files of their sizes.
+      const links = await game.page.evaluate(() => Array.from(document.querySelectorAll('link[rel~=icon], link[rel=apple-touch-icon]'))
+        .map((l) => ({ href: l.getAttribute('href'), sizes: l.getAttribute('sizes') })));
+      assert.ok(links.some((l) => l.href == 'apple-touch-icon.png'));
+      for (const link of links) {
+        const png = readPng(path.join(site, link.href));
+        assert.equal(`${png.width}x${png.height}`, link.sizes, link.href);
+      }
+    });
+
+    await t.test('after the first save the page asks for storage that is not evicted', async () => {
+      await game.page.waitForFunction(() => /^(granted|denied)$/.test(Module.skyWeb.state().persistence), null,
+        { timeout: 10000 });
+    });
+
+    await t.test('a new build replaces the offline copy whole, and plays offline', async () => {
+      const keys = () => game.page.evaluate(() => caches.keys());
+      const first = await keys();
+      assert.equal(first.length, 1);
+      // The new build: a changed script and the service worker named after the new version.
+      fs.appendFileSync(path.join(site, 'page.js'), '\nwindow.skyBuildMark = 2;\n');
+      const sw = fs.readFileSync(path.join(site, 'sw.js'), 'utf8');
+      fs.writeFileSync(path.join(site, 'sw.js'), sw.replace(first[0], 'skytally-newbuild'));
+      await game.page.reload();
+      // The new worker installs its set, then drops the old one.
+      for (const end = Date.now() + 15000; JSON.stringify(await keys()) != '["skytally-newbuild"]';) {
+        assert.ok(Date.now() < end, `the offline copies: ${JSON.stringify(await keys())}`);
+        await game.page.waitForTimeout(100);
+      }
+      assert.equal(await game.page.evaluate(() => window.skyBuildMark), 2, 'online: the new script');
+      await context.setOffline(true);
+      try {
+        await game.page.reload();
+        await game.until((s) => s.screen == 'HomeMenu' && s.presentCount > 2, 'the home menu offline', 30000);
+        assert.equal(await game.page.evaluate(() => window.skyBuildMark), 2, 'offline: the new script too');
+      } finally {
+        await context.setOffline(false);
+      }
+    });
+
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await context.close();
+    siteServer.close();
+    fs.rmSync(site, { recursive: true, force: true });
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
 });

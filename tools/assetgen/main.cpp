@@ -4,6 +4,7 @@
 //   assetgen --preview DIR    PNG previews of the images (2x) and a contact sheet
 //   assetgen --icons DIR      the desktop icon: DIR/hicolor/NxN/apps/ID.png per size, and ID.svg
 //   assetgen --windows-icon FILE  the same icon as a Windows .ico file, for the .exe's resources
+//   assetgen --web-icons DIR  the browser page's app icons, favicon and home-screen icon
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -12,6 +13,7 @@
 
 #include "tools/assetgen/assetgen.h"
 #include "tools/assetgen/icons.h"
+#include "tools/assetgen/webIcons.h"
 #include "tools/assetgen/windowsIcon.h"
 
 namespace {
@@ -65,8 +67,11 @@ std::string embeddedSource(const AssetList& assets) {
 
 }  // namespace
 
+constexpr char kUsage[] =
+    "usage: assetgen [--out DIR] [--preview DIR] [--icons DIR] [--web-icons DIR] [--windows-icon FILE]\n";
+
 int main(int argc, char** argv) {
-    std::string outDir, previewDir, iconDir, windowsIcon;
+    std::string outDir, previewDir, iconDir, webIconDir, windowsIcon;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) {
             outDir = argv[++i];
@@ -74,19 +79,22 @@ int main(int argc, char** argv) {
             previewDir = argv[++i];
         } else if (std::strcmp(argv[i], "--icons") == 0 && i + 1 < argc) {
             iconDir = argv[++i];
+        } else if (std::strcmp(argv[i], "--web-icons") == 0 && i + 1 < argc) {
+            webIconDir = argv[++i];
         } else if (std::strcmp(argv[i], "--windows-icon") == 0 && i + 1 < argc) {
             windowsIcon = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: assetgen [--out DIR] [--preview DIR] [--icons DIR]\n");
+            std::fputs(kUsage, stderr);
             return 2;
         }
     }
-    if (outDir.empty() && previewDir.empty() && iconDir.empty() && windowsIcon.empty()) {
-        std::fprintf(stderr, "usage: assetgen [--out DIR] [--preview DIR] [--icons DIR]\n");
+    if (outDir.empty() && previewDir.empty() && iconDir.empty() && webIconDir.empty() && windowsIcon.empty()) {
+        std::fputs(kUsage, stderr);
         return 2;
     }
     // The icons need none of the game's assets.
     if (!iconDir.empty() && !assetgen::writeIcons(iconDir)) return 1;
+    if (!webIconDir.empty() && !assetgen::writeWebIcons(webIconDir)) return 1;
     if (!windowsIcon.empty() && !assetgen::writeWindowsIcon(windowsIcon)) return 1;
     if (outDir.empty() && previewDir.empty()) return 0;
 
