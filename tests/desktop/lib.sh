@@ -1,4 +1,4 @@
-# lib.sh — what the desktop window tests share; sourced by smoke.sh and play.sh.
+# lib.sh — what the desktop window tests share; sourced by smoke.sh, play.sh and name.sh.
 #
 # The caller sets `work` (its output folder) before sourcing. Everything started here is killed
 # on exit, by its own process id.
@@ -126,4 +126,28 @@ window_shows() {
 tap() {
     xdotool mousemove --window "$win" $(($1 * scale + scale / 2)) $(($2 * scale + scale / 2)) \
         mousedown 1 sleep 0.15 mouseup 1
+}
+
+# Pixels that differ between two screenshots of the whole window.
+differing() {
+    compare -metric AE -fuzz 1% "$1" "$2" null: 2>&1
+}
+
+# Screenshots (into $work/$1.png) until test $2 ("more" or "less") holds for the number of
+# pixels that differ from $3, against $4; up to 10 s.
+window_until() {
+    tries=50
+    while [ "$tries" -gt 0 ]; do
+        if import -window "$win" "$work/$1.png" 2>/dev/null; then
+            n=$(differing "$work/$1.png" "$3")
+            case "$2" in
+                more) [ "$n" -gt "$4" ] 2>/dev/null && return 0 ;;
+                less) [ "$n" -lt "$4" ] 2>/dev/null && return 0 ;;
+            esac
+        fi
+        sleep 0.2
+        tries=$((tries - 1))
+    done
+    echo "$test_name: $1: $n pixels differ from $3" >&2
+    return 1
 }

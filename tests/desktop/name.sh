@@ -19,22 +19,6 @@ rm -rf "$work"
 mkdir -p "$work/save"
 start_xvfb
 
-# Screenshots (into $work/$1.png) until the picture differs from $2 in more than $3 pixels;
-# up to 10 s.
-window_changes() {
-    tries=50
-    while [ "$tries" -gt 0 ]; do
-        if import -window "$win" "$work/$1.png" 2>/dev/null; then
-            n=$(compare -metric AE -fuzz 1% "$work/$1.png" "$2" null: 2>&1)
-            [ "$n" -gt "$3" ] 2>/dev/null && return 0
-        fi
-        sleep 0.2
-        tries=$((tries - 1))
-    done
-    echo "$test_name: $1: only $n pixels differ from $2" >&2
-    return 1
-}
-
 start_game --save-dir "$work/save"
 window_shows home "" || fail "the game shows nothing"
 tap 200 170  # HELP: marks the tutorial seen
@@ -54,7 +38,7 @@ tap 20 240   # palette: height 1
 tap 104 104
 tap 60 240   # palette: height 2
 tap 104 104
-window_changes record "$work/solved.png" 20000 || fail "the level did not complete"
+window_until record more "$work/solved.png" 20000 || fail "the level did not complete"
 sleep 0.3
 import -window "$win" "$work/record.png" || fail "no screenshot of the new-record screen"
 
@@ -62,9 +46,9 @@ import -window "$win" "$work/record.png" || fail "no screenshot of the new-recor
 xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
 xdotool mousemove --window "$win" 5 5
 xdotool type --delay 60 "sKy1 TaLLyQ" || fail "xdotool could not type"
-window_changes typed "$work/record.png" 50 || fail "the typed letters did not show"
+window_until typed more "$work/record.png" 50 || fail "the typed letters did not show"
 xdotool key --delay 60 BackSpace Return || fail "xdotool could not press the keys"
-window_changes board "$work/typed.png" 20000 || fail "Enter did not leave the new-record screen"
+window_until board more "$work/typed.png" 20000 || fail "Enter did not leave the new-record screen"
 
 "$xwin" close "$win" || fail "could not ask the window to close"
 wait_end "$game_pid" 100 || fail "the game did not end after the close"

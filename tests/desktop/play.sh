@@ -38,30 +38,6 @@ EOF
 "$headless" "$work/ref/script.sky" >"$work/ref/log" 2>&1 ||
     fail "the headless runner could not make the reference pictures: $(cat "$work/ref/log")"
 
-# Pixels that differ between two screenshots of the whole window.
-differing() {
-    compare -metric AE -fuzz 1% "$1" "$2" null: 2>&1
-}
-
-# Screenshots (into $work/$1.png) until test $2 ("more" or "less") holds for the number of
-# pixels that differ from $3, against $4; up to 10 s.
-window_until() {
-    tries=50
-    while [ "$tries" -gt 0 ]; do
-        if import -window "$win" "$work/$1.png" 2>/dev/null; then
-            n=$(differing "$work/$1.png" "$3")
-            case "$2" in
-                more) [ "$n" -gt "$4" ] 2>/dev/null && return 0 ;;
-                less) [ "$n" -lt "$4" ] 2>/dev/null && return 0 ;;
-            esac
-        fi
-        sleep 0.2
-        tries=$((tries - 1))
-    done
-    echo "$test_name: $1: $n pixels differ from $3" >&2
-    return 1
-}
-
 # ---- a fresh start: home menu, then PLAY opens the tutorial
 start_game --save-dir "$work/save"
 window_shows home "$work/ref/home.png" || fail "the home menu differs from the headless one"
