@@ -8,7 +8,7 @@ GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build run test test-fast bench bench-rest clean install package web serve-web screenshots
+.PHONY: all deps configure build run test test-fast bench bench-rest clean install package web serve-web windows screenshots
 
 all: build
 
@@ -62,6 +62,11 @@ web:
 
 serve-web: web
 	sh scripts/web.sh serve
+
+# The Windows game, cross-built with mingw-w64: build-windows/app/skytally.exe and
+# build-windows/skytally-windows.zip (the .exe, a player's README and the licence).
+windows:
+	sh scripts/windows.sh
 
 # The README's pictures: the headless runner plays docs/shots/*.sky and docs/ gets each shot at 2x.
 screenshots: configure
