@@ -1,10 +1,12 @@
 #!/bin/sh
 # deps.sh — installs the Debian packages the build and the tests need, when they are missing.
 # As root it runs apt-get; otherwise it prints the exact command and stops.
+# `deps.sh PACKAGE...` does the same for the packages named (what a CI stage needs beyond these).
 set -e
 packages="cmake ninja-build g++ clang libclang-rt-14-dev libsdl2-dev libgtest-dev libgmock-dev \
 googletest libbenchmark-dev xvfb xauth xdotool imagemagick sox desktop-file-utils \
 appstream lintian dpkg-dev librsvg2-bin groff-base"
+[ $# -gt 0 ] && packages="$*"
 missing=""
 for p in $packages; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

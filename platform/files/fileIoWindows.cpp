@@ -26,10 +26,14 @@
 #include <atomic>
 
 #include "platform/files/fileIo.h"
+#include "platform/files/utf16.h"
 
 namespace fileio {
 
 namespace {
+
+using utf16::narrow;
+using utf16::widen;
 
 // Temp names tried before giving up (a name is only taken twice by a clash of tags).
 constexpr int kCreateAttempts = 16;
@@ -49,26 +53,6 @@ struct Handle {
         h = INVALID_HANDLE_VALUE;
     }
 };
-
-// UTF-8 to UTF-16; false for text that is not valid UTF-8 (or empty).
-bool widen(const std::string& text, std::wstring& wide) {
-    wide.clear();
-    if (text.empty() || text.size() > 0x7FFFFFFF) return false;
-    const int size = static_cast<int>(text.size());
-    const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), size, nullptr, 0);
-    if (n <= 0) return false;
-    wide.resize(static_cast<std::size_t>(n));
-    return MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), size, wide.data(), n) == n;
-}
-
-std::string narrow(const wchar_t* wide) {
-    const int n = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-    if (n <= 1) return {};
-    std::string text(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide, -1, text.data(), n, nullptr, nullptr);
-    text.resize(static_cast<std::size_t>(n - 1));
-    return text;
-}
 
 bool isSeparator(wchar_t c) { return c == L'/' || c == L'\\'; }
 

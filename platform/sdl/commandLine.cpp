@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files/utf16.h"
 #include "platform/sdl/desktop.h"
 
 namespace desktop {
@@ -103,21 +104,8 @@ std::string usageText() {
 
 namespace {
 
-std::string narrow(const wchar_t* wide) {
-    const int n = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-    if (n <= 1) return {};
-    std::string text(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide, -1, text.data(), n, nullptr, nullptr);
-    text.resize(static_cast<std::size_t>(n - 1));
-    return text;
-}
-
-std::wstring widen(const std::string& text) {
-    const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
-    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
-    return wide;
-}
+using utf16::narrow;
+using utf16::widen;
 
 // The handle the message goes to: the standard one when it leads somewhere (a console, a file,
 // a pipe), else the console of the parent process when it has one; null when there is neither.

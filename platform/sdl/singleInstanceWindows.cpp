@@ -21,6 +21,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/files/utf16.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdlBackend.h"
 
@@ -32,13 +33,7 @@ namespace {
 constexpr auto kFindPatience = std::chrono::milliseconds(3000);
 constexpr auto kRetryStep = std::chrono::milliseconds(50);
 
-std::wstring widen(const std::string& text) {
-    if (text.empty()) return {};
-    const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
-    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
-    return wide;
-}
+using utf16::widen;
 
 // The kernel object names for this save folder: "Local\Skytally-<64-bit hash in hex>" and the
 // same with "-pid". The folder is made absolute, its separators '\', without a trailing one,
