@@ -3,12 +3,15 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
 FUZZ_BUILD ?= build-fuzz
+FUZZ_CORPUS ?= build-fuzz-corpus
+FUZZ_PARALLEL ?= 2
+SECONDS ?= 1200
 PREFIX ?= /usr/local
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build run test test-fast bench bench-rest clean install package web serve-web windows screenshots
+.PHONY: all deps configure build run test test-fast fuzz-long bench bench-rest clean install package web serve-web windows screenshots
 
 all: build
 
@@ -29,6 +32,12 @@ run: build
 # Everything CI runs: the normal build with warnings as errors, the sanitizer builds and the fuzzers.
 test: deps
 	sh scripts/test.sh
+
+# Every fuzzer for SECONDS each (default 1200), FUZZ_PARALLEL at a time, at the lowest priority,
+# on a corpus kept in FUZZ_CORPUS between runs. Not part of make test, which fuzzes briefly.
+fuzz-long: deps
+	SKY_FUZZ_SECONDS=$(SECONDS) SKY_FUZZ_CORPUS=$(FUZZ_CORPUS) SKY_FUZZ_PARALLEL=$(FUZZ_PARALLEL) \
+		SKY_FUZZ_BUILD=$(FUZZ_BUILD) nice -n 19 sh scripts/test.d/fuzz.sh
 
 # The normal build's tests only.
 test-fast: build

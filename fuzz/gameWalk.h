@@ -68,8 +68,15 @@ struct Reader {
     int next() { return at < size ? data[at++] : 0; }
 };
 
+// The walk's save folder: in memory where the system has a RAM file system, since every save
+// is synced to disk and a disk's sync would cost more than the rest of the walk.
 inline const fs::path& folder() {
-    static const fs::path dir = fs::temp_directory_path() / ("skytally-walk-" + std::to_string(::getpid()));
+    static const fs::path dir = [] {
+        std::error_code error;
+        const fs::path ram = "/dev/shm";
+        const fs::path base = fs::is_directory(ram, error) && access(ram.string().c_str(), W_OK) == 0 ? ram : fs::temp_directory_path();
+        return base / ("skytally-walk-" + std::to_string(::getpid()));
+    }();
     return dir;
 }
 
@@ -140,9 +147,17 @@ inline void checkState(int& lowestReached) {
     check(!ec && size == static_cast<std::uintmax_t>(kSaveFileSize), "game.dat is not 900 bytes");
 }
 
-// Virtual time a run of a walk may take: every frame is drawn in full, so this bounds a walk's
-// cost. The tutorial's later blocks are reached by skipping taps, as a player would.
-constexpr uint32_t kWalkBudgetMs = 12000;
+// Virtual time a whole walk may take, all its runs together: every frame is drawn in full and
+// every start-up loads the sounds, so this bounds a walk's cost, and a fuzzer learns more from
+// many short walks than from a few long ones (a tap costs one frame; the places that matter are
+// a few taps apart). The tutorial's later blocks are reached by skipping taps, as a player would.
+constexpr uint32_t kWalkBudgetMs = 1500;
+
+// Virtual time the walk's earlier runs took.
+inline uint32_t& earlierRunsMs() {
+    static uint32_t ms = 0;
+    return ms;
+}
 
 // Runs one runner command; false once the game has ended or an invariant broke.
 inline bool command(const std::string& line, int& lowestReached) {
@@ -171,7 +186,7 @@ inline std::string paletteTap(int item) {
 
 // One step of the walk; false once the game has ended or the walk has used its time.
 inline bool step(Reader& in, int& lowestReached) {
-    if (platform::tickCount() > kWalkBudgetMs) return false;
+    if (earlierRunsMs() + platform::tickCount() > kWalkBudgetMs) return false;
     std::vector<std::string> lines;
     switch (in.next() % 12) {
         case 0:
@@ -194,7 +209,7 @@ inline bool step(Reader& in, int& lowestReached) {
         }
         case 4:
         case 5:
-            lines.push_back("frames " + std::to_string(1 + in.next() % 64));
+            lines.push_back("frames " + std::to_string(1 + in.next() % 16));
             break;
         case 6:
             lines.push_back("frames " + std::to_string(1 + in.next()));  // long enough for a reveal step
@@ -254,7 +269,9 @@ inline std::string runWalk(const uint8_t* data, std::size_t size) {
     failure().clear();
     runner::resetAll();
     prepareFolder(in);
-    for (int run = 0; run < kRunsPerWalk && in.more() && failure().empty(); ++run) {
+    earlierRunsMs() = 0;
+    for (int run = 0; run < kRunsPerWalk && in.more() && failure().empty() && earlierRunsMs() < kWalkBudgetMs;
+         ++run) {
         if (run > 0) runner::resetAll();
         headless::setDataFolder(folder().string());
         int lowestReached = 1;
@@ -270,6 +287,7 @@ inline std::string runWalk(const uint8_t* data, std::size_t size) {
         });
         (void)appMain();
         headless::setDriver(nullptr);
+        earlierRunsMs() += platform::tickCount();
         if (headless::windowExists()) break;  // the walk ran out of bytes or time, not of game
     }
     return failure();
