@@ -78,4 +78,25 @@ saved=$appdata/Skytally/game.dat
 [ "$(wc -c <"$saved")" = 900 ] || fail "game.dat has $(wc -c <"$saved") bytes, not 900"
 cmp -s "$saved" "$work/ref/save/game.dat" || fail "game.dat differs from the headless run's after the same steps"
 
-echo "$test_name: menu, tutorial, hand-over, close and game.dat in %APPDATA%\\Skytally as on the headless runner"
+# ---- a save folder named outside the ANSI code page, given on the command line
+# (Wine reads the arguments in the locale's encoding.)
+unicode="$work/$(printf 'S\303\244v\316\265 \345\255\230')"
+export LC_ALL=C.UTF-8
+start_game --save-dir "$unicode"
+"$xwin" close "$win" || fail "could not ask the window to close"
+wait_end "$game_pid" 150 || fail "the game did not end after the close request"
+game_pid=""
+[ "$status" = 0 ] || fail "the game with --save-dir ended with status $status, not 0"
+[ "$(wc -c <"$unicode/game.dat" 2>/dev/null)" = 900 ] || fail "no game.dat of 900 bytes in $unicode"
+
+# ---- messages: with stdout and stderr redirected they go there (no message box is waited on)
+wine "$exe" --version >"$work/version.out" 2>"$work/version.err"
+status=$?
+[ "$status" = 0 ] && grep -qx "$title" "$work/version.out" ||
+    fail "--version ended with $status and printed: $(cat "$work/version.out")"
+wine "$exe" --no-such-option >"$work/bad.out" 2>"$work/bad.err"
+status=$?
+[ "$status" = 2 ] && grep -q "unknown option '--no-such-option'" "$work/bad.err" ||
+    fail "a bad option ended with $status and printed: $(cat "$work/bad.err")"
+
+echo "$test_name: menu, tutorial, hand-over, close, game.dat in %APPDATA%\\Skytally and in a Unicode --save-dir, messages"
