@@ -11,6 +11,7 @@
 //                       (loads the game's images first when start-up has not loaded them)
 //   set FIELD VALUE     writes one field: `set soundOn 0`, `set placed[1][2] 3`,
 //                       `set screen Board`, `set typedName ABC`, `set recordTimes[6] "      75"`
+#include <cstdint>
 #include <cstring>
 
 #include "app/headless/dump.h"
@@ -168,7 +169,10 @@ std::string setField(const std::string& path, const std::string& text) {
         long long n = 0;
         switch (f.kind) {
             case Kind::Int:
-                if (!parseNumber(text, n)) return "set: not a number: " + text;
+                // Any value the field can hold, damaged ones included; never a wrapped one.
+                if (!parseNumber(text, n) || n < INT32_MIN || n > INT32_MAX) {
+                    return "set: " + name + " takes a whole number from -2147483648 to 2147483647, not " + text;
+                }
                 static_cast<int32_t*>(f.data)[at] = static_cast<int32_t>(n);
                 return {};
             case Kind::Double:

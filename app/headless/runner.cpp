@@ -32,13 +32,64 @@ std::string needArgs(const std::vector<std::string>& a, std::size_t n, const cha
     return a.size() == n ? std::string() : std::string("usage: ") + usage;
 }
 
-bool twoNumbers(const std::vector<std::string>& a, long long& x, long long& y) {
-    return a.size() == 2 && parseNumber(a[0], x) && parseNumber(a[1], y);
+// The bounds of every number a command takes. Time: what a test can mean, about four hours of
+// game time (a frame costs real time to draw; a script must end in seconds, not hours). Stylus:
+// any place a pointer can report, on the screen or beyond its edges. Display: a geometry the
+// frame memory can hold (at most 64 MiB) with rows that never overlap.
+struct Range {
+    const char* what;
+    long long low;
+    long long high;
+};
+constexpr Range kFrames{"N", 0, 1000000};
+constexpr Range kWaitMs{"MS", 0, 16000000};
+constexpr Range kStylus{"X and Y", -32768, 32767};
+constexpr Range kDisplaySide{"WIDTH and HEIGHT", 1, 4096};
+constexpr Range kPixelStep{"PIXELSTEP", 1, 8};
+constexpr Range kBitsPerPixel{"BPP", 1, 32};
+constexpr Range kFormatFlags{"FLAGS", 0, 0x7fffffff};
+constexpr long long kMaxFrameBytes = 64ll << 20;
+
+// `text` as a number within `range`; false (and `error` says why) otherwise. Values too large
+// for any integer come back from the parser clamped, so they fail here too. `usage` is the
+// message for a text that is no number at all.
+bool numberIn(const std::string& command, const std::string& text, const Range& range, long long& value,
+              std::string& error, const std::string& usage) {
+    long long v = 0;
+    if (!parseNumber(text, v)) {
+        error = usage;
+        return false;
+    }
+    if (v < range.low || v > range.high) {
+        error = command + ": " + range.what + " must be a whole number from " + std::to_string(range.low) + " to " +
+                std::to_string(range.high) + ", not " + text;
+        return false;
+    }
+    value = v;
+    return true;
+}
+
+// The command's name: the first word of its usage.
+std::string nameOf(const char* usage) {
+    const std::string text = usage;
+    return text.substr(0, text.find(' '));
+}
+
+// The X Y of a stylus command; an empty text when they are fine, else the message.
+std::string stylusPoint(const std::vector<std::string>& a, const char* usage, long long& x, long long& y) {
+    if (a.size() != 2) return std::string("usage: ") + usage;
+    std::string error;
+    const std::string usageText = std::string("usage: ") + usage;
+    const std::string name = nameOf(usage);
+    if (!numberIn(name, a[0], kStylus, x, error, usageText) || !numberIn(name, a[1], kStylus, y, error, usageText)) {
+        return error;
+    }
+    return {};
 }
 
 std::string stylus(platform::EventType type, const std::vector<std::string>& a, const char* usage) {
     long long x = 0, y = 0;
-    if (!twoNumbers(a, x, y)) return std::string("usage: ") + usage;
+    if (auto e = stylusPoint(a, usage, x, y); !e.empty()) return e;
     headless::queueEvent(makeEvent(type, static_cast<int>(x), static_cast<int>(y)));
     headless::runFor(0);
     return {};
@@ -65,10 +116,25 @@ bool keyCodeOf(const std::string& name, int& code) {
     return false;
 }
 
-std::string advance(const std::vector<std::string>& a, long long unit, const char* usage) {
+std::string advance(const std::vector<std::string>& a, long long unit, const Range& range, const char* usage) {
     long long n = 0;
-    if (a.size() != 1 || !parseNumber(a[0], n) || n < 0) return std::string("usage: ") + usage;
+    if (a.size() != 1) return std::string("usage: ") + usage;
+    std::string error;
+    if (!numberIn(nameOf(usage), a[0], range, n, error, std::string("usage: ") + usage)) return error;
     headless::runFor(static_cast<uint32_t>(n * unit));
+    return {};
+}
+
+// The display's six values checked against each other: rows hold their pixels and the frame
+// memory stays allocatable. An empty text when the geometry is usable.
+std::string checkDisplay(const platform::DisplayProperties& p) {
+    const long long rowBytes = static_cast<long long>(p.width) * p.pixelStep;
+    if (p.rowStep < rowBytes) {
+        return "display: ROWSTEP must be at least WIDTH x PIXELSTEP (" + std::to_string(rowBytes) + ")";
+    }
+    if (static_cast<long long>(p.rowStep) * p.height > kMaxFrameBytes) {
+        return "display: ROWSTEP x HEIGHT must be at most " + std::to_string(kMaxFrameBytes) + " bytes";
+    }
     return {};
 }
 
@@ -103,10 +169,15 @@ void registerShell(Extensions& ext) {
     };
     c["display"] = [](const std::vector<std::string>& a) {
         // display BPP FLAGS, or all six values: WIDTH HEIGHT PIXELSTEP ROWSTEP BPP FLAGS
+        const Range kRowStep{"ROWSTEP", 1, kMaxFrameBytes};
+        const Range* ranges2[] = {&kBitsPerPixel, &kFormatFlags};
+        const Range* ranges6[] = {&kDisplaySide, &kDisplaySide, &kPixelStep, &kRowStep, &kBitsPerPixel, &kFormatFlags};
+        const Range* const* ranges = a.size() == 2 ? ranges2 : ranges6;
         std::vector<long long> n;
-        for (const auto& w : a) {
+        for (std::size_t i = 0; i < a.size() && (a.size() == 2 || a.size() == 6); ++i) {
             long long v = 0;
-            if (!parseNumber(w, v)) return std::string("display: not a number: ") + w;
+            std::string error;
+            if (!numberIn("display", a[i], *ranges[i], v, error, "display: not a number: " + a[i])) return error;
             n.push_back(v);
         }
         platform::DisplayProperties p{240, 320, 2, 480, 16, 0x80};
@@ -119,6 +190,7 @@ void registerShell(Extensions& ext) {
         } else {
             return std::string("usage: display BPP FLAGS | display W H PIXELSTEP ROWSTEP BPP FLAGS");
         }
+        if (auto e = checkDisplay(p); !e.empty()) return e;
         headless::setDisplayProperties(p);
         return std::string();
     };
@@ -127,8 +199,8 @@ void registerShell(Extensions& ext) {
         headless::setInstanceRunning(true);
         return std::string();
     };
-    c["frames"] = [](const std::vector<std::string>& a) { return advance(a, kFramePeriodMs, "frames N"); };
-    c["wait"] = [](const std::vector<std::string>& a) { return advance(a, 1, "wait MS"); };
+    c["frames"] = [](const std::vector<std::string>& a) { return advance(a, kFramePeriodMs, kFrames, "frames N"); };
+    c["wait"] = [](const std::vector<std::string>& a) { return advance(a, 1, kWaitMs, "wait MS"); };
     c["down"] = [](const std::vector<std::string>& a) {
         return stylus(platform::EventType::StylusDown, a, "down X Y");
     };
@@ -137,7 +209,7 @@ void registerShell(Extensions& ext) {
     };
     c["tap"] = [](const std::vector<std::string>& a) {
         long long x = 0, y = 0;
-        if (!twoNumbers(a, x, y)) return std::string("usage: tap X Y");
+        if (auto e = stylusPoint(a, "tap X Y", x, y); !e.empty()) return e;
         headless::queueEvent(makeEvent(platform::EventType::StylusDown, static_cast<int>(x), static_cast<int>(y)));
         headless::runFor(kFramePeriodMs);
         headless::queueEvent(makeEvent(platform::EventType::StylusUp, static_cast<int>(x), static_cast<int>(y)));
