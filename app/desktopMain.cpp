@@ -30,7 +30,6 @@ int main(int argc, char** argv) {
     }
     desktop::configure(commandLine.options);
     const int result = appMain();
-    desktop::shutdown();
     if (result == 0) {
         const std::string reason = startOutcomeText(startOutcome);
         if (!reason.empty()) desktop::printMessage(reason + "\n", true);

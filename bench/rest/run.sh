@@ -6,7 +6,7 @@
 # (all threads, from /proc/PID/stat) over SKY_REST_SECONDS (default 15) on the home menu and on
 # the board with its clock ticking, as a share of one core; then how long the window takes to
 # go away after the tap on the credits and after the close button (until the window is gone and
-# until the process has ended).
+# until the process has ended; the least and the most of SKY_REST_QUITS runs, default 3).
 # Browser: `node bench/rest/webRest.js SITE` (default build-web/site) prints its own figures;
 # skipped with a message when the page or the script is missing.
 #
@@ -86,24 +86,31 @@ cpu_share() {
     echo "$before $after $hz $seconds" | awk '{ printf "%.2f", ($2 - $1) * 100 / $3 / $4 }'
 }
 
-# Milliseconds from now until the window is gone, then until the process has ended; the action
-# that ends the game is the command in the arguments.
+# Milliseconds from now until the window is gone (unmapped or destroyed, as sky_xwin sees it;
+# "?" without it), then until the process has ended; the action that ends the game is the
+# command in the arguments. The figures include starting that command.
 time_quit() {
+    watcher=""
+    if [ -x "$xwin" ]; then
+        : >"$work/gone"
+        "$xwin" gone "$win" >"$work/gone" 2>/dev/null &
+        watcher=$!
+        tries=100
+        while ! grep -q ready "$work/gone" && [ "$tries" -gt 0 ]; do sleep 0.05; tries=$((tries - 1)); done
+    fi
+    (sleep 10; kill "$game_pid" 2>/dev/null) &
+    guard=$!
     t0=$(now_ms)
     "$@"
-    gone=""
-    ended=""
-    while :; do
-        t=$(($(now_ms) - t0))
-        [ -z "$gone" ] && [ -z "$(window)" ] && gone=$t
-        [ -z "$ended" ] && ! running "$game_pid" && ended=$t
-        [ -n "$gone" ] && [ -n "$ended" ] && break
-        [ "$t" -gt 10000 ] && break
-        sleep 0.01
-    done
     wait "$game_pid" 2>/dev/null
+    ended=$(($(now_ms) - t0))
+    kill "$guard" 2>/dev/null
     game_pid=""
-    echo "${gone:-">10000"} ${ended:-">10000"}"
+    gone="?"
+    if [ -n "$watcher" ] && wait "$watcher"; then
+        gone=$(($(tail -n 1 "$work/gone") - t0))
+    fi
+    echo "$gone $ended"
 }
 
 echo "== desktop ($game, $seconds s each)"
@@ -136,28 +143,73 @@ sleep 0.5
 tap 150 130  # PLAY: now the board
 sleep 1
 board=$(cpu_share)
-xdotool key x  # any key on the board: home
-sleep 0.3
-tap 200 210  # QUIT: the credits
-sleep 0.5
-xdotool mousemove --window "$win" $((120 * scale)) $((160 * scale)) mousedown 1
-sleep 0.1
-credits=$(time_quit xdotool mouseup 1)
-
-close="skipped (no $xwin)"
-if [ -x "$xwin" ]; then
-    start_game
-    sleep 2
-    close=$(time_quit "$xwin" close "$win")
+# The figures mean something only if the taps reached the board: its picture is not the menu's.
+if command -v import >/dev/null 2>&1 && command -v compare >/dev/null 2>&1; then
+    import -window "$win" "$work/board.png" 2>/dev/null
+    xdotool key x  # any key on the board: home
+    sleep 0.3
+    import -window "$win" "$work/home.png" 2>/dev/null
+    differ=$(compare -metric AE "$work/board.png" "$work/home.png" null: 2>&1)
+    [ "$differ" -gt 10000 ] 2>/dev/null || fail "the taps did not reach the board; its figure would be the menu's"
+else
+    xdotool key x
+    sleep 0.3
 fi
+xdotool mousemove --window "$win" 1 1  # out of the way of the next start's window
+quit_credits() {
+    tap 200 210  # QUIT: the credits
+    sleep 0.5
+    xdotool mousemove --window "$win" $((120 * scale)) $((160 * scale)) mousedown 1
+    sleep 0.1
+    time_quit xdotool mouseup 1
+}
+quit_close() {
+    time_quit "$xwin" close "$win"
+}
 
-printf '%-34s %8s\n' "desktop at rest, home menu" "$home% of one core"
-printf '%-34s %8s\n' "desktop at rest, board" "$board% of one core"
-printf '%-34s %s\n' "quit by the credits tap" "$(echo "$credits" | awk '{ printf "window gone %s ms, process ended %s ms", $1, $2 }')"
-case "$close" in
-    skipped*) printf '%-34s %s\n' "quit by the close button" "$close" ;;
-    *) printf '%-34s %s\n' "quit by the close button" "$(echo "$close" | awk '{ printf "window gone %s ms, process ended %s ms", $1, $2 }')" ;;
-esac
+# The quit times: the best and worst of SKY_REST_QUITS (default 3) runs each, from a fresh start
+# (the first run of the credits tap goes on from the board above).
+runs=${SKY_REST_QUITS:-3}
+credits=$(quit_credits)
+close=""
+i=1
+while [ "$i" -le "$runs" ]; do
+    if [ "$i" -gt 1 ]; then
+        start_game
+        sleep 2
+        credits="$credits
+$(quit_credits)"
+    fi
+    if [ -x "$xwin" ]; then
+        start_game
+        sleep 2
+        close="$close
+$(quit_close)"
+    fi
+    i=$((i + 1))
+done
+
+# "gone ended" lines: the least and the most of each column.
+quit_summary() {
+    echo "$1" | awk 'NF == 2 {
+            for (i = 1; i <= 2; i++) {
+                if ($i == "?") { unknown[i] = 1; continue }
+                if (!(i in lo) || $i < lo[i]) lo[i] = $i
+                if (!(i in hi) || $i > hi[i]) hi[i] = $i
+            }
+        }
+        function span(i) { return (i in lo) ? lo[i] "-" hi[i] " ms" : "?" }
+        END { printf "window gone %s, process ended %s", span(1), span(2) }'
+}
+
+printf '%-34s %s\n' "desktop at rest, home menu" "$home% of one core"
+printf '%-34s %s\n' "desktop at rest, board" "$board% of one core"
+printf '%-34s %s\n' "quit by the credits tap ($runs runs)" "$(quit_summary "$credits")"
+if [ -x "$xwin" ]; then
+    printf '%-34s %s\n' "quit by the close button ($runs runs)" "$(quit_summary "$close")"
+else
+    printf '%-34s %s\n' "quit by the close button" "skipped (no $xwin)"
+fi
 
 echo "== browser ($site)"
 if [ ! -f "$root/bench/rest/webRest.js" ]; then

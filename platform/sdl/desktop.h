@@ -64,11 +64,13 @@ FrameCounts frameCounts();
 // The audio device stays open: it belongs to the sound engine (see endProcess).
 void shutdown();
 
-// Ends the process with `status` after shutdown: stdout and stderr are flushed, and nothing else
-// runs, no static destructor either. The game has nothing to write at exit; what is left is the
-// sound engine closing its device, and closing an SDL audio device joins its thread after SDL
-// lets the device drain for two buffer lengths, which only keeps an ended game in the task list.
-// The operating system takes the device back with the process.
+// Ends the process with `status` once the game is over (its window is gone already): gives up
+// the instance, so a new start finds none, flushes stdout and stderr, and ends there, without
+// shutdown and without static destructors. The game has nothing to write at exit, and the rest
+// only costs time while the program still shows in the task list: closing the sound device joins
+// SDL's audio thread after SDL lets the device drain for two buffer lengths, and closing SDL's
+// video and timers joins their threads (the renderer's among them). The operating system takes
+// all of it back with the process.
 [[noreturn]] void endProcess(int status);
 
 }  // namespace desktop

@@ -469,6 +469,7 @@ void shutdown() {
 }
 
 void endProcess(int status) {
+    sdlbackend::releaseInstance();
     std::fflush(stdout);
     std::fflush(stderr);
     std::_Exit(status);
