@@ -78,14 +78,19 @@ void keepReachedLevelPlayable() {
 
 // Temp files of writes cut short by a killed run: beside game.dat, and beside the file it
 // links to when it is a symlink (writes go there).
+// The paths are UTF-8 both ways (a plain char path would be the ANSI code page on Windows).
 void removeStaleTemps(const std::string& path) {
     namespace fs = std::filesystem;
-    const fs::path file(path);
-    fileio::removeStaleTempFiles(file.parent_path().string(), file.filename().string());
+    const auto utf8 = [](const fs::path& p) {
+        const std::u8string s = p.u8string();
+        return std::string(s.begin(), s.end());
+    };
+    const fs::path file(std::u8string(path.begin(), path.end()));
+    fileio::removeStaleTempFiles(utf8(file.parent_path()), utf8(file.filename()));
     std::error_code error;
     if (!fs::is_symlink(file, error)) return;
     const fs::path target = fs::canonical(file, error);
-    if (!error) fileio::removeStaleTempFiles(target.parent_path().string(), target.filename().string());
+    if (!error) fileio::removeStaleTempFiles(utf8(target.parent_path()), utf8(target.filename()));
 }
 
 }  // namespace

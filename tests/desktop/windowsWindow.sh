@@ -82,12 +82,16 @@ cmp -s "$saved" "$work/ref/save/game.dat" || fail "game.dat differs from the hea
 # (Wine reads the arguments in the locale's encoding.)
 unicode="$work/$(printf 'S\303\244v\316\265 \345\255\230')"
 export LC_ALL=C.UTF-8
+# A write a killed run left there: the start clears it.
+mkdir -p "$unicode"
+echo "cut short" >"$unicode/game.dat.4242.abc.tmp"
 start_game --save-dir "$unicode"
 "$xwin" close "$win" || fail "could not ask the window to close"
 wait_end "$game_pid" 150 || fail "the game did not end after the close request"
 game_pid=""
 [ "$status" = 0 ] || fail "the game with --save-dir ended with status $status, not 0"
 [ "$(wc -c <"$unicode/game.dat" 2>/dev/null)" = 900 ] || fail "no game.dat of 900 bytes in $unicode"
+[ ! -e "$unicode/game.dat.4242.abc.tmp" ] || fail "the stale temp file in $unicode was left"
 
 # ---- messages: with stdout and stderr redirected they go there (no message box is waited on)
 wine "$exe" --version >"$work/version.out" 2>"$work/version.err"
