@@ -1,7 +1,8 @@
 # Install.cmake — what `cmake --install` (and `make install PREFIX=...`) puts in place for the
 # desktop game, and the Debian package that `make package` builds from the same rules with CPack.
 #
-# Everything is named by the application id io.github.korvel.skytally (README: "Application id"):
+# Everything is named by the application id io.github.korvel.skytally (README, "Installing and
+# packaging", says why):
 #   share/applications/ID.desktop                      the menu entry
 #   share/metainfo/ID.metainfo.xml                     what software centres show
 #   share/icons/hicolor/{NxN,scalable}/apps/ID.{png,svg}  drawn by assetgen --icons
