@@ -12,7 +12,8 @@
 //   web home-menu ratio 2.1
 //   web board ratio 2.9
 //
-// followed by the raw figures. Needs playwright-core (tests/web's npm package) and Chromium
+// followed by the raw figures. With SKY_REST_NO_AUDIO=1 the pages get no Web Audio, which shows
+// how much of the cost is the sound's (the game's music plays on the home menu). Needs playwright-core (tests/web's npm package) and Chromium
 // (SKY_CHROMIUM, default /usr/bin/chromium).
 'use strict';
 const fs = require('fs');
@@ -138,6 +139,12 @@ async function tap(page, [x, y]) {
 
 async function gamePage(browser, url) {
   const page = await browser.newPage({ viewport: { width: 1280, height: 800 } });
+  if (process.env.SKY_REST_NO_AUDIO == '1') {
+    await page.addInitScript(() => {
+      delete window.AudioContext;
+      delete window.webkitAudioContext;
+    });
+  }
   await page.goto(url);
   await until(page, (d) => d.screen == 'HomeMenu' && d.presentCount > 2 && d.web.shownCount > 0, 'the home menu');
   return page;

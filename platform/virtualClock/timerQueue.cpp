@@ -26,9 +26,10 @@ void TimerQueue::callAt(uint64_t when, std::function<void()> fn) {
     calls_.push_back(Call{when, nextOrder_++, std::move(fn)});
 }
 
-std::optional<uint64_t> TimerQueue::nextDue() const {
+std::optional<uint64_t> TimerQueue::nextDue(bool callbacksOnly) const {
     std::optional<uint64_t> next;
     for (const auto& [id, t] : timers_) {
+        if (callbacksOnly && t.callback == nullptr) continue;
         if (!next || t.due < *next) next = t.due;
     }
     for (const Call& c : calls_) {

@@ -44,8 +44,9 @@ public:
     void callAt(uint64_t when, std::function<void()> fn);
     // Milliseconds of virtual time since the queue began.
     [[nodiscard]] uint64_t now() const { return now_; }
-    // The earliest due time of a timer or a call; none when nothing is set.
-    [[nodiscard]] std::optional<uint64_t> nextDue() const;
+    // The earliest due time of a timer or a call; none when nothing is set. With
+    // `callbacksOnly`, window timers (the frame tick) are left out.
+    [[nodiscard]] std::optional<uint64_t> nextDue(bool callbacksOnly = false) const;
 
     // Moves the clock forward by `ms`, firing every timer (through `fire`) and running every call
     // that falls due on the way. Returns false when `stop` ended it early (the clock then stands

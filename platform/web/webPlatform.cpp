@@ -7,10 +7,18 @@
 // due, in due order. The 16 ms frame timer therefore fires 62.5 times per virtual second
 // whatever the timeouts' precision, so frame-counted pacing matches the desktop.
 //
-// Nothing runs once a frame: a page at rest costs a timeout per frame tick and no more. The game
-// still draws every frame; a presented picture equal to the one on the canvas is dropped at
-// once, a new one waits for one animation frame, where it is converted from RGB565 to RGBA and
-// drawn (the newest one only, however many were presented since the last animation frame).
+// Nothing runs once a frame: the game still draws every frame, but a presented picture equal to
+// the one on the canvas is dropped at once, and a new one waits for one animation frame, where
+// it is converted from RGB565 to RGBA and drawn (the newest one only, however many were
+// presented since the last animation frame).
+//
+// At rest (kRestAfterFrames frames in a row showed nothing new, and no input came) the frame
+// ticks due before the next callback timer are run a few at a time, every kRestWakeMs, which
+// keeps an idle page nearly free. The ticks are the same in number and order on the virtual
+// clock; only a picture that changes by itself at rest (no input, no callback timer before it)
+// may reach the canvas up to kRestWakeMs later. Input and every callback timer end the rest:
+// the frames after them are woken for one by one again, so a tap or the level clock's second
+// shows at once.
 //
 // Input arrives from the page's listeners (page.js) through skyInput and is delivered at once:
 // the page runs on one thread, so a DOM event never interrupts the game.
@@ -18,6 +26,7 @@
 #include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -33,6 +42,10 @@ constexpr int kHeight = 320;
 constexpr std::size_t kPixels = static_cast<std::size_t>(kWidth) * kHeight;
 // The save folder: an IndexedDB-backed folder, read back before main() runs (webRuntime.js).
 constexpr char kDataFolder[] = "/skytally/";
+// At rest after this many presented frames in a row equal to the canvas.
+constexpr int kRestAfterFrames = 8;
+// The wake interval at rest: four frame ticks (below kMaxWindowTimerLagMs, so none is dropped).
+constexpr double kRestWakeMs = 64.0;
 
 struct State {
     uint32_t clockBase = 0;    // tickCount at virtual time 0
@@ -45,6 +58,7 @@ struct State {
     bool canvasBlank = true;   // nothing drawn on the canvas yet
     bool waiting = false;      // `frame` holds a new picture for the next animation frame
     bool finished = false;
+    int unchangedFrames = 0;   // presented frames in a row equal to the canvas since input
     int shown = 0;
     int skipped = 0;
     int wakes = 0;
@@ -145,12 +159,21 @@ void schedule() {
     s.wakeTimeout = 0;
     double delay = 0.0;
     if (!vclock::core().quit) {
-        const auto due = vclock::core().timers.nextDue();
+        const vclock::TimerQueue& timers = vclock::core().timers;
+        const auto due = timers.nextDue();
         if (!due) return;
+        double wakeAt = static_cast<double>(*due);
+        if (s.unchangedFrames >= kRestAfterFrames) {
+            // At rest: the frame ticks wait a while, but not past a callback timer.
+            wakeAt = static_cast<double>(timers.now()) + kRestWakeMs;
+            const auto callback = timers.nextDue(true);
+            if (callback) wakeAt = std::min(wakeAt, static_cast<double>(*callback));
+            wakeAt = std::max(wakeAt, static_cast<double>(*due));
+        }
         // Real time that has passed already counts towards the wait.
-        const double virtualNow = static_cast<double>(vclock::core().timers.now()) + s.realCarry +
+        const double virtualNow = static_cast<double>(timers.now()) + s.realCarry +
                                   (emscripten_get_now() - s.lastReal);
-        delay = std::max(0.0, std::ceil(static_cast<double>(*due) - virtualNow));
+        delay = std::max(0.0, std::ceil(wakeAt - virtualNow));
     }
     s.wakeTimeout = emscripten_set_timeout(wake, delay, nullptr);
 }
@@ -160,7 +183,11 @@ void wake(void*) {
     s.wakeTimeout = 0;
     if (!vclock::core().quit) {
         ++s.wakes;
+        // A callback timer that fires may change what is shown (the level clock): the frames
+        // after it are woken for one by one.
+        const auto callback = vclock::core().timers.nextDue(true);
         moveClock();
+        if (callback && vclock::core().timers.now() >= *callback) s.unchangedFrames = 0;
     }
     if (vclock::core().quit) {
         finish();
@@ -210,7 +237,8 @@ EMSCRIPTEN_KEEPALIVE void skyInput(int type, int x, int y, int key) {
             return;
     }
     vclock::deliver(e);
-    // The event may have started a timer, or ended the game.
+    // The event may change the picture, start a timer, or end the game.
+    s.unchangedFrames = 0;
     schedule();
 }
 
@@ -277,8 +305,10 @@ void endDraw() {
         // The canvas shows this picture already (a newer one that waited is dropped with it).
         s.waiting = false;
         ++s.skipped;
+        ++s.unchangedFrames;
         return;
     }
+    s.unchangedFrames = 0;
     s.waiting = true;
     if (!s.frameRequested) {
         s.frameRequested = true;

@@ -336,8 +336,9 @@ test('on a phone: menu, tutorial, board, a record, all of it kept across a reloa
     assert.equal(after.web.shownCount, before.web.shownCount);
     assert.ok(after.web.skippedCount - before.web.skippedCount >= 15);
     assert.equal(framesAfter, framesBefore, 'no animation frames at rest');
-    // One wake a frame tick, no more.
-    assert.ok(after.web.wakeCount - before.web.wakeCount <= after.presentCount - before.presentCount + 2);
+    // At rest the frame ticks run a few at a time: far fewer wakes than frames.
+    const wakes = after.web.wakeCount - before.web.wakeCount;
+    assert.ok(wakes * 2 <= after.presentCount - before.presentCount, `${wakes} wakes`);
   });
 
   await t.test('a tap on PLAY opens the tutorial and writes the save', async () => {

@@ -167,6 +167,10 @@ TEST(WebTimerQueue, CallsRunInDueOrderWithTimersAndMayScheduleMore) {
     ASSERT_EQ(r.fired.size(), 2u);
     EXPECT_EQ(r.fired[1].at, 20u);
     EXPECT_EQ(*r.queue.nextDue(), 30u);
+    EXPECT_FALSE(r.queue.nextDue(true).has_value());  // timer 1 is a window timer
+    r.queue.set(2, 25, noCallback);
+    EXPECT_EQ(*r.queue.nextDue(true), 45u);
+    r.queue.kill(2);
     r.queue.kill(1);
     EXPECT_FALSE(r.queue.nextDue().has_value());
 }
