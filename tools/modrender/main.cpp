@@ -1,8 +1,13 @@
 // modrender — plays a tracker module, and optionally effect WAVEs, through the game's own sound
 // engine into a WAV file.
 //
-//   modrender [--rate 8000|11025|22050|44100] [--mono] [--8bit]
+//   modrender [--rate 8000|11025|22050|44100] [--mono] [--8bit] [--force]
 //             [--loops N | --seconds S] [--effect FILE.wav@SECONDS ...] IN.mod OUT.wav
+//   modrender --help
+//
+// The game's loader plays whatever bytes it is given, as the game must; this tool first checks
+// that the input looks like a module at all (kRecognitionRule below), so a wrong file gets a
+// message instead of minutes of silence. --force renders it anyway, as the game would.
 //
 // Without --loops or --seconds the song is rendered once: until it ends, or until a row it has
 // already played comes round again (a song that jumps back would otherwise never end), and on
@@ -41,6 +46,8 @@ struct Effect {
 };
 
 struct Options {
+    bool help = false;
+    bool force = false;  // render even what is not recognisably a module
     uint32_t rate = 11025;
     uint8_t channels = 2;
     uint8_t bits = 16;
@@ -57,11 +64,61 @@ struct RenderPlan {
     uint8_t loop = 0;
 };
 
+constexpr char kUsage[] =
+    "usage: modrender [--rate 8000|11025|22050|44100] [--mono] [--8bit] [--force]\n"
+    "                 [--loops N | --seconds S] [--effect FILE.wav@SECONDS ...]\n"
+    "                 IN.mod OUT.wav\n"
+    "       modrender --help\n";
+
+// What --help says about the check of the input, and what recognised() implements.
+constexpr char kRecognitionRule[] =
+    "IN.mod must look like a tracker module from its header alone, or modrender stops with\n"
+    "status 1 (--force renders any file, as the game's loader would):\n"
+    "  - a signature the game knows at bytes 1080..1083 (M.K., FLT4, FLT8, 6CHN, 8CHN: the\n"
+    "    31-sample layout) and a song length (byte 950) of 1 to 128; or\n"
+    "  - else the 15-sample layout: at least its 600 header bytes; every sample with a volume of\n"
+    "    0 to 64, a finetune of 0 to 15 and a length no longer than the file; a song length\n"
+    "    (byte 470) of 1 to 128; and all 128 order entries below 128.\n";
+
 void usage() {
-    std::fprintf(stderr,
-                 "usage: modrender [--rate 8000|11025|22050|44100] [--mono] [--8bit]\n"
-                 "                 [--loops N | --seconds S] [--effect FILE.wav@SECONDS ...]\n"
-                 "                 IN.mod OUT.wav\n");
+    std::fputs(kUsage, stderr);
+}
+
+// The 15-sample layout's header: title, 15 sample headers of 30 bytes, song length, restart
+// byte, 128 order entries.
+constexpr std::size_t kTitleBytes = 20;
+constexpr std::size_t kSampleHeaderBytes = 30;
+constexpr std::size_t kShortHeaderBytes = kTitleBytes + 15 * kSampleHeaderBytes + 2 + 128;  // 600
+constexpr std::size_t kMaxOrderEntries = 128;
+
+// Empty when `image` passes kRecognitionRule, else what failed. `player` has loaded the image:
+// its layout is the loader's own choice, so the rule and the game never disagree on it.
+std::string recognised(const std::vector<uint8_t>& image, const ModulePlayer& player) {
+    const bool longLayout = player.sampleHeaderCount() == 31;
+    const std::size_t headerBytes = kTitleBytes + kSampleHeaderBytes * static_cast<std::size_t>(player.sampleHeaderCount());
+    if (image.size() < headerBytes + 2 + kMaxOrderEntries) {
+        return "no known signature, and shorter than the 600 bytes of a 15-sample header";
+    }
+    const int songLength = image[headerBytes];
+    if (songLength < 1 || songLength > static_cast<int>(kMaxOrderEntries)) {
+        return "song length " + std::to_string(songLength) + " (1 to 128)";
+    }
+    if (longLayout) return {};
+    for (std::size_t k = 0; k < 15; ++k) {
+        const uint8_t* header = image.data() + kTitleBytes + kSampleHeaderBytes * k;
+        const std::size_t length = static_cast<std::size_t>((header[22] << 8) | header[23]) * 2;
+        const std::string which = "sample " + std::to_string(k + 1);
+        if (header[25] > 64) return which + " volume " + std::to_string(header[25]) + " (0 to 64)";
+        if (header[24] > 15) return which + " finetune " + std::to_string(header[24]) + " (0 to 15)";
+        if (length > image.size()) return which + " is longer than the file";
+    }
+    for (std::size_t i = 0; i < kMaxOrderEntries; ++i) {
+        const int entry = image[headerBytes + 2 + i];
+        if (entry >= static_cast<int>(kMaxOrderEntries)) {
+            return "order entry " + std::to_string(i) + " is " + std::to_string(entry) + " (0 to 127)";
+        }
+    }
+    return {};
 }
 
 bool parseOptions(int argc, char** argv, Options& options) {
@@ -69,7 +126,12 @@ bool parseOptions(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
-        if (arg == "--rate" && hasValue) {
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+            return true;
+        } else if (arg == "--force") {
+            options.force = true;
+        } else if (arg == "--rate" && hasValue) {
             options.rate = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
             bool known = false;
             for (uint32_t rate : kRates) known = known || rate == options.rate;
@@ -210,6 +272,11 @@ std::string signatureText(const ModulePlayer& player, std::size_t imageSize) {
 int main(int argc, char** argv) {
     Options options;
     if (!parseOptions(argc, argv, options)) return 2;
+    if (options.help) {
+        std::printf("modrender — renders a tracker module (and effect WAVEs) through the game's sound engine\n"
+                    "into a WAV file.\n\n%s\n%s", kUsage, kRecognitionRule);
+        return 0;
+    }
 
     std::vector<uint8_t> image;
     if (!readFile(options.input, image)) {
@@ -235,6 +302,11 @@ int main(int argc, char** argv) {
     }
     engine->loadMusic(image.data(), size);
     ModulePlayer* player = &engine->player;
+    if (const std::string why = recognised(image, *player); !why.empty() && !options.force) {
+        std::fprintf(stderr, "modrender: %s is not recognisably a module: %s (--force renders it anyway;\n"
+                             "modrender --help gives the rule)\n", options.input, why.c_str());
+        return 1;
+    }
     for (Effect& e : options.effects) {
         e.slot = engine->loadWaveFile(e.path.c_str());
         if (e.slot < 0) {
