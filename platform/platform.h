@@ -83,7 +83,8 @@ void killTimer(int id);
 
 // Runs the message loop: waits for events, delivers them to the window procedure and runs
 // timer callbacks, until postQuit is called. Returns postQuit's exit code. The browser
-// backend never returns from here; it drives the same dispatch from animation frames.
+// backend never returns from here; it drives the same dispatch from timeouts set to the next
+// due timer.
 int runMessageLoop();
 
 // Ends the message loop after the current event.
