@@ -217,9 +217,11 @@ inline bool step(Reader& in, int& lowestReached) {
         case 7:
             lines.push_back("wait " + std::to_string(in.next() * 4));
             break;
-        case 8:
-            lines.push_back("key");
+        case 8: {  // a hardware key: one with no code of its own, a letter, Backspace or Enter
+            static const char* const kKeys[] = {"key", "key A", "key z", "key backspace", "key enter"};
+            lines.push_back(kKeys[in.next() % (sizeof kKeys / sizeof kKeys[0])]);
             break;
+        }
         case 9:
             lines.push_back((in.next() & 1) ? "focus gained" : "focus lost");
             break;
