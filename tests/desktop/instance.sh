@@ -4,7 +4,8 @@
 # While a game runs on a save folder, a start on the same folder hands over and ends with status
 # 0, whatever its runtime folder (another session or sandbox) and even with no runtime folder
 # and no display at all; the first game keeps running with its one window. A start on another
-# --save-dir opens its own window beside it. Logs stay in OUTDIR/instance.
+# --save-dir opens its own window beside it. Without a usable per-user folder the game says where
+# game.dat goes. Logs stay in OUTDIR/instance.
 set -u
 test_name="desktop instance"
 game=${1:?usage: instance.sh SKYTALLY OUTDIR}
@@ -65,4 +66,10 @@ for pid in $other $first; do
 done
 game_pid=""
 extra_pids=""
+
+# No usable per-user folder (no HOME): the game says where game.dat goes instead. With no display
+# it then ends, having said that first.
+env -u HOME -u XDG_DATA_HOME -u XDG_RUNTIME_DIR DISPLAY=:65000 "$game" >"$work/nohome.log" 2>&1
+grep -q "game.dat is kept in /" "$work/nohome.log" ||
+    fail "without HOME the game did not say where game.dat goes: $(cat "$work/nohome.log")"
 echo "$test_name: one game per save folder, hand-overs from elsewhere, side by side on another"
