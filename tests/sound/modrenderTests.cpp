@@ -1,5 +1,7 @@
 // modrenderTests.cpp — the modrender tool end to end: music and effects through the engine.
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -66,7 +68,11 @@ TEST(Modrender, AddsEffectsToTheMusicFromTheBlockOfTheirTime) {
 // The tool's exit status for `arguments`, output silenced.
 int modrender(const std::string& tool, const std::string& arguments) {
     const int status = std::system((tool + " " + arguments + " > /dev/null 2>&1").c_str());
+#ifdef _WIN32
+    return status;  // the program's own exit status
+#else
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
 }
 
 std::string modrenderTool() {
@@ -137,8 +143,11 @@ TEST(Modrender, RefusesWhatIsNotAModuleUnlessForced) {
     if (real == 0) std::printf("no reference modules at %s\n", mods.string().c_str());
 
     EXPECT_EQ(modrender(tool, "--help"), 0);
-    const int status = std::system((tool + " --help | grep -q -- --force").c_str());
-    EXPECT_EQ(status, 0) << "--help names --force";
+    const std::string help = ::testing::TempDir() + "help.txt";
+    ASSERT_EQ(std::system((tool + " --help > " + help).c_str()), 0);
+    const std::vector<uint8_t> helpText = readFile(help);
+    EXPECT_NE(std::string(helpText.begin(), helpText.end()).find("--force"), std::string::npos)
+        << "--help names --force";
 }
 
 }  // namespace
