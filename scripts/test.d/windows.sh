@@ -28,6 +28,8 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree=;mshtml="
 # No display for the tests; the window check sets its own.
 unset DISPLAY
+# A server left running for the old prefix (a run that was cut short) would outlive it unseen.
+[ -d "$WINEPREFIX" ] && { wineserver -k 2>/dev/null || true; }
 rm -rf "$WINEPREFIX"
 mkdir -p "$WINEPREFIX"
 wineserver -p
