@@ -1,4 +1,5 @@
-# lib.sh — what the desktop window tests share; sourced by smoke.sh, play.sh and name.sh.
+# lib.sh — what the desktop window tests share; sourced by the window tests (smoke.sh, play.sh,
+# name.sh, windowsWindow.sh and the others).
 #
 # The caller sets `work` (its output folder) before sourcing. Everything started here is killed
 # on exit, by its own process id.
@@ -150,4 +151,22 @@ window_until() {
     done
     echo "$test_name: $1: $n pixels differ from $3" >&2
     return 1
+}
+
+# The headless runner's pictures of the home menu and of the tutorial PLAY opens, as the window
+# tests compare them: $work/ref/home.png and $work/ref/tutorial.png, the save in $work/ref/save.
+# The arguments are the command that runs the headless runner (it gets the script's path last).
+reference_shots() {
+    mkdir -p "$work/ref/save"
+    cat >"$work/ref/script.sky" <<EOS
+save-dir $work/ref/save
+start
+frames 60
+shot $work/ref/home.png
+tap $play
+frames 320
+shot $work/ref/tutorial.png
+EOS
+    "$@" "$work/ref/script.sky" >"$work/ref/log" 2>&1 ||
+        fail "the headless runner could not make the reference pictures: $(cat "$work/ref/log")"
 }

@@ -26,17 +26,7 @@ mkdir -p "$work/save" "$work/ref/save"
 start_xvfb
 
 # ---- the same states on the headless runner
-cat >"$work/ref/script.sky" <<EOF
-save-dir $work/ref/save
-start
-frames 60
-shot $work/ref/home.png
-tap $play
-frames 320
-shot $work/ref/tutorial.png
-EOF
-"$headless" "$work/ref/script.sky" >"$work/ref/log" 2>&1 ||
-    fail "the headless runner could not make the reference pictures: $(cat "$work/ref/log")"
+reference_shots "$headless"
 
 # ---- a fresh start: home menu, then PLAY opens the tutorial
 start_game --save-dir "$work/save"

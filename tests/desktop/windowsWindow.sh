@@ -34,17 +34,7 @@ printf '#!/bin/sh\nexec wine "%s" "$@"\n' "$exe" >"$game"
 chmod +x "$game"
 
 # ---- the same states on the Windows headless runner
-cat >"$work/ref/script.sky" <<EOF
-save-dir $work/ref/save
-start
-frames 60
-shot $work/ref/home.png
-tap $play
-frames 320
-shot $work/ref/tutorial.png
-EOF
-wine "$headless_exe" "$work/ref/script.sky" >"$work/ref/log" 2>&1 ||
-    fail "the headless runner could not make the reference pictures: $(cat "$work/ref/log")"
+reference_shots wine "$headless_exe"
 
 # The application data folder of this prefix's user, and no game.dat in it yet.
 appdata=$(find "$WINEPREFIX/drive_c/users" -maxdepth 3 -path '*/AppData/Roaming' -type d | head -n 1)
@@ -86,6 +76,8 @@ export LC_ALL=C.UTF-8
 mkdir -p "$unicode"
 echo "cut short" >"$unicode/game.dat.4242.abc.tmp"
 start_game --save-dir "$unicode"
+# The home menu first: start-up (which makes game.dat) runs on the first frame, not before.
+window_shows home-unicode "$work/ref/home.png" || fail "the home menu differs with --save-dir"
 "$xwin" close "$win" || fail "could not ask the window to close"
 wait_end "$game_pid" 150 || fail "the game did not end after the close request"
 game_pid=""
