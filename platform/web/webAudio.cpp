@@ -4,7 +4,9 @@
 // them to an AudioWorklet (or a ScriptProcessor where worklets are missing) running at the
 // block's own sample rate when the browser allows it, resampled otherwise. When the worklet has
 // played a block to its end it says so, and skyAudioDone hands the block back through the
-// callback, on the page's main thread, in the order the blocks were written.
+// callback, on the page's main thread, in the order the blocks were written. After a second of
+// nothing but silence the page suspends its audio context and hands silent blocks back on a
+// clock at the pace of playing them, so a quiet game costs the browser no audio work.
 //
 // Browsers start audio only after a user gesture. Until the first tap or key the device is open
 // but silent: written blocks wait in the page's queue, none comes back, and the engine simply

@@ -142,21 +142,84 @@ var skyWeb = (function () {
   }
 
   // ---- the wave-out device
+  //
+  // Every block written is handed back in the order written, once played. Normally the audio
+  // node plays it and says so. A running audio context costs the browser several per cent of a
+  // core even when all it plays is silence, so once the game has written nothing but silence for
+  // a while (sound off, a quiet screen) the context is suspended and silent blocks are "played"
+  // by a clock instead: each one comes back when it would have ended had it been played, so the
+  // game's blocks circulate at the same pace. The first block with sound resumes the context and
+  // reaches the node when the silence before it has run out, so no sound is moved in time.
+
+  var kRestAfterMs = 1000;  // silence written in a row before the context is suspended
 
   var AudioContextClass = window.AudioContext || window.webkitAudioContext;
   var audio = {
     open: false,
     rate: 11025,
     context: null,
-    sink: null,      // {kind, send(message), stop()} once the audio node exists
-    pending: [],     // messages written before the node exists
-    played: 0,       // blocks the node reported as played
+    sink: null,       // {kind, send(message), stop()} once the audio node exists
+    pending: [],      // messages written before the node exists
+    played: 0,        // blocks the node reported as played
+    rested: 0,        // silent blocks handed back by the clock
+    // Blocks written and not handed back yet, oldest first: {id, clocked (played by the clock),
+    // done, timer (the clock's)}.
+    written: [],
+    held: [],         // messages for the node waiting for clocked silence to run out
+    heldTimer: 0,
+    writtenEnd: 0,    // performance.now() at which the last written block is due to end
+    silentMs: 0,      // silence written in a row
+    resting: false,   // the context is suspended while only silence is written
   };
+
+  function gestured() {
+    return navigator.userActivation === undefined || navigator.userActivation.hasBeenActive;
+  }
+
+  // Runs the context when it has something to play and may: after a gesture, in a visible page,
+  // and not resting.
+  function updateContext() {
+    var context = audio.context;
+    if (!context || ended) return;
+    var state = context.state;
+    if (state == 'closed') return;
+    if (audio.resting || document.hidden) {
+      if (state == 'running') context.suspend();
+    } else if (state != 'running' && gestured()) {
+      // 'suspended' by the browser's policy or by us, 'interrupted' by a phone call (iOS).
+      context.resume();
+    }
+  }
+
+  // Hands back, in order, the blocks at the front that are done.
+  function handBackDone() {
+    while (audio.written.length && audio.written[0].done) {
+      var block = audio.written.shift();
+      if (!ended && audio.open) Module['_skyAudioDone'](block.id);
+    }
+    // Nothing left for the node to play and only silence written lately: rest.
+    if (!audio.resting && audio.silentMs >= kRestAfterMs && audio.written.every(function (b) {
+      return b.clocked;
+    })) {
+      audio.resting = true;
+      updateContext();
+    }
+  }
+
+  function blockDone(id) {
+    for (var i = 0; i < audio.written.length; i++) {
+      if (audio.written[i].id == id) {
+        audio.written[i].done = true;
+        break;
+      }
+    }
+    handBackDone();
+  }
 
   function blocksPlayed(ids) {
     for (var i = 0; i < ids.length; i++) {
       audio.played++;
-      if (!ended && audio.open) Module['_skyAudioDone'](ids[i]);
+      blockDone(ids[i]);
     }
   }
 
@@ -235,9 +298,7 @@ var skyWeb = (function () {
   function audioGesture() {
     if (!audio.open || ended) return;
     if (!audio.context) createContext();
-    // 'suspended' by the browser's policy or a hidden page, 'interrupted' by a phone call (iOS).
-    var state = audio.context.state;
-    if (state != 'running' && state != 'closed' && !document.hidden) audio.context.resume();
+    updateContext();
   }
 
   function audioOpen(rate, channels, bits) {
@@ -251,7 +312,8 @@ var skyWeb = (function () {
     return true;
   }
 
-  // Converts `frames` whole frames at `ptr` to interleaved stereo floats with the device volume.
+  // Converts `frames` whole frames at `ptr` to interleaved stereo floats with the device volume,
+  // and sends them to the node or, in a rest, to the clock.
   function audioWrite(id, ptr, frames, gain) {
     var out = new Float32Array(frames * 2);
     var ch = audio.channels;
@@ -271,19 +333,68 @@ var skyWeb = (function () {
         out[2 * i + 1] = ch == 2 ? (HEAPU8[ptr + i * 2 + 1] - 128) * (gain / 128) : l;
       }
     }
+    var silent = true;
+    for (i = 0; i < out.length && silent; i++) silent = out[i] == 0;
+    var ms = (frames * 1000) / audio.rate;
+    var now = performance.now();
+    var start = Math.max(now, audio.writtenEnd);
+    audio.writtenEnd = start + ms;
+    audio.silentMs = silent ? audio.silentMs + ms : 0;
     var message = { type: 'block', id: id, samples: out };
-    if (audio.sink) audio.sink.send(message);
-    else audio.pending.push(message);
+    var block = { id: id, clocked: false, done: false, timer: 0 };
+    audio.written.push(block);
+
+    if (!audio.sink) {
+      // No gesture yet: the block waits for the node, as every block before it.
+      audio.pending.push(message);
+    } else if (silent && audio.silentMs >= kRestAfterMs) {
+      block.clocked = true;
+      block.timer = setTimeout(function () {
+        audio.rested++;
+        blockDone(id);
+      }, audio.writtenEnd - now);
+      handBackDone();  // may begin the rest
+    } else {
+      var wasResting = audio.resting;
+      audio.resting = false;
+      if (wasResting) updateContext();
+      // After clocked silence the node gets this block when that silence has run out; blocks
+      // written meanwhile wait behind it.
+      var previous = audio.written[audio.written.length - 2];
+      if (audio.held.length) {
+        audio.held.push(message);
+      } else if (previous && previous.clocked && !previous.done && start > now) {
+        audio.held.push(message);
+        audio.heldTimer = setTimeout(sendHeld, start - now);
+      } else {
+        audio.sink.send(message);
+      }
+    }
+  }
+
+  function sendHeld() {
+    var held = audio.held;
+    audio.held = [];
+    audio.heldTimer = 0;
+    for (var i = 0; i < held.length; i++) audio.sink.send(held[i]);
   }
 
   function audioReset() {
     audio.pending = [];
+    audio.written.forEach(function (b) { if (b.timer) clearTimeout(b.timer); });
+    audio.written = [];
+    if (audio.heldTimer) clearTimeout(audio.heldTimer);
+    audio.heldTimer = 0;
+    audio.held = [];
+    audio.writtenEnd = 0;
     if (audio.sink) audio.sink.send({ type: 'reset' });
   }
 
   function audioClose() {
     audioReset();
     audio.open = false;
+    audio.resting = false;
+    audio.silentMs = 0;
     if (audio.sink) audio.sink.stop();
     audio.sink = null;
     if (audio.context) audio.context.close();
@@ -294,11 +405,7 @@ var skyWeb = (function () {
     window.addEventListener(type, audioGesture, true);
   });
   // A hidden page stops its audio; the game pauses its music anyway and effects are not missed.
-  document.addEventListener('visibilitychange', function () {
-    if (!audio.context || ended) return;
-    if (document.hidden) audio.context.suspend();
-    else if (navigator.userActivation === undefined || navigator.userActivation.hasBeenActive) audio.context.resume();
-  });
+  document.addEventListener('visibilitychange', updateContext);
 
   return {
     showFrame: showFrame,
@@ -328,6 +435,8 @@ var skyWeb = (function () {
           sampleRate: audio.context ? audio.context.sampleRate : 0,
           sink: audio.sink ? audio.sink.kind : 'none',
           played: audio.played,
+          rested: audio.rested,
+          resting: audio.resting,
         },
       };
     },

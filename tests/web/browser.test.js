@@ -388,6 +388,40 @@ test('on a phone: menu, tutorial, board, a record, all of it kept across a reloa
       'the tower shows on the canvas');
   });
 
+  await t.test('with the sound off the audio context rests, the blocks keep their pace, and the music wakes it', async () => {
+    const kSound = [177, 310];
+    await game.tap(kSound);
+    await game.until((s) => s.soundOn == 0, 'the sound off');
+    await game.page.waitForFunction(() => {
+      const a = Module.skyWeb.state().audio;
+      return a.resting && a.context == 'suspended';
+    }, null, { timeout: 10000 });
+    // Resting, the silent blocks still come back one by one at the pace of playing them.
+    const before = await game.dump();
+    const restedBefore = (await game.runtime()).audio.rested;
+    await game.page.waitForTimeout(2000);
+    const after = await game.dump();
+    const played = after.sound.blocksPlayed - before.sound.blocksPlayed;
+    assert.ok(played >= 16 && played <= 23, `${played} blocks of 0.1 s in 2 s`);
+    assert.equal(after.web.blocksWritten, after.web.blocksReturned + after.web.blocksQueued);
+    assert.ok(after.web.blocksQueued <= 2);
+    const runtime = await game.runtime();
+    assert.equal(runtime.audio.context, 'suspended');
+    assert.ok(runtime.audio.rested - restedBefore >= played - 2);
+    // The music is sound: the context runs again and the node plays it.
+    await game.tap(kSound);
+    await game.until((s) => s.soundOn == 1 && s.sound.musicPlaying == 1, 'the music');
+    await game.page.waitForFunction(() => {
+      const a = Module.skyWeb.state().audio;
+      return !a.resting && a.context == 'running';
+    }, null, { timeout: 10000 });
+    const nodePlayed = runtime.audio.played;
+    await game.page.waitForFunction((n) => Module.skyWeb.state().audio.played >= n + 5, nodePlayed,
+      { timeout: 10000 });
+    const end = await game.dump();
+    assert.equal(end.web.blocksWritten, end.web.blocksReturned + end.web.blocksQueued);
+  });
+
   let record;
   await t.test('solving the level sets a record under a typed name', async () => {
     let d = await solveBoard(game);
