@@ -4,8 +4,9 @@
 // The game redraws and presents every 16 ms by design, also when nothing moves. The frame memory
 // it draws into is therefore a copy kept here: endDraw compares it with the frame shown last and
 // uploads and presents only a changed one. The loop sleeps in SDL_WaitEventTimeout until the next
-// event or the next due timer, with no timer thread and no event per tick, so between frames
-// the process costs nothing; together this keeps an idle menu nearly free.
+// event or the next due timer, with no timer thread and no event per tick, and while the picture
+// stands still it runs the frame ticks a few at a time (see the timers below); together this
+// keeps an idle menu nearly free.
 //
 // Everything here runs on the game thread except requestRaise (the single-instance listener),
 // which only pushes an SDL event; the message loop turns it into a call on the game thread, so
@@ -42,7 +43,21 @@ constexpr Uint32 kSdlSubsystems = SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVE
 // - A game thread that falls behind gets one late tick, not a burst of them: the next tick is
 //   due a period after the last one was due, or a period from now when that has passed already.
 // - Ticks run on the game thread, in the order they fell due.
+//
+// At rest (kRestAfterFrames presented frames in a row showed nothing new, with no event and no
+// callback timer among them) the window timers' ticks (the frame timer's) are run a few at a
+// time: the loop sleeps until kRestWakeMs after the last wake, or until a callback timer is due
+// if that is sooner, and then runs every tick it slept past, in due order. The ticks are the same
+// in number and order; only a picture that changes by itself at rest may show up to kRestWakeMs
+// later. Any event ends the rest, so a click shows at once. A callback timer wakes the loop on
+// time, and the frames just after it are woken for one by one: the level clock's second shows
+// at once, and the rest goes on when the picture it changed stands still again.
 constexpr int kTimerSlots = 16;
+constexpr int kRestAfterFrames = 8;
+constexpr Uint64 kRestWakeMs = 64;
+// A window timer further behind than this when the loop wakes from a rest gets one tick, as
+// after a stall (a suspended machine): ticks are caught up only for the sleep of a rest.
+constexpr Uint64 kMaxCatchUpMs = 100;
 
 struct TimerSlot {
     bool used = false;
@@ -50,57 +65,107 @@ struct TimerSlot {
     platform::TimerCallback callback = nullptr;
     Uint64 periodMs = 1;
     Uint64 due = 0;        // SDL_GetTicks64 time of the next tick
-    uint32_t serial = 0;   // changes with every set, so a tick can tell a re-set slot
 };
 TimerSlot timerSlots[kTimerSlots];
-uint32_t lastSerial = 0;
+int unchangedFrames = 0;  // presented frames in a row equal to the window's, since an event
+bool callbackRan = false;  // a callback timer ran since the last presented frame
+bool restingWait = false;  // the loop slept through window timers' ticks since timers last ran
 
 std::atomic<Uint32> raiseEventType{0};
 
-// Milliseconds until the earliest timer is due (0 when one is due already), -1 with no timer.
+bool resting() {
+    return unchangedFrames >= kRestAfterFrames;
+}
+
+// Ends a rest: the frames after an event or a change nothing explains are woken for one by one.
+void endRest() {
+    unchangedFrames = 0;
+    callbackRan = false;
+}
+
+// The frames after a callback timer, and after the change it made, are woken for one by one
+// until kSettleFrames of them show nothing new.
+constexpr int kSettleFrames = 2;
+void settleAfterCallback() {
+    unchangedFrames = std::min(unchangedFrames, kRestAfterFrames - kSettleFrames);
+}
+
+// Counts a presented frame: the same picture as the window's, or a new one.
+void countFrame(bool changed) {
+    const bool afterCallback = callbackRan;
+    callbackRan = false;
+    if (!changed) {
+        ++unchangedFrames;
+    } else if (afterCallback) {
+        unchangedFrames = kRestAfterFrames - kSettleFrames;
+    } else {
+        endRest();
+    }
+}
+
+// Milliseconds until the loop should wake for its timers (0 when one is due already), -1 with
+// no timer. At rest the window timers' ticks wait for one another (see above).
 int msUntilNextTimer() {
     const Uint64 now = SDL_GetTicks64();
     Uint64 earliest = 0;
+    Uint64 callbackDue = 0;
     bool any = false;
+    bool anyCallback = false;
     for (const TimerSlot& s : timerSlots) {
         if (!s.used) continue;
         if (!any || s.due < earliest) earliest = s.due;
         any = true;
+        if (s.callback != nullptr && (!anyCallback || s.due < callbackDue)) callbackDue = s.due;
+        anyCallback = anyCallback || s.callback != nullptr;
     }
     if (!any) return -1;
-    return earliest <= now ? 0 : static_cast<int>(std::min<Uint64>(earliest - now, 0x7FFFFFFF));
+    Uint64 wakeAt = earliest;
+    if (resting() && earliest > now) {
+        // Kept until the timers run, also when an event ends the sleep first.
+        restingWait = true;
+        wakeAt = now + kRestWakeMs;
+        if (anyCallback) wakeAt = std::min(wakeAt, callbackDue);
+        wakeAt = std::max(wakeAt, earliest);
+    }
+    return wakeAt <= now ? 0 : static_cast<int>(std::min<Uint64>(wakeAt - now, 0x7FFFFFFF));
 }
 
 void deliver(const platform::Event& e);
 bool quitPosted();
 
-// Runs each timer that is due now, earliest first, once; stops when a tick ends the loop.
+// Runs the timers that are due now, earliest first: each once, except that a window timer slept
+// past in a rest runs every tick it missed (within kMaxCatchUpMs). Stops when a tick ends the
+// loop.
 void runDueTimers() {
-    struct Due {
-        Uint64 due;
-        int slot;
-        uint32_t serial;
-    };
     const Uint64 now = SDL_GetTicks64();
-    Due due[kTimerSlots];
-    int count = 0;
-    for (int i = 0; i < kTimerSlots; ++i) {
-        const TimerSlot& s = timerSlots[i];
-        if (s.used && s.due <= now) due[count++] = Due{s.due, i, s.serial};
-    }
-    std::stable_sort(due, due + count, [](const Due& a, const Due& b) { return a.due < b.due; });
-    for (int k = 0; k < count && !quitPosted(); ++k) {
-        TimerSlot& s = timerSlots[due[k].slot];
-        // An earlier tick of this round may have killed or re-set it.
-        if (!s.used || s.serial != due[k].serial) continue;
+    const bool catchUp = restingWait;
+    restingWait = false;
+    bool ran[kTimerSlots] = {};
+    while (!quitPosted()) {
+        int next = -1;
+        for (int i = 0; i < kTimerSlots; ++i) {
+            const TimerSlot& s = timerSlots[i];
+            if (!s.used || s.due > now) continue;
+            // Once a round, unless it is a window timer catching up on a rest.
+            if (ran[i] && !(catchUp && s.callback == nullptr)) continue;
+            if (next < 0 || s.due < timerSlots[next].due) next = i;
+        }
+        if (next < 0) break;
+        TimerSlot& s = timerSlots[next];
+        ran[next] = true;
         s.due += s.periodMs;
-        if (s.due <= now) s.due = now + s.periodMs;
+        const bool caughtUp = catchUp && s.callback == nullptr && now - s.due < kMaxCatchUpMs;
+        if (s.due <= now && !caughtUp) s.due = now + s.periodMs;
+        const int id = s.id;
         if (s.callback != nullptr) {
-            s.callback(s.id);
+            // It may change what is shown (the level clock): the next frames come on time.
+            settleAfterCallback();
+            callbackRan = true;
+            s.callback(id);
         } else {
             platform::Event e;
             e.type = platform::EventType::Timer;
-            e.id = s.id;
+            e.id = id;
             deliver(e);
         }
     }
@@ -409,6 +474,7 @@ void onRaise() {
 }
 
 void dispatch(const SDL_Event& ev) {
+    endRest();
     switch (ev.type) {
         case SDL_QUIT:
             closeRequested();
@@ -465,6 +531,8 @@ void shutdown() {
     // A start from now on finds no instance and runs; this one is ending.
     sdlbackend::releaseInstance();
     for (TimerSlot& slot : timerSlots) slot = TimerSlot{};
+    endRest();
+    restingWait = false;
     if (SDL_WasInit(kSdlSubsystems) != 0) SDL_QuitSubSystem(kSdlSubsystems);
 }
 
@@ -564,13 +632,11 @@ void setTimer(int id, int periodMs, TimerCallback callback) {
         if (slot == nullptr && !s.used) slot = &s;
     }
     if (slot == nullptr) return;  // more timers than slots: the game has three
-    lastSerial = lastSerial + 1 == 0 ? 1 : lastSerial + 1;
     slot->used = true;
     slot->id = id;
     slot->callback = callback;
     slot->periodMs = static_cast<Uint64>(std::max(1, periodMs));
     slot->due = SDL_GetTicks64() + slot->periodMs;  // (re)starts the period from now
-    slot->serial = lastSerial;
 }
 
 void killTimer(int id) {
@@ -684,7 +750,9 @@ void endDraw() {
     if (!b.drawing) return;
     b.drawing = false;
     ++b.frames.presented;
-    if (b.shown == b.frame) return;  // the window shows this picture already
+    const bool changed = b.shown != b.frame;
+    countFrame(changed);
+    if (!changed) return;  // the window shows this picture already
     if (SDL_UpdateTexture(b.texture, nullptr, b.frame.data(), b.pitch) != 0) return;
     b.shown = b.frame;
     ++b.frames.uploaded;

@@ -26,9 +26,11 @@ constexpr int kGuardTimer = 999;
 std::vector<Event> seen;
 bool guardFired = false;
 bool quitOnTimerEvent = false;
+void (*onTimerEvent)(int id) = nullptr;
 
 bool recordingProc(const Event& e) {
     seen.push_back(e);
+    if (e.type == EventType::Timer && onTimerEvent != nullptr) onTimerEvent(e.id);
     if (e.type == EventType::Close) return false;  // the default handling destroys the window
     if (e.type == EventType::Destroy) platform::postQuit(0);
     if (e.type == EventType::Timer && quitOnTimerEvent) platform::postQuit(0);
@@ -60,6 +62,7 @@ protected:
         seen.clear();
         guardFired = false;
         quitOnTimerEvent = false;
+        onTimerEvent = nullptr;
         desktop::configure(options);
         ASSERT_TRUE(platform::createWindow("Skytally v1.0", recordingProc));
         ASSERT_NE(sdlbackend::window(), nullptr);
@@ -351,6 +354,61 @@ TEST_F(SdlBackend, TicksComeInTheOrderTheyFellDueAndKeepTheirPeriod) {
     // Due at 100, 150, 200, 300, 300, 400, 450 ms: at 300 the one set first goes first.
     const std::vector<int> expected = {31, 32, 31, 31, 32, 31, 32};
     EXPECT_EQ(order, expected);
+}
+
+// A frame timer whose frames all show the same picture: after a few frames the loop rests and
+// the frame ticks come a few at a time, yet none is lost and none passes a callback timer.
+struct Tick {
+    int id;
+    Uint64 at;
+};
+std::vector<Tick> ticks;
+std::size_t frameTicks = 0;
+void drawSameFrame(int id) {
+    ++frameTicks;
+    ticks.push_back(Tick{id, SDL_GetTicks64()});
+    uint8_t* frame = platform::beginDraw();
+    if (frame != nullptr) {
+        std::memset(frame, 0x5A, static_cast<std::size_t>(platform::displayProperties().rowStep) * 320);
+        platform::endDraw();
+    }
+    if (frameTicks == 64) platform::postQuit(0);
+}
+void recordCallback(int id) {
+    ticks.push_back(Tick{id, SDL_GetTicks64()});
+}
+
+TEST_F(SdlBackend, AtRestFrameTicksComeAFewAtATimeButNoneIsLostOrPassesACallbackTimer) {
+    ASSERT_TRUE(platform::openDisplay());
+    ticks.clear();
+    frameTicks = 0;
+    onTimerEvent = drawSameFrame;
+    const Uint64 start = SDL_GetTicks64();
+    platform::setTimer(1, 16, nullptr);
+    platform::setTimer(2, 300, recordCallback);
+    ASSERT_TRUE(runLoop());
+    platform::killTimer(1);
+    platform::killTimer(2);
+    platform::closeDisplay();
+
+    std::vector<Uint64> frames;
+    std::vector<std::size_t> callbacksAt;  // frame ticks before each callback tick
+    for (const Tick& t : ticks) {
+        if (t.id == 1) frames.push_back(t.at - start);
+        if (t.id == 2) callbacksAt.push_back(frames.size());
+    }
+    ASSERT_EQ(frames.size(), 64u);
+    // Every tick of 64 periods ran, and the last not much later than it fell due.
+    EXPECT_GE(frames.back(), 64u * 16u);
+    EXPECT_LE(frames.back(), 64u * 16u + 80u);
+    // Fewer wakes than ticks: most ticks share their wake with others.
+    std::size_t wakes = 1;
+    for (std::size_t i = 1; i < frames.size(); ++i) wakes += frames[i] - frames[i - 1] > 2 ? 1 : 0;
+    EXPECT_LE(wakes, frames.size() / 2) << "frame ticks at rest";
+    // The callback at 300, 600, 900 ms runs after the frame ticks due before it (18, 37, 56) and
+    // before those due after it.
+    const std::vector<std::size_t> expected = {18, 37, 56};
+    EXPECT_EQ(callbacksAt, expected);
 }
 
 // ---------------------------------------------------------------- display
