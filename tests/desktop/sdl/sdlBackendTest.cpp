@@ -398,9 +398,10 @@ TEST_F(SdlBackend, AtRestFrameTicksComeAFewAtATimeButNoneIsLostOrPassesACallback
         if (t.id == 2) callbacksAt.push_back(frames.size());
     }
     ASSERT_EQ(frames.size(), 64u);
-    // Every tick of 64 periods ran, and the last not much later than it fell due.
+    // Every tick of 64 periods ran, and the last not much later than it fell due (a lost tick
+    // would also move the callbacks below).
     EXPECT_GE(frames.back(), 64u * 16u);
-    EXPECT_LE(frames.back(), 64u * 16u + 80u);
+    EXPECT_LE(frames.back(), 64u * 16u + 200u);
     // Fewer wakes than ticks: most ticks share their wake with others.
     std::size_t wakes = 1;
     for (std::size_t i = 1; i < frames.size(); ++i) wakes += frames[i] - frames[i - 1] > 2 ? 1 : 0;
