@@ -1,20 +1,25 @@
 // webRest.js — what the browser game costs while nothing happens, against an empty tab.
 //
-//   node bench/rest/webRest.js SITE_DIR [SECONDS]
+//   node bench/rest/webRest.js SITE_DIR [SECONDS [WINDOWS]]
 //
-// Three headless Chromium browsers run side by side over the same stretch of time (15 s by
-// default): one with an empty tab, one with the game at rest on the home menu, one with the game
-// on a board (its clock ticking, sound off so the measured cost is the page's, not the mixer's).
-// Each browser's CPU time is the sum over its whole process tree (browser, renderer, GPU and
-// utility processes, read from /proc), so the browser's own idle cost is in the empty tab's
-// figure too. Prints one line a case:
+// Headless Chromium browsers run side by side over the same stretches of time: one with an empty
+// tab, one with the game at rest on the home menu (its music playing), one on the home menu with
+// the sound off, one on a board (its clock ticking, sound off), and one with an empty page that
+// runs a Web Audio context and nothing else: what any page playing sound pays the browser. Each
+// browser's CPU time is the sum over its whole process tree (browser, renderer, GPU and utility
+// processes, read from /proc), so the browser's own idle cost is in the empty tab's figure too.
 //
-//   web home-menu ratio 2.1
+// The empty tab's own cost comes in bursts (a few tenths of a per cent of a core on average), so
+// one short stretch can make any ratio look good or bad: WINDOWS stretches of SECONDS each
+// (default 4 of 15 s) are measured one after the other, and the ratios are given over all of
+// them, then stretch by stretch. Prints first:
+//
+//   web home-menu ratio 2.1 (music playing), 1.4 (sound off)
 //   web board ratio 2.9
 //
-// followed by the raw figures. With SKY_REST_NO_AUDIO=1 the pages get no Web Audio, which shows
-// how much of the cost is the sound's (the game's music plays on the home menu). Needs playwright-core (tests/web's npm package) and Chromium
-// (SKY_CHROMIUM, default /usr/bin/chromium).
+// followed by the figures behind them. With SKY_REST_NO_AUDIO=1 the pages get no Web Audio.
+// Needs playwright-core (tests/web's npm package) and Chromium (SKY_CHROMIUM, default
+// /usr/bin/chromium).
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -31,7 +36,7 @@ const kPageTap = [120, 150];
 
 function usage(message) {
   console.error(message);
-  console.error('usage: node bench/rest/webRest.js SITE_DIR [SECONDS]');
+  console.error('usage: node bench/rest/webRest.js SITE_DIR [SECONDS [WINDOWS]]');
   process.exit(2);
 }
 
@@ -150,11 +155,64 @@ async function gamePage(browser, url) {
   return page;
 }
 
+// The board, through the tutorial's pages, then a tap on SOUND: the sound off.
+async function boardWithoutSound(page) {
+  await tap(page, kPlay);
+  for (let taps = 0; ; taps++) {
+    const d = await dump(page);
+    if (d && d.screen == 'Board') break;
+    if (taps > 80) throw new Error('webRest: the board did not come');
+    await tap(page, kPageTap);
+    await page.waitForTimeout(60);
+  }
+  await page.waitForTimeout(300);
+  await tap(page, kSound);
+  await until(page, (d) => d.soundOn == 0, 'the sound off');
+}
+
+// The cases, each in a browser of its own: how to bring it about, and the screen it must still
+// show at the end.
+const kCases = [
+  { name: 'empty tab', setUp: async (browser) => {
+    const page = await browser.newPage({ viewport: { width: 1280, height: 800 } });
+    await page.goto('about:blank');
+    return page;
+  } },
+  { name: 'home menu, music', screen: 'HomeMenu', setUp: async (browser, url) => {
+    const page = await gamePage(browser, url);
+    await tap(page, kPageTap);  // a gesture: the audio starts
+    return page;
+  } },
+  { name: 'home menu, sound off', screen: 'HomeMenu', setUp: async (browser, url) => {
+    const page = await gamePage(browser, url);
+    await boardWithoutSound(page);
+    await page.keyboard.press('Escape');  // on the board any key goes home
+    await until(page, (d) => d.screen == 'HomeMenu', 'the home menu again');
+    return page;
+  } },
+  { name: 'board, sound off', screen: 'Board', setUp: async (browser, url) => {
+    const page = await gamePage(browser, url);
+    await boardWithoutSound(page);
+    return page;
+  } },
+  { name: 'page with audio only', setUp: async (browser, url) => {
+    const page = await browser.newPage({ viewport: { width: 1280, height: 800 } });
+    await page.goto(url + 'manifest.webmanifest');  // same origin as the game, nothing running
+    await page.evaluate(() => {
+      window.restAudio = new AudioContext();
+      return window.restAudio.resume();
+    });
+    return page;
+  } },
+];
+
 async function main() {
   const site = process.argv[2];
   const seconds = Number(process.argv[3] || 15);
+  const windows = Number(process.argv[4] || 4);
   if (!site || !fs.existsSync(path.join(site, 'index.html'))) usage(`webRest: no page in ${site}`);
   if (!(seconds > 0)) usage('webRest: SECONDS must be a positive number');
+  if (!(windows >= 1 && Number.isInteger(windows))) usage('webRest: WINDOWS must be a whole number from 1');
   if (!fs.existsSync(kChromium)) usage(`webRest: no Chromium at ${kChromium}`);
 
   let server;
@@ -163,48 +221,48 @@ async function main() {
   });
   const browsers = [];
   try {
-    const empty = await launch();
-    const home = await launch();
-    const board = await launch();
-    browsers.push(empty, home, board);
-
-    const emptyPage = await empty.browser.newPage({ viewport: { width: 1280, height: 800 } });
-    await emptyPage.goto('about:blank');
-    const homePage = await gamePage(home.browser, url);
-    // The board, through the tutorial's pages, then a tap on SOUND: sound off, so the figure is
-    // the page's and not the mixer's.
-    const boardPage = await gamePage(board.browser, url);
-    await tap(boardPage, kPlay);
-    for (let taps = 0; ; taps++) {
-      const d = await dump(boardPage);
-      if (d && d.screen == 'Board') break;
-      if (taps > 80) throw new Error('webRest: the board did not come');
-      await tap(boardPage, kPageTap);
-      await boardPage.waitForTimeout(60);
+    const pages = [];
+    for (const c of kCases) {
+      const b = await launch();
+      browsers.push(b);
+      pages.push(await c.setUp(b.browser, url));
     }
-    await boardPage.waitForTimeout(300);
-    await tap(boardPage, kSound);
-    await until(boardPage, (d) => d.soundOn == 0, 'the sound off');
     // Let the start-up work (the save, the first frames) settle before measuring.
     await new Promise((r) => setTimeout(r, 2000));
 
-    const before = browsers.map((b) => cpuSeconds(b.pid));
-    await new Promise((r) => setTimeout(r, seconds * 1000));
-    const after = browsers.map((b) => cpuSeconds(b.pid));
-    const cost = browsers.map((b, i) => used(before[i], after[i]));
-    const boardState = await dump(boardPage);
-    const audio = await Promise.all([homePage, boardPage].map((p) => p.evaluate(() => Module.skyWeb.state().audio.context)));
-    if (!boardState || boardState.screen != 'Board') throw new Error('webRest: the board page left the board');
+    const start = browsers.map((b) => cpuSeconds(b.pid));
+    const perWindow = [];
+    let before = start;
+    for (let w = 0; w < windows; w++) {
+      await new Promise((r) => setTimeout(r, seconds * 1000));
+      const after = browsers.map((b) => cpuSeconds(b.pid));
+      perWindow.push(browsers.map((b, i) => used(before[i], after[i])));
+      before = after;
+    }
+    const end = before;
+    const total = browsers.map((b, i) => used(start[i], end[i]));
+    for (let i = 0; i < kCases.length; i++) {
+      if (!kCases[i].screen) continue;
+      const d = await dump(pages[i]);
+      if (!d || d.screen != kCases[i].screen) throw new Error(`webRest: the ${kCases[i].name} page left its screen`);
+    }
+    const audio = await Promise.all(pages.map((p, i) => (kCases[i].screen
+      ? p.evaluate(() => Module.skyWeb.state().audio.context) : Promise.resolve(null))));
 
-    const ratio = (x) => (cost[0] > 0 ? (x / cost[0]).toFixed(2) : 'inf');
-    console.log(`web home-menu ratio ${ratio(cost[1])}`);
-    console.log(`web board ratio ${ratio(cost[2])}`);
-    const percent = (x) => ((100 * x) / seconds).toFixed(2);
-    console.log(`  over ${seconds} s, % of one core: empty tab ${percent(cost[0])}, ` +
-      `home menu ${percent(cost[1])}, board ${percent(cost[2])} (whole browser process trees)`);
-    const names = ['empty tab', 'home menu', 'board'];
-    browsers.forEach((b, i) => console.log(`  ${names[i]}, CPU s by process: ${usedByType(before[i], after[i])}`));
-    console.log(`  audio context: home menu ${audio[0]}, board ${audio[1]}`);
+    const ratio = (cost, i) => (cost[0] > 0 ? (cost[i] / cost[0]).toFixed(2) : 'inf');
+    console.log(`web home-menu ratio ${ratio(total, 1)} (music playing), ${ratio(total, 2)} (sound off)`);
+    console.log(`web board ratio ${ratio(total, 3)}`);
+    const percent = (x, s) => ((100 * x) / s).toFixed(2);
+    const all = seconds * windows;
+    console.log(`  over ${windows} x ${seconds} s, % of one core (whole browser process trees): ` +
+      kCases.map((c, i) => `${c.name} ${percent(total[i], all)}`).join(', '));
+    console.log(`  a page running only an audio context: ${ratio(total, 4)} x the empty tab`);
+    perWindow.forEach((cost, w) => console.log(`  stretch ${w + 1}: ratios ` +
+      kCases.slice(1).map((c, i) => `${c.name} ${ratio(cost, i + 1)}`).join(', ') +
+      `; empty tab ${percent(cost[0], seconds)} %`));
+    browsers.forEach((b, i) => console.log(`  ${kCases[i].name}, CPU s by process: ${usedByType(start[i], end[i])}`));
+    console.log('  audio context: ' + kCases.map((c, i) => (audio[i] ? `${c.name} ${audio[i]}` : null))
+      .filter((x) => x).join(', '));
   } finally {
     for (const b of browsers) {
       await b.browser.close().catch(() => {});

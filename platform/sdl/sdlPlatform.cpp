@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/restFrames.h"
 #include "platform/sdl/desktop.h"
 #include "platform/sdl/sdlBackend.h"
 #include "resources/resources.h"
@@ -44,16 +45,13 @@ constexpr Uint32 kSdlSubsystems = SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVE
 //   due a period after the last one was due, or a period from now when that has passed already.
 // - Ticks run on the game thread, in the order they fell due.
 //
-// At rest (kRestAfterFrames presented frames in a row showed nothing new, with no event and no
-// callback timer among them) the window timers' ticks (the frame timer's) are run a few at a
-// time: the loop sleeps until kRestWakeMs after the last wake, or until a callback timer is due
-// if that is sooner, and then runs every tick it slept past, in due order. The ticks are the same
-// in number and order; only a picture that changes by itself at rest may show up to kRestWakeMs
-// later. Any event ends the rest, so a click shows at once. A callback timer wakes the loop on
-// time, and the frames just after it are woken for one by one: the level clock's second shows
-// at once, and the rest goes on when the picture it changed stands still again.
+// At rest (restFrames.h: the picture stands still, no event came) the window timers' ticks (the
+// frame timer's) are run a few at a time: the loop sleeps until kRestWakeMs after the last wake,
+// or until a callback timer is due if that is sooner, and then runs every tick it slept past, in
+// due order. The ticks are the same in number and order; only a picture that changes by itself
+// at rest may show up to kRestWakeMs later. Every event ends the rest, so a click shows at once;
+// a callback timer wakes the loop on time, so the level clock's second shows at once too.
 constexpr int kTimerSlots = 16;
-constexpr int kRestAfterFrames = 8;
 constexpr Uint64 kRestWakeMs = 64;
 // A window timer further behind than this when the loop wakes from a rest gets one tick, as
 // after a stall (a suspended machine): ticks are caught up only for the sleep of a rest.
@@ -67,41 +65,10 @@ struct TimerSlot {
     Uint64 due = 0;        // SDL_GetTicks64 time of the next tick
 };
 TimerSlot timerSlots[kTimerSlots];
-int unchangedFrames = 0;  // presented frames in a row equal to the window's, since an event
-bool callbackRan = false;  // a callback timer ran since the last presented frame
+platform::RestFrames rest;
 bool restingWait = false;  // the loop slept through window timers' ticks since timers last ran
 
 std::atomic<Uint32> raiseEventType{0};
-
-bool resting() {
-    return unchangedFrames >= kRestAfterFrames;
-}
-
-// Ends a rest: the frames after an event or a change nothing explains are woken for one by one.
-void endRest() {
-    unchangedFrames = 0;
-    callbackRan = false;
-}
-
-// The frames after a callback timer, and after the change it made, are woken for one by one
-// until kSettleFrames of them show nothing new.
-constexpr int kSettleFrames = 2;
-void settleAfterCallback() {
-    unchangedFrames = std::min(unchangedFrames, kRestAfterFrames - kSettleFrames);
-}
-
-// Counts a presented frame: the same picture as the window's, or a new one.
-void countFrame(bool changed) {
-    const bool afterCallback = callbackRan;
-    callbackRan = false;
-    if (!changed) {
-        ++unchangedFrames;
-    } else if (afterCallback) {
-        unchangedFrames = kRestAfterFrames - kSettleFrames;
-    } else {
-        endRest();
-    }
-}
 
 // Milliseconds until the loop should wake for its timers (0 when one is due already), -1 with
 // no timer. At rest the window timers' ticks wait for one another (see above).
@@ -120,7 +87,7 @@ int msUntilNextTimer() {
     }
     if (!any) return -1;
     Uint64 wakeAt = earliest;
-    if (resting() && earliest > now) {
+    if (rest.resting() && earliest > now) {
         // Kept until the timers run, also when an event ends the sleep first.
         restingWait = true;
         wakeAt = now + kRestWakeMs;
@@ -158,9 +125,7 @@ void runDueTimers() {
         if (s.due <= now && !caughtUp) s.due = now + s.periodMs;
         const int id = s.id;
         if (s.callback != nullptr) {
-            // It may change what is shown (the level clock): the next frames come on time.
-            settleAfterCallback();
-            callbackRan = true;
+            rest.callbackRan();  // it may change what is shown: the next frames come on time
             s.callback(id);
         } else {
             platform::Event e;
@@ -474,7 +439,7 @@ void onRaise() {
 }
 
 void dispatch(const SDL_Event& ev) {
-    endRest();
+    rest.input();
     switch (ev.type) {
         case SDL_QUIT:
             closeRequested();
@@ -531,7 +496,7 @@ void shutdown() {
     // A start from now on finds no instance and runs; this one is ending.
     sdlbackend::releaseInstance();
     for (TimerSlot& slot : timerSlots) slot = TimerSlot{};
-    endRest();
+    rest = platform::RestFrames{};
     restingWait = false;
     if (SDL_WasInit(kSdlSubsystems) != 0) SDL_QuitSubSystem(kSdlSubsystems);
 }
@@ -751,7 +716,7 @@ void endDraw() {
     b.drawing = false;
     ++b.frames.presented;
     const bool changed = b.shown != b.frame;
-    countFrame(changed);
+    rest.framePresented(changed);
     if (!changed) return;  // the window shows this picture already
     if (SDL_UpdateTexture(b.texture, nullptr, b.frame.data(), b.pitch) != 0) return;
     b.shown = b.frame;

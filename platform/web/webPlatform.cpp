@@ -12,13 +12,13 @@
 // it is converted from RGB565 to RGBA and drawn (the newest one only, however many were
 // presented since the last animation frame).
 //
-// At rest (kRestAfterFrames frames in a row showed nothing new, and no input came) the frame
-// ticks due before the next callback timer are run a few at a time, every kRestWakeMs, which
-// keeps an idle page nearly free. The ticks are the same in number and order on the virtual
-// clock; only a picture that changes by itself at rest (no input, no callback timer before it)
-// may reach the canvas up to kRestWakeMs later. Input and every callback timer end the rest:
-// the frames after them are woken for one by one again, so a tap or the level clock's second
-// shows at once.
+// At rest (restFrames.h: the picture stands still, no input came) the frame ticks due before
+// the next callback timer are run a few at a time, every kRestWakeMs, which keeps an idle page
+// nearly free. The ticks are the same in number and order on the virtual clock; only a picture
+// that changes by itself at rest (no input, no callback timer before it) may reach the canvas up
+// to kRestWakeMs later. Input ends the rest, and a wake never passes a callback timer, after
+// which the frames are woken for one by one until the picture stands still again, so a tap or
+// the level clock's second shows at once.
 //
 // Input arrives from the page's listeners (page.js) through skyInput and is delivered at once:
 // the page runs on one thread, so a DOM event never interrupts the game.
@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/restFrames.h"
 #include "platform/virtualClock/core.h"
 #include "platform/web/web.h"
 
@@ -42,10 +43,9 @@ constexpr int kHeight = 320;
 constexpr std::size_t kPixels = static_cast<std::size_t>(kWidth) * kHeight;
 // The save folder: an IndexedDB-backed folder, read back before main() runs (webRuntime.js).
 constexpr char kDataFolder[] = "/skytally/";
-// At rest after this many presented frames in a row equal to the canvas.
-constexpr int kRestAfterFrames = 8;
-// The wake interval at rest: four frame ticks (below kMaxWindowTimerLagMs, so none is dropped).
-constexpr double kRestWakeMs = 64.0;
+// The wake interval at rest: five frame ticks (with room below kMaxWindowTimerLagMs for a late
+// timeout, so none is dropped).
+constexpr double kRestWakeMs = 80.0;
 
 struct State {
     uint32_t clockBase = 0;    // tickCount at virtual time 0
@@ -58,7 +58,7 @@ struct State {
     bool canvasBlank = true;   // nothing drawn on the canvas yet
     bool waiting = false;      // `frame` holds a new picture for the next animation frame
     bool finished = false;
-    int unchangedFrames = 0;   // presented frames in a row equal to the canvas since input
+    platform::RestFrames rest;  // whether the frame ticks may wait for one another
     int shown = 0;
     int skipped = 0;
     int wakes = 0;
@@ -163,7 +163,7 @@ void schedule() {
         const auto due = timers.nextDue();
         if (!due) return;
         double wakeAt = static_cast<double>(*due);
-        if (s.unchangedFrames >= kRestAfterFrames) {
+        if (s.rest.resting()) {
             // At rest: the frame ticks wait a while, but not past a callback timer.
             wakeAt = static_cast<double>(timers.now()) + kRestWakeMs;
             const auto callback = timers.nextDue(true);
@@ -187,7 +187,7 @@ void wake(void*) {
         // after it are woken for one by one.
         const auto callback = vclock::core().timers.nextDue(true);
         moveClock();
-        if (callback && vclock::core().timers.now() >= *callback) s.unchangedFrames = 0;
+        if (callback && vclock::core().timers.now() >= *callback) s.rest.callbackRan();
     }
     if (vclock::core().quit) {
         finish();
@@ -238,7 +238,7 @@ EMSCRIPTEN_KEEPALIVE void skyInput(int type, int x, int y, int key) {
     }
     vclock::deliver(e);
     // The event may change the picture, start a timer, or end the game.
-    s.unchangedFrames = 0;
+    s.rest.input();
     schedule();
 }
 
@@ -305,10 +305,10 @@ void endDraw() {
         // The canvas shows this picture already (a newer one that waited is dropped with it).
         s.waiting = false;
         ++s.skipped;
-        ++s.unchangedFrames;
+        s.rest.framePresented(false);
         return;
     }
-    s.unchangedFrames = 0;
+    s.rest.framePresented(true);
     s.waiting = true;
     if (!s.frameRequested) {
         s.frameRequested = true;

@@ -312,9 +312,18 @@ var skyWeb = (function () {
     return true;
   }
 
-  // Converts `frames` whole frames at `ptr` to interleaved stereo floats with the device volume,
-  // and sends them to the node or, in a rest, to the clock.
-  function audioWrite(id, ptr, frames, gain) {
+  // True when the `frames` whole frames at `ptr` are silence (or the volume is off).
+  function silentBlock(ptr, frames, gain) {
+    if (gain == 0) return true;
+    var i, n = frames * audio.channels * (audio.bits / 8);
+    // 16-bit silence is zero bytes, 8-bit silence the middle value.
+    var quiet = audio.bits == 16 ? 0 : 128;
+    for (i = 0; i < n; i++) if (HEAPU8[ptr + i] != quiet) return false;
+    return true;
+  }
+
+  // Converts `frames` whole frames at `ptr` to interleaved stereo floats with the device volume.
+  function blockSamples(ptr, frames, gain) {
     var out = new Float32Array(frames * 2);
     var ch = audio.channels;
     var i, l;
@@ -333,42 +342,49 @@ var skyWeb = (function () {
         out[2 * i + 1] = ch == 2 ? (HEAPU8[ptr + i * 2 + 1] - 128) * (gain / 128) : l;
       }
     }
-    var silent = true;
-    for (i = 0; i < out.length && silent; i++) silent = out[i] == 0;
+    return out;
+  }
+
+  // Takes a written block: to the node or, in a rest, to the clock.
+  function audioWrite(id, ptr, frames, gain) {
+    var silent = silentBlock(ptr, frames, gain);
     var ms = (frames * 1000) / audio.rate;
     var now = performance.now();
     var start = Math.max(now, audio.writtenEnd);
     audio.writtenEnd = start + ms;
     audio.silentMs = silent ? audio.silentMs + ms : 0;
-    var message = { type: 'block', id: id, samples: out };
     var block = { id: id, clocked: false, done: false, timer: 0 };
     audio.written.push(block);
 
-    if (!audio.sink) {
-      // No gesture yet: the block waits for the node, as every block before it.
-      audio.pending.push(message);
-    } else if (silent && audio.silentMs >= kRestAfterMs) {
+    if (audio.sink && silent && audio.silentMs >= kRestAfterMs) {
+      // The clock needs no samples.
       block.clocked = true;
       block.timer = setTimeout(function () {
         audio.rested++;
         blockDone(id);
       }, audio.writtenEnd - now);
       handBackDone();  // may begin the rest
+      return;
+    }
+    var message = { type: 'block', id: id, samples: blockSamples(ptr, frames, gain) };
+    if (!audio.sink) {
+      // No gesture yet: the block waits for the node, as every block before it.
+      audio.pending.push(message);
+      return;
+    }
+    var wasResting = audio.resting;
+    audio.resting = false;
+    if (wasResting) updateContext();
+    // After clocked silence the node gets this block when that silence has run out; blocks
+    // written meanwhile wait behind it.
+    var previous = audio.written[audio.written.length - 2];
+    if (audio.held.length) {
+      audio.held.push(message);
+    } else if (previous && previous.clocked && !previous.done && start > now) {
+      audio.held.push(message);
+      audio.heldTimer = setTimeout(sendHeld, start - now);
     } else {
-      var wasResting = audio.resting;
-      audio.resting = false;
-      if (wasResting) updateContext();
-      // After clocked silence the node gets this block when that silence has run out; blocks
-      // written meanwhile wait behind it.
-      var previous = audio.written[audio.written.length - 2];
-      if (audio.held.length) {
-        audio.held.push(message);
-      } else if (previous && previous.clocked && !previous.done && start > now) {
-        audio.held.push(message);
-        audio.heldTimer = setTimeout(sendHeld, start - now);
-      } else {
-        audio.sink.send(message);
-      }
+      audio.sink.send(message);
     }
   }
 
