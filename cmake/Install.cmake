@@ -27,16 +27,11 @@ set(_sky_icons ${_sky_icon_dir}/hicolor/scalable/apps/${SKY_APP_ID}.svg)
 foreach(_size 16 24 32 48 64 128 256)
   list(APPEND _sky_icons ${_sky_icon_dir}/hicolor/${_size}x${_size}/apps/${SKY_APP_ID}.png)
 endforeach()
-if(SKY_ASSETGEN)
-  set(_sky_icon_tool ${SKY_ASSETGEN})
-else()
-  set(_sky_icon_tool $<TARGET_FILE:assetgen>)
-endif()
 add_custom_command(
   OUTPUT ${_sky_icons}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${_sky_icon_dir}
-  COMMAND ${_sky_icon_tool} --icons ${_sky_icon_dir}
-  DEPENDS ${_sky_icon_tool}
+  COMMAND ${SKY_ASSETGEN_COMMAND} --icons ${_sky_icon_dir}
+  DEPENDS ${SKY_ASSETGEN_DEPENDS}
   COMMENT "Drawing the desktop icons"
   VERBATIM)
 

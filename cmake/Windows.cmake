@@ -10,15 +10,10 @@ endif()
 
 set(_sky_win_dir ${CMAKE_BINARY_DIR}/windows)
 set(_sky_ico ${_sky_win_dir}/skytally.ico)
-if(SKY_ASSETGEN)
-  set(_sky_ico_tool ${SKY_ASSETGEN})
-else()
-  set(_sky_ico_tool $<TARGET_FILE:assetgen>)
-endif()
 add_custom_command(
   OUTPUT ${_sky_ico}
-  COMMAND ${_sky_ico_tool} --windows-icon ${_sky_ico}
-  DEPENDS ${_sky_ico_tool}
+  COMMAND ${SKY_ASSETGEN_COMMAND} --windows-icon ${_sky_ico}
+  DEPENDS ${SKY_ASSETGEN_DEPENDS}
   COMMENT "Drawing the Windows icon"
   VERBATIM)
 # The .exe is made in another folder than this command, so it waits on a target, not the file.
