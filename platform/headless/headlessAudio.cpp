@@ -35,17 +35,6 @@ using platform::WaveDevice;
 using platform::WaveFormat;
 using platform::WaveHeader;
 
-WaveFormat defaultFormat() {
-    WaveFormat f;
-    f.formatTag = 1;
-    f.channels = 2;
-    f.samplesPerSec = 11025;
-    f.avgBytesPerSec = 44100;
-    f.blockAlign = 4;
-    f.bitsPerSample = 16;
-    return f;
-}
-
 struct AudioState {
     bool available = true;
     int failAfter = -1;
@@ -53,12 +42,12 @@ struct AudioState {
     std::vector<WaveDevice*> devices;
     int nextId = 1;
     uint64_t played = 0;
-    WaveFormat last = defaultFormat();
+    WaveFormat last = headless::audio::formatBeforeAnyOpen();
     headless::audio::PlayedHook hook;
     wav::Writer capture;
     bool capturing = false;
     std::string capturePath;
-    WaveFormat captureFormat = defaultFormat();
+    WaveFormat captureFormat = headless::audio::formatBeforeAnyOpen();
 };
 
 AudioState& au() {
@@ -140,11 +129,11 @@ void reset() {
     s.failAfter = -1;
     s.volume = 0xFFFFFFFFu;
     s.played = 0;
-    s.last = defaultFormat();
+    s.last = formatBeforeAnyOpen();
     s.hook = nullptr;
     s.capturing = false;
     s.capturePath.clear();
-    s.captureFormat = defaultFormat();
+    s.captureFormat = formatBeforeAnyOpen();
 }
 
 void setDeviceAvailable(bool available) {

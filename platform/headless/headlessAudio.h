@@ -34,8 +34,18 @@ int openDevices();
 std::size_t queuedBlocks();
 // Blocks handed back after playing (a reset's blocks do not count).
 uint64_t playedBlocks();
-// The format of the most recently opened device.
+// The format of the most recently opened device; before any, 16-bit stereo at 11025 Hz.
 platform::WaveFormat lastFormat();
+inline platform::WaveFormat formatBeforeAnyOpen() {
+    platform::WaveFormat f;
+    f.formatTag = 1;
+    f.channels = 2;
+    f.samplesPerSec = 11025;
+    f.avgBytesPerSec = 44100;
+    f.blockAlign = 4;
+    f.bitsPerSample = 16;
+    return f;
+}
 
 // Called for every played block on the clock's thread, before the device's callback, with the
 // played bytes (whole frames only) and the device's format.

@@ -53,15 +53,7 @@ uint64_t blocksPlayed = 0;    // handed back after playing
 uint32_t outputVolume = 0xFFFFFFFFu;
 bool deviceAvailable = true;
 int writesBeforeFailure = -1;  // -1: writes never fail
-platform::WaveFormat lastOpenedFormat = [] {
-    platform::WaveFormat f;
-    f.channels = 2;
-    f.samplesPerSec = 11025;
-    f.avgBytesPerSec = 44100;
-    f.blockAlign = 4;
-    f.bitsPerSample = 16;
-    return f;
-}();
+platform::WaveFormat lastOpenedFormat = headless::audio::formatBeforeAnyOpen();
 headless::audio::PlayedHook playedHook;
 
 // clang-format off
@@ -134,6 +126,7 @@ void reset() {
         openDevice = nullptr;
     }
     outputVolume = 0xFFFFFFFFu;
+    lastOpenedFormat = headless::audio::formatBeforeAnyOpen();
     deviceAvailable = true;
     writesBeforeFailure = -1;
     blocksWritten = 0;
