@@ -75,6 +75,8 @@ var Module = (function () {
     var top = viewTop + inset.top + (viewHeight - inset.top - inset.bottom - cssHeight) / 2;
     canvas.style.left = Math.round(Math.max(0, left) * ratio) / ratio + 'px';
     canvas.style.top = Math.round(Math.max(0, top) * ratio) / ratio + 'px';
+    // The viewport this layout is for, so a test can tell the layout of a new size has run.
+    canvas.dataset.laidOutFor = viewWidth + 'x' + viewHeight + '@' + ratio;
   }
 
   function send(type, x, y, key) {

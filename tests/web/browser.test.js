@@ -457,8 +457,10 @@ test('on a phone: menu, tutorial, board, a record, all of it kept across a reloa
         const name = `${screen.width} x ${screen.height} at ${screen.ratio}x`;
         await cdp.send('Emulation.setDeviceMetricsOverride', { width: screen.width, height: screen.height,
           deviceScaleFactor: screen.ratio, mobile: true });
-        await game.page.waitForFunction(([w, h]) => visualViewport.width == w && visualViewport.height == h,
-          [screen.width, screen.height]);
+        // The page has laid the picture out for this viewport (it does so on the resize event,
+        // which may come a frame after the viewport changed).
+        await game.page.waitForFunction((want) => document.getElementById('screen').dataset.laidOutFor == want,
+          `${screen.width}x${screen.height}@${screen.ratio}`);
         await game.frames(1);
         const css = await game.layout();
         // The largest 3:4 area: at least 95% of the limiting side, inside the viewport, centred.
