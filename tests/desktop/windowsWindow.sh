@@ -33,6 +33,15 @@ game=$work/skytally
 printf '#!/bin/sh\nexec wine "%s" "$@"\n' "$exe" >"$game"
 chmod +x "$game"
 
+# Wine's desktop process belongs to the server session and keeps the display it was started
+# with: one started by an earlier program without an X server (the tests) would leave the game
+# without a window. A fresh session, started with the private X server's display, for all that
+# follows.
+start_xvfb
+wineserver -k 2>/dev/null || true
+wineserver -w 2>/dev/null || true
+wineserver -p
+
 # ---- the same states on the Windows headless runner
 reference_shots wine "$headless_exe"
 
@@ -41,7 +50,6 @@ appdata=$(find "$WINEPREFIX/drive_c/users" -maxdepth 3 -path '*/AppData/Roaming'
 [ -n "$appdata" ] || fail "the Wine prefix has no AppData/Roaming folder"
 rm -rf "$appdata/Skytally"
 
-start_xvfb
 # ---- a fresh start: home menu, then PLAY opens the tutorial
 start_game
 window_shows home "$work/ref/home.png" || fail "the home menu differs from the headless one"
