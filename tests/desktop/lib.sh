@@ -95,29 +95,31 @@ window_size() {
     xdotool getwindowgeometry "$win" | sed -n 's/.*Geometry: //p'
 }
 
-# One screenshot of the window into $work/$1.png, cut to the centred 240 x 320 times $scale and
-# scaled back: true when it equals reference $2 (a headless shot; the difference is left in
-# $diff). The fuzz forgives the last bit of the 8-bit widening, where SDL rounds down and the
-# headless writer repeats the top bits; one RGB565 step (4 or 8) still counts. With no reference
-# ($2 empty): true when the picture has more than one colour.
-shot_shows() {
-    import -window "$win" "$work/$1.png" 2>/dev/null &&
-        convert "$work/$1.png" -gravity center -crop "$((240 * scale))x$((320 * scale))+0+0" +repage \
-            -sample "$((100 / scale))%" "$work/$1-1x.png" 2>/dev/null || return 1
-    if [ -n "$2" ]; then
-        diff=$(compare -metric AE -fuzz 1% "$work/$1-1x.png" "$2" null: 2>&1)
-        [ "$diff" = 0 ]
-    else
-        [ "$(identify -format %k "$work/$1.png")" -gt 1 ]
-    fi
-}
-
-# Screenshots as shot_shows takes them ($1 name, $2 reference) until one shows it; up to $3
-# tenths of a second (default 100).
+# Screenshots of the window (into $work/$1.png) until the picture, cut to the centred
+# 240 x 320 times $scale and scaled back, equals reference $2 (a headless shot); up to $3 tenths
+# of a second (default 100). The fuzz forgives the last bit of the 8-bit widening, where SDL
+# rounds down and the headless writer repeats the top bits; one RGB565 step (4 or 8) still
+# counts. With no reference ($2 empty): until the picture has more than one colour.
 window_shows() {
+    name=$1
+    ref=$2
+    tries=$(( ${3:-100} / 2 ))
     diff="?"
-    wait_for "${3:-100}" shot_shows "$1" "$2" && return 0
-    echo "$test_name: $1: last difference from $2: $diff pixels" >&2
+    while [ "$tries" -gt 0 ]; do
+        if import -window "$win" "$work/$name.png" 2>/dev/null &&
+            convert "$work/$name.png" -gravity center -crop "$((240 * scale))x$((320 * scale))+0+0" +repage \
+                -sample "$((100 / scale))%" "$work/$name-1x.png" 2>/dev/null; then
+            if [ -n "$ref" ]; then
+                diff=$(compare -metric AE -fuzz 1% "$work/$name-1x.png" "$ref" null: 2>&1)
+                [ "$diff" = 0 ] && return 0
+            else
+                [ "$(identify -format %k "$work/$name.png")" -gt 1 ] && return 0
+            fi
+        fi
+        sleep 0.2
+        tries=$((tries - 1))
+    done
+    echo "$test_name: $name: last difference from $ref: $diff pixels" >&2
     return 1
 }
 
@@ -132,22 +134,21 @@ differing() {
     compare -metric AE -fuzz 1% "$1" "$2" null: 2>&1
 }
 
-# One screenshot (into $work/$1.png): true when test $2 ("more" or "less") holds for the number
-# of pixels that differ from $3 (left in $n), against $4.
-shot_differs() {
-    import -window "$win" "$work/$1.png" 2>/dev/null || return 1
-    n=$(differing "$work/$1.png" "$3")
-    case "$2" in
-        more) [ "$n" -gt "$4" ] 2>/dev/null ;;
-        less) [ "$n" -lt "$4" ] 2>/dev/null ;;
-        *) return 1 ;;
-    esac
-}
-
-# Screenshots as shot_differs takes them (same arguments) until the test holds; up to 10 s.
+# Screenshots (into $work/$1.png) until test $2 ("more" or "less") holds for the number of
+# pixels that differ from $3, against $4; up to 10 s.
 window_until() {
-    n="?"
-    wait_for 100 shot_differs "$@" && return 0
+    tries=50
+    while [ "$tries" -gt 0 ]; do
+        if import -window "$win" "$work/$1.png" 2>/dev/null; then
+            n=$(differing "$work/$1.png" "$3")
+            case "$2" in
+                more) [ "$n" -gt "$4" ] 2>/dev/null && return 0 ;;
+                less) [ "$n" -lt "$4" ] 2>/dev/null && return 0 ;;
+            esac
+        fi
+        sleep 0.2
+        tries=$((tries - 1))
+    done
     echo "$test_name: $1: $n pixels differ from $3" >&2
     return 1
 }
