@@ -76,7 +76,8 @@ start_xvfb() {
 }
 
 # Starts the game ($game) with the arguments given, logging to $work/game1.log, and waits for its
-# window; the window id lands in $win.
+# window; the window id lands in $win. (X tools that hang are given up after 20 s, so a stuck X
+# server ends in a message, not in the test's time-out.)
 start_game() {
     "$game" "$@" >"$work/game1.log" 2>&1 &
     game_pid=$!
@@ -84,7 +85,7 @@ start_game() {
     tries=150
     while [ "$tries" -gt 0 ] && [ -z "$win" ]; do
         running "$game_pid" || fail "the game ended before its window appeared"
-        win=$(xdotool search --name "^$title\$" 2>/dev/null | head -n 1)
+        win=$(timeout 20 xdotool search --name "^$title\$" 2>/dev/null | head -n 1)
         [ -n "$win" ] || sleep 0.1
         tries=$((tries - 1))
     done
@@ -99,14 +100,16 @@ window_size() {
 # 240 x 320 times $scale and scaled back, equals reference $2 (a headless shot); up to $3 tenths
 # of a second (default 100). The fuzz forgives the last bit of the 8-bit widening, where SDL
 # rounds down and the headless writer repeats the top bits; one RGB565 step (4 or 8) still
-# counts. With no reference ($2 empty): until the picture has more than one colour.
+# counts. With no reference ($2 empty): until the picture has more than one colour. A screenshot
+# that hangs (the X server busy) is given up after 20 s and counts as a failed try, here and in
+# window_until.
 window_shows() {
     name=$1
     ref=$2
     tries=$(( ${3:-100} / 2 ))
     diff="?"
     while [ "$tries" -gt 0 ]; do
-        if import -window "$win" "$work/$name.png" 2>/dev/null &&
+        if timeout 20 import -window "$win" "$work/$name.png" 2>/dev/null &&
             convert "$work/$name.png" -gravity center -crop "$((240 * scale))x$((320 * scale))+0+0" +repage \
                 -sample "$((100 / scale))%" "$work/$name-1x.png" 2>/dev/null; then
             if [ -n "$ref" ]; then
@@ -139,7 +142,7 @@ differing() {
 window_until() {
     tries=50
     while [ "$tries" -gt 0 ]; do
-        if import -window "$win" "$work/$1.png" 2>/dev/null; then
+        if timeout 20 import -window "$win" "$work/$1.png" 2>/dev/null; then
             n=$(differing "$work/$1.png" "$3")
             case "$2" in
                 more) [ "$n" -gt "$4" ] 2>/dev/null && return 0 ;;
