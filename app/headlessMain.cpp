@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/headless/runner.h"
+#include "app/runner/runner.h"
 
 int main(int argc, char** argv) {
     if (argc != 2 || argv[1][0] == '-') {

@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/headless/dump.h"
+#include "app/runner/dump.h"
 #include "app/shell.h"
 #include "gfx/frameBuffer.h"
 #include "platform/web/web.h"

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/headless/dump.h"
-#include "app/headless/runner.h"
+#include "app/runner/dump.h"
+#include "app/runner/runner.h"
 #include "app/shell.h"
 #include "game/boardPlay.h"
 #include "game/gameState.h"

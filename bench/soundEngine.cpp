@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/headless/headless.h"
-#include "platform/headless/headlessAudio.h"
+#include "platform/virtualClock/audioProbe.h"
 #include "resources/resources.h"
 #include "sound/soundEngine.h"
 
@@ -52,7 +52,7 @@ BENCHMARK(BM_BaselineBlockCopy);
 // play the claps sound repeating for ever.
 void refill(benchmark::State& state, bool music, int voices) {
     headless::reset();
-    headless::audio::reset();
+    vclock::audio::reset();
     auto engine = std::make_unique<SoundEngine>();
     if (engine->openDevice(2, 11025, 16, 0) != 0) {
         state.SkipWithError("the device did not open");
@@ -86,7 +86,7 @@ void refill(benchmark::State& state, bool music, int voices) {
     if (engine->voiceCount() != voices) state.SkipWithError("a voice ended early");
     setCounters(state, cpu);
     engine.reset();
-    headless::audio::reset();
+    vclock::audio::reset();
     headless::reset();
 }
 

@@ -24,8 +24,8 @@
 
 #include <unistd.h>
 
-#include "app/headless/dump.h"
-#include "app/headless/runner.h"
+#include "app/runner/dump.h"
+#include "app/runner/runner.h"
 #include "app/shell.h"
 #include "game/gameState.h"
 #include "game/levelTimer.h"

@@ -10,7 +10,7 @@
 // The state outlives static destruction on purpose: the game's sound engine is a static object
 // whose destructor resets and closes its device at exit, possibly after this file's statics
 // would have been destroyed.
-#include "platform/headless/headlessAudio.h"
+#include "platform/virtualClock/audioProbe.h"
 
 #include <algorithm>
 #include <deque>
@@ -42,12 +42,12 @@ struct AudioState {
     std::vector<WaveDevice*> devices;
     int nextId = 1;
     uint64_t played = 0;
-    WaveFormat last = headless::audio::formatBeforeAnyOpen();
-    headless::audio::PlayedHook hook;
+    WaveFormat last = vclock::audio::formatBeforeAnyOpen();
+    vclock::audio::PlayedHook hook;
     wav::Writer capture;
     bool capturing = false;
     std::string capturePath;
-    WaveFormat captureFormat = headless::audio::formatBeforeAnyOpen();
+    WaveFormat captureFormat = vclock::audio::formatBeforeAnyOpen();
 };
 
 AudioState& au() {
@@ -115,7 +115,7 @@ void completeHead(int id, uint64_t epoch) {
 
 }  // namespace
 
-namespace headless::audio {
+namespace vclock::audio {
 
 void reset() {
     AudioState& s = au();
@@ -180,7 +180,7 @@ bool capturing() {
     return au().capturing;
 }
 
-}  // namespace headless::audio
+}  // namespace vclock::audio
 
 namespace platform {
 

@@ -19,7 +19,7 @@
 // devices: the low 16 bits set it and the high 16 bits are kept but not applied, since the
 // engine sets only the low word.
 //
-// The headless device's controls (headlessAudio.h) are answered here too, over this device, so
+// The headless device's controls (platform/virtualClock/audioProbe.h) are answered here too, over this device, so
 // the runner's sound fields in the page's dump describe the browser's audio.
 #include <emscripten.h>
 
@@ -27,7 +27,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/headless/headlessAudio.h"
+#include "platform/virtualClock/audioProbe.h"
 #include "platform/platform.h"
 #include "platform/web/web.h"
 
@@ -53,8 +53,8 @@ uint64_t blocksPlayed = 0;    // handed back after playing
 uint32_t outputVolume = 0xFFFFFFFFu;
 bool deviceAvailable = true;
 int writesBeforeFailure = -1;  // -1: writes never fail
-platform::WaveFormat lastOpenedFormat = headless::audio::formatBeforeAnyOpen();
-headless::audio::PlayedHook playedHook;
+platform::WaveFormat lastOpenedFormat = vclock::audio::formatBeforeAnyOpen();
+vclock::audio::PlayedHook playedHook;
 
 // clang-format off
 EM_JS(int, jsAudioOpen, (int rate, int channels, int bits),
@@ -116,7 +116,7 @@ AudioStatus audioStatus() {
 
 }  // namespace web
 
-namespace headless::audio {
+namespace vclock::audio {
 
 void reset() {
     if (openDevice != nullptr) {
@@ -126,7 +126,7 @@ void reset() {
         openDevice = nullptr;
     }
     outputVolume = 0xFFFFFFFFu;
-    lastOpenedFormat = headless::audio::formatBeforeAnyOpen();
+    lastOpenedFormat = vclock::audio::formatBeforeAnyOpen();
     deviceAvailable = true;
     writesBeforeFailure = -1;
     blocksWritten = 0;
@@ -167,7 +167,7 @@ bool capturing() {
     return false;
 }
 
-}  // namespace headless::audio
+}  // namespace vclock::audio
 
 namespace platform {
 

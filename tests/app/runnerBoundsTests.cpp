@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "app/headless/dump.h"
-#include "app/headless/runner.h"
+#include "app/runner/dump.h"
+#include "app/runner/runner.h"
 #include "platform/headless/headless.h"
 
 namespace {

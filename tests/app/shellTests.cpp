@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "app/headless/dump.h"
-#include "app/headless/runner.h"
+#include "app/runner/dump.h"
+#include "app/runner/runner.h"
 #include "app/shell.h"
 #include "gfx/frameBuffer.h"
 #include "platform/headless/headless.h"

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/headless/dump.h"
-#include "app/headless/runner.h"
+#include "app/runner/dump.h"
+#include "app/runner/runner.h"
 #include "app/shell.h"
 #include "game/boardPlay.h"
 #include "game/saveFile.h"

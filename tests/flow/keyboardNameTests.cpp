@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/headless/dump.h"
-#include "app/headless/runner.h"
+#include "app/runner/dump.h"
+#include "app/runner/runner.h"
 #include "game/boardPlay.h"
 #include "game/screens.h"
 #include "tests/flow/gameSession.h"

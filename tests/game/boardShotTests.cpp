@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/headless/runner.h"
+#include "app/runner/runner.h"
 #include "game/boardView.h"
 #include "game/gameState.h"
 #include "gfx/frameBuffer.h"

@@ -11,7 +11,7 @@ namespace {
 
 TEST(SoundEngineConcurrency, GameCallsWhileTheDeviceRefills) {
     headless::reset();
-    headless::audio::reset();
+    vclock::audio::reset();
     auto e = std::make_unique<SoundEngine>();
     ASSERT_EQ(e->openDevice(2, 11025, 16, 0), 0);
     const std::vector<uint8_t> mod = soundtest::tinyModule();
@@ -88,14 +88,14 @@ TEST(SoundEngineConcurrency, GameCallsWhileTheDeviceRefills) {
     for (int k = 0; k < 10 && e->voiceCount() > 0; ++k) headless::runFor(100);
     EXPECT_EQ(e->voiceCount(), 0);
     EXPECT_TRUE(e->deviceOpen());
-    EXPECT_EQ(headless::audio::queuedBlocks(), 2u);
+    EXPECT_EQ(vclock::audio::queuedBlocks(), 2u);
     e->pauseMusic(0);
     EXPECT_EQ(e->startMusic(1), 1);
     headless::runFor(100);
     EXPECT_EQ(e->player.playing(), 1);
     EXPECT_EQ(e->player.paused(), 0);
     e.reset();
-    EXPECT_EQ(headless::audio::openDevices(), 0);
+    EXPECT_EQ(vclock::audio::openDevices(), 0);
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/headless/dump.h"
-#include "app/headless/runner.h"
+#include "app/runner/dump.h"
+#include "app/runner/runner.h"
 #include "soundTestUtil.h"
 
 namespace {
@@ -69,7 +69,7 @@ TEST_F(HeadlessAudioTest, BlocksReturnInOrderAfterTheirDuration) {
     EXPECT_EQ(a->bytesPlayed, 4408u);  // whole frames: the half frame is dropped
     EXPECT_NE(a->flags & platform::kWaveHeaderDone, 0u);
     EXPECT_EQ(platform::waveUnprepare(h, a), platform::kWaveOk);
-    EXPECT_EQ(headless::audio::playedBlocks(), 2u);
+    EXPECT_EQ(vclock::audio::playedBlocks(), 2u);
     EXPECT_EQ(platform::waveClose(h), platform::kWaveOk);
     EXPECT_EQ(platform::waveClose(h), platform::kWaveError);
 }
@@ -89,7 +89,7 @@ TEST_F(HeadlessAudioTest, ResetHandsBackEveryQueuedBlockInOrder) {
     // Hand-backs scheduled before the reset are void.
     headless::runFor(1000);
     EXPECT_EQ(returned.size(), 3u);
-    EXPECT_EQ(headless::audio::playedBlocks(), 0u);
+    EXPECT_EQ(vclock::audio::playedBlocks(), 0u);
     EXPECT_EQ(platform::waveClose(h), platform::kWaveOk);
 }
 
@@ -102,7 +102,7 @@ TEST_F(HeadlessAudioTest, MissingDeviceAndBadFormats) {
     platform::WaveHandle h = nullptr;
     EXPECT_EQ(platform::waveOpen(&h, f, &callback, this), platform::kWaveBadFormat);
     EXPECT_EQ(h, nullptr);
-    headless::audio::setDeviceAvailable(false);
+    vclock::audio::setDeviceAvailable(false);
     f.bitsPerSample = 16;
     f.blockAlign = 4;
     EXPECT_EQ(platform::waveOpen(&h, f, &callback, this), platform::kWaveNoDevice);
@@ -154,7 +154,7 @@ TEST(SoundRunner, AudioCommandCapturesPlayedBlocksAndDumpShowsTheEngine) {
     runner::resetAll();
     EXPECT_FALSE(soundEngine.deviceOpen());
     EXPECT_EQ(soundEngine.sample(0), nullptr);
-    EXPECT_EQ(headless::audio::openDevices(), 0);
+    EXPECT_EQ(vclock::audio::openDevices(), 0);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ class EngineTest : public HeadlessSound {
 protected:
     void SetUp() override {
         HeadlessSound::SetUp();
-        headless::audio::setPlayedHook(
+        vclock::audio::setPlayedHook(
             [this](const uint8_t* data, std::size_t bytes, const platform::WaveFormat&) {
                 played.push_back({data, soundtest::values16(data, bytes)});
             });
@@ -56,7 +56,7 @@ TEST_F(EngineTest, OpenDeviceRefusesBadArgumentsAndKeepsTheFormat) {
         EXPECT_EQ(e.bitsPerSample(), 0);
         EXPECT_FALSE(e.deviceOpen());
         EXPECT_EQ(e.block(0), nullptr);
-        EXPECT_EQ(headless::audio::openDevices(), 0);
+        EXPECT_EQ(vclock::audio::openDevices(), 0);
     }
 }
 
@@ -88,7 +88,7 @@ TEST_F(EngineTest, BlockGeometryAndDeviceFormat) {
             EXPECT_EQ(h->user, reinterpret_cast<uintptr_t>(&e));
             EXPECT_EQ(h->loops, 0u);
         }
-        const platform::WaveFormat f = headless::audio::lastFormat();
+        const platform::WaveFormat f = vclock::audio::lastFormat();
         EXPECT_EQ(f.formatTag, 1);
         EXPECT_EQ(f.channels, g.channels);
         EXPECT_EQ(f.samplesPerSec, g.rate);
@@ -96,7 +96,7 @@ TEST_F(EngineTest, BlockGeometryAndDeviceFormat) {
         EXPECT_EQ(f.blockAlign, g.blockAlign);
         EXPECT_EQ(f.bitsPerSample, g.bits);
         EXPECT_EQ(f.cbSize, 0);
-        EXPECT_EQ(headless::audio::queuedBlocks(), 2u);
+        EXPECT_EQ(vclock::audio::queuedBlocks(), 2u);
     }
 }
 
@@ -127,14 +127,14 @@ TEST_F(EngineTest, NoMusicAndNoVoicesGiveSilence) {
 
 TEST_F(EngineTest, FailedWriteInARefillClosesTheDevice) {
     SoundEngine& e = openGameDevice();
-    headless::audio::failWriteAfter(0);
+    vclock::audio::failWriteAfter(0);
     headless::runFor(100);
     EXPECT_FALSE(e.deviceOpen());
     EXPECT_EQ(e.block(0), nullptr);
     EXPECT_EQ(e.block(1), nullptr);
     // The other block was taken back before the blocks were released, and the device closed.
-    EXPECT_EQ(headless::audio::queuedBlocks(), 0u);
-    EXPECT_EQ(headless::audio::openDevices(), 0);
+    EXPECT_EQ(vclock::audio::queuedBlocks(), 0u);
+    EXPECT_EQ(vclock::audio::openDevices(), 0);
     EXPECT_EQ(e.refillBlock(), -1);
     headless::runFor(1000);
     EXPECT_EQ(played.size(), 1u);
@@ -147,18 +147,18 @@ TEST_F(EngineTest, FailedWriteInARefillClosesTheDevice) {
 
 TEST_F(EngineTest, RefusedBlockAtOpenReturnsMinusFive) {
     SoundEngine e;
-    headless::audio::failWriteAfter(1);  // block 0 is accepted, block 1 refused
+    vclock::audio::failWriteAfter(1);  // block 0 is accepted, block 1 refused
     EXPECT_EQ(e.openDevice(2, 11025, 16, 0), SoundEngine::kBlockRefused);
     EXPECT_FALSE(e.deviceOpen());
     EXPECT_EQ(e.block(0), nullptr);
-    EXPECT_EQ(headless::audio::queuedBlocks(), 0u);
-    EXPECT_EQ(headless::audio::openDevices(), 0);
+    EXPECT_EQ(vclock::audio::queuedBlocks(), 0u);
+    EXPECT_EQ(vclock::audio::openDevices(), 0);
     headless::runFor(500);
     EXPECT_TRUE(played.empty());
 }
 
 TEST_F(EngineTest, NoDeviceLeavesTheGameSilentButWorking) {
-    headless::audio::setDeviceAvailable(false);
+    vclock::audio::setDeviceAvailable(false);
     SoundEngine e;
     EXPECT_EQ(e.openDevice(2, 11025, 16, 0), SoundEngine::kNoDevice);
     // The format is stored, the mixer and player configured; no blocks exist.
@@ -187,13 +187,13 @@ TEST_F(EngineTest, DeviceVolumeIsLevelTimes256InTheLowWord) {
     for (const VolumeCase& c : cases) {
         EXPECT_EQ(e.setDeviceVolume(c.level), platform::kWaveOk);
         EXPECT_EQ(e.deviceVolume(), c.level);
-        EXPECT_EQ(headless::audio::volume(), c.word);
+        EXPECT_EQ(vclock::audio::volume(), c.word);
     }
     // Without a device the level is stored and still reaches the output.
     SoundEngine closed;
     closed.setDeviceVolume(7);
     EXPECT_EQ(closed.deviceVolume(), 7);
-    EXPECT_EQ(headless::audio::volume(), 0x700u);
+    EXPECT_EQ(vclock::audio::volume(), 0x700u);
 }
 
 TEST_F(EngineTest, DestructorRestoresTheVolumeFoundAtOpen) {
@@ -203,12 +203,12 @@ TEST_F(EngineTest, DestructorRestoresTheVolumeFoundAtOpen) {
         ASSERT_EQ(e.openDevice(2, 11025, 16, 0), 0);
         EXPECT_EQ(e.savedDeviceVolume(), 0x12345678u);
         e.setDeviceVolume(255);
-        EXPECT_EQ(headless::audio::volume(), 0xFF00u);
+        EXPECT_EQ(vclock::audio::volume(), 0xFF00u);
         headless::runFor(250);
     }
-    EXPECT_EQ(headless::audio::volume(), 0x12345678u);
-    EXPECT_EQ(headless::audio::openDevices(), 0);
-    EXPECT_EQ(headless::audio::queuedBlocks(), 0u);
+    EXPECT_EQ(vclock::audio::volume(), 0x12345678u);
+    EXPECT_EQ(vclock::audio::openDevices(), 0);
+    EXPECT_EQ(vclock::audio::queuedBlocks(), 0u);
 }
 
 TEST_F(EngineTest, ReopeningStopsTheOldDeviceFirst) {
@@ -217,8 +217,8 @@ TEST_F(EngineTest, ReopeningStopsTheOldDeviceFirst) {
     e.setDeviceVolume(255);
     headless::runFor(150);
     ASSERT_EQ(e.openDevice(1, 22050, 16, 0), 0);
-    EXPECT_EQ(headless::audio::openDevices(), 1);
-    EXPECT_EQ(headless::audio::queuedBlocks(), 2u);
+    EXPECT_EQ(vclock::audio::openDevices(), 1);
+    EXPECT_EQ(vclock::audio::queuedBlocks(), 2u);
     // The old device gave its volume back, so the new one saves the original again.
     EXPECT_EQ(e.savedDeviceVolume(), 0xABCDu);
     EXPECT_EQ(e.block(0)->bufferLength, 4410u);
@@ -227,7 +227,7 @@ TEST_F(EngineTest, ReopeningStopsTheOldDeviceFirst) {
     EXPECT_EQ(played.size(), 3u);
     // A bad format on an open device still closes it.
     EXPECT_EQ(e.openDevice(2, 12000, 16, 0), SoundEngine::kBadRate);
-    EXPECT_EQ(headless::audio::openDevices(), 0);
+    EXPECT_EQ(vclock::audio::openDevices(), 0);
     EXPECT_FALSE(e.deviceOpen());
 }
 
@@ -300,7 +300,7 @@ TEST_F(EngineTest, DeviceCallbackIgnoresOtherMessagesAndForeignBlocks) {
     SoundEngine::deviceCallback(nullptr, platform::kWaveOpened, nullptr, 0, 0);
     SoundEngine::deviceCallback(nullptr, platform::kWaveDone, nullptr,
                                 reinterpret_cast<uintptr_t>(&foreign), 0);
-    EXPECT_EQ(headless::audio::queuedBlocks(), 2u);
+    EXPECT_EQ(vclock::audio::queuedBlocks(), 2u);
     EXPECT_EQ(e.nextBlock(), 0);
 }
 

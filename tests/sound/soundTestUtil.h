@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/headless/headless.h"
-#include "platform/headless/headlessAudio.h"
+#include "platform/virtualClock/audioProbe.h"
 #include "sound/soundEngine.h"
 
 namespace soundtest {
@@ -118,11 +118,11 @@ class HeadlessSound : public ::testing::Test {
 protected:
     void SetUp() override {
         headless::reset();
-        headless::audio::reset();
+        vclock::audio::reset();
     }
     void TearDown() override {
         engine.reset();
-        headless::audio::reset();
+        vclock::audio::reset();
         headless::reset();
     }
     // An engine with the game's device open (2 channels, 11025 Hz, 16 bits, echo as given).

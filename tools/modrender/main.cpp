@@ -28,7 +28,7 @@
 
 #include "media/wavWriter.h"
 #include "platform/headless/headless.h"
-#include "platform/headless/headlessAudio.h"
+#include "platform/virtualClock/audioProbe.h"
 #include "sound/module/modulePlayer.h"
 #include "sound/module/songMeasure.h"
 #include "sound/soundEngine.h"
@@ -215,7 +215,7 @@ int64_t renderSong(SoundEngine& engine, const RenderPlan& plan, bool fixedLength
             written += blockFrames;
         }
     };
-    headless::audio::setPlayedHook(write);
+    vclock::audio::setPlayedHook(write);
     if (!engine.startMusic(plan.loop)) return 0;
     int64_t refilled = 0;
     bool musicEnded = false;
@@ -238,7 +238,7 @@ int64_t renderSong(SoundEngine& engine, const RenderPlan& plan, bool fixedLength
     }
     // The last two refilled blocks are still queued: let them play.
     headless::runFor(2 * blockMs);
-    headless::audio::setPlayedHook(nullptr);
+    vclock::audio::setPlayedHook(nullptr);
     engine.stopMusic();
     return written;
 }
@@ -294,7 +294,7 @@ int main(int argc, char** argv) {
     const int32_t size = static_cast<int32_t>(image.size());
 
     headless::reset();
-    headless::audio::reset();
+    vclock::audio::reset();
     auto engine = std::make_unique<SoundEngine>();
     if (engine->openDevice(options.channels, options.rate, options.bits, 0) != 0) {
         std::fprintf(stderr, "modrender: unsupported output format\n");

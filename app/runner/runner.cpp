@@ -1,12 +1,12 @@
 // runner.cpp — the script interpreter of the headless runner and the shell's own fields.
-#include "app/headless/runner.h"
+#include "app/runner/runner.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "app/headless/dump.h"
+#include "app/runner/dump.h"
 #include "app/shell.h"
 #include "game/levelTimer.h"
 #include "gfx/frameBuffer.h"

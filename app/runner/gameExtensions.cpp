@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "app/headless/dump.h"
+#include "app/runner/dump.h"
 #include "game/boardView.h"
 #include "game/gameState.h"
 #include "game/generation.h"

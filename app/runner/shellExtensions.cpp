@@ -1,7 +1,7 @@
 // shellExtensions.cpp — the shell's fields of the dump, the same for every backend that runs on
 // the virtual clock (the headless runner and the browser page): one table, read from the shell
 // and from the backends' shared core.
-#include "app/headless/dump.h"
+#include "app/runner/dump.h"
 #include "app/shell.h"
 #include "game/levelTimer.h"
 #include "gfx/frameBuffer.h"

@@ -1,4 +1,5 @@
-// headlessAudio.h — controls of the headless wave-out device: virtual time, capture, faults.
+// audioProbe.h — controls of the game's virtual-clock wave-out devices (headless and browser):
+// time, capture, faults.
 //
 // Blocks written to a headless device "play" one after another in virtual time, each for its
 // whole frames' duration rounded to milliseconds (100 ms for the game's blocks), and come back in
@@ -17,7 +18,7 @@
 
 #include "platform/platform.h"
 
-namespace headless::audio {
+namespace vclock::audio {
 
 // Closes every device without callbacks, volume 0xFFFFFFFF, no capture, no faults, counts at 0.
 void reset();
@@ -61,4 +62,4 @@ bool startCapture(const std::string& path);
 void stopCapture();
 bool capturing();
 
-}  // namespace headless::audio
+}  // namespace vclock::audio

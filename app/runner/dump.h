@@ -52,7 +52,7 @@ Value Value::arrayOf(const T* data, std::size_t count) {
 // success, or the reason it failed.
 using Command = std::function<std::string(const std::vector<std::string>& args)>;
 
-// Extension points, filled by each subsystem's file in app/headless/ at start of the runner.
+// Extension points, filled by each subsystem's file in app/runner/ at start of the runner.
 struct Extensions {
     std::vector<std::function<void(Value& root)>> dumpers;  // add fields to the dump
     std::map<std::string, Command> commands;               // extra script commands

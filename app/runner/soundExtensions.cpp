@@ -5,8 +5,8 @@
 // output holds it), blocksPlayed (blocks the device has played since the run began) and
 // samplesLoaded (filled sample slots).
 //   audio FILE.wav      from now on every played block (its whole frames) is appended to FILE.wav
-#include "app/headless/dump.h"
-#include "platform/headless/headlessAudio.h"
+#include "app/runner/dump.h"
+#include "platform/virtualClock/audioProbe.h"
 #include "sound/soundEngine.h"
 
 namespace runner {
@@ -26,8 +26,8 @@ Value soundState() {
     v.set("deviceVolume", Value::num(e.deviceVolume()));
     v.set("effectVolume", Value::num(e.effectVolume()));
     v.set("musicVolume", Value::num(e.musicVolume()));
-    v.set("outputVolume", Value::num(headless::audio::volume()));
-    v.set("blocksPlayed", Value::num(static_cast<long long>(headless::audio::playedBlocks())));
+    v.set("outputVolume", Value::num(vclock::audio::volume()));
+    v.set("blocksPlayed", Value::num(static_cast<long long>(vclock::audio::playedBlocks())));
     v.set("samplesLoaded", Value::num(samples));
     return v;
 }
@@ -38,13 +38,13 @@ void registerSoundExtensions(Extensions& ext) {
     ext.dumpers.push_back([](Value& root) { root.set("sound", soundState()); });
     ext.commands["audio"] = [](const std::vector<std::string>& a) {
         if (a.size() != 1) return std::string("usage: audio FILE.wav");
-        if (!headless::audio::startCapture(a[0])) return "audio: cannot write " + a[0];
+        if (!vclock::audio::startCapture(a[0])) return "audio: cannot write " + a[0];
         return std::string();
     };
     ext.resets.push_back([] {
         // The engine first: its destructor resets and closes the device it holds.
         resetSoundEngine();
-        headless::audio::reset();
+        vclock::audio::reset();
     });
 }
 

@@ -1,5 +1,5 @@
 // dump.cpp — the JSON tree of the dump and the registry of subsystem extensions.
-#include "app/headless/dump.h"
+#include "app/runner/dump.h"
 
 #include <cstdlib>
 
