@@ -1,13 +1,12 @@
 # Skytally — the two commands a newcomer needs: `make run` and `make test`.
+# Every build folder is one configuration of CMakePresets.json (`cmake --list-presets`).
 BUILD ?= build
-ASAN_BUILD ?= build-asan
-TSAN_BUILD ?= build-tsan
+BENCH_BUILD ?= build-bench
 FUZZ_BUILD ?= build-fuzz
 FUZZ_CORPUS ?= build-fuzz-corpus
 FUZZ_PARALLEL ?= 2
 SECONDS ?= 1200
 PREFIX ?= /usr/local
-GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -19,7 +18,7 @@ deps:
 	@sh scripts/deps.sh
 
 $(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) $(GENERATOR) $(CMAKE_FLAGS)
+	cmake --preset default -B $(BUILD) $(CMAKE_FLAGS)
 
 configure: deps $(BUILD)/CMakeCache.txt
 
@@ -43,10 +42,11 @@ fuzz-long: deps
 test-fast: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The benchmarks, built in Release in their own folder (the everyday build stays as it is).
 bench: deps
-	cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
-	cmake --build $(BUILD) -j $(JOBS)
-	sh scripts/bench.sh $(BUILD)
+	cmake --preset bench -B $(BENCH_BUILD) $(CMAKE_FLAGS)
+	cmake --build $(BENCH_BUILD) -j $(JOBS)
+	sh scripts/bench.sh $(BENCH_BUILD)
 
 # What the game costs at rest, desktop (under Xvfb) and browser side by side; also the quit time.
 bench-rest: build
@@ -63,7 +63,7 @@ package: build
 	cd $(BUILD) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) build-asan build-tsan
 
 # The browser game: builds the page into build-web/site/, or serves it on 127.0.0.1:8080.
 web:

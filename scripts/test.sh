@@ -3,18 +3,15 @@
 # again under AddressSanitizer and UndefinedBehaviorSanitizer, the sound engine's concurrency
 # tests under ThreadSanitizer, and each fuzzer briefly on its seed corpus.
 set -e
-jobs=$(nproc 2>/dev/null || echo 2)
-gen=""
-command -v ninja >/dev/null 2>&1 && gen="-G Ninja"
+. scripts/common.sh
 
 echo "== normal build"
-cmake -S . -B build $gen -DSKY_WERROR=ON >/dev/null
+configure default
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs")
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer"
-cmake -S . -B build-asan $gen -DSKY_WERROR=ON -DSKY_SANITIZE=ON -DSKY_SDL=OFF -DSKY_BENCH=OFF \
-      -DCMAKE_BUILD_TYPE=Debug >/dev/null
+configure asan
 cmake --build build-asan -j "$jobs"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$jobs" -LE slow)
 

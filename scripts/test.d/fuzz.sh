@@ -12,16 +12,13 @@
 # Each target ends with one line: its executions, executions per second and coverage. A crash
 # stops the run with status 1; its input lands in the build folder as crash-*.
 set -e
-jobs=$(nproc 2>/dev/null || echo 2)
-gen=""
-command -v ninja >/dev/null 2>&1 && gen="-G Ninja"
+. scripts/common.sh
 ls fuzz/*.cpp >/dev/null 2>&1 || { echo "no fuzzers"; exit 0; }
 seconds=${SKY_FUZZ_SECONDS:-20}
 corpus=${SKY_FUZZ_CORPUS:-}
 parallel=${SKY_FUZZ_PARALLEL:-1}
 build=${SKY_FUZZ_BUILD:-build-fuzz}
-cmake -S . -B "$build" $gen -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-      -DSKY_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+configure fuzz -B "$build"
 cmake --build "$build" -j "$jobs"
 shared=$(cd .. && pwd)/shared/refdata/mods
 logs=$build/fuzz-logs

@@ -8,9 +8,7 @@
 # build folder.
 set -e
 build=${1:-build}
-jobs=$(nproc 2>/dev/null || echo 2)
-gen=""
-command -v ninja >/dev/null 2>&1 && gen="-G Ninja"
+. scripts/common.sh
 id=io.github.korvel.skytally
 
 # appstream, lintian and dpkg-dev (for dpkg-shlibdeps) are in the dependency list.
@@ -29,7 +27,7 @@ validate() {
 }
 validate validate "packaging/$id.metainfo.xml"
 
-[ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" $gen -DSKY_WERROR=ON >/dev/null
+[ -f "$build/CMakeCache.txt" ] || configure default -B "$build"
 cmake --build "$build" -j "$jobs"
 rm -rf "$build/package"
 (cd "$build" && cpack -G DEB >/dev/null) || { echo "package: FAIL: cpack failed" >&2; exit 1; }
