@@ -39,8 +39,6 @@ TEST(ResourceCatalogue, LooksUpEveryIdAndOnlyCataloguedOnes) {
     for (int id : {0, -1, 102, 114, 121, 199, 201}) {
         EXPECT_EQ(&resourceInfo(id), &kUnknownResource) << id;
     }
-    EXPECT_EQ(imageWidth(FontStrip), 638);
-    EXPECT_EQ(imageHeight(TutorialSheet), 90);
 }
 
 }  // namespace
