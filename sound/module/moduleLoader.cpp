@@ -2,11 +2,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <climits>
 #include <cstring>
 
 #include "sound/module/modulePlayer.h"
+#include "sound/module/wholeFile.h"
 
 namespace {
 
@@ -199,18 +199,7 @@ bool ModulePlayer::loadFromMemory(const uint8_t* image, int32_t size) {
 }
 
 bool ModulePlayer::loadFromFile(const char* path) {
-    if (path == nullptr) return false;
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) return false;
-    long size = -1;
-    if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
-    if (size <= 0 || size > INT32_MAX || std::fseek(file, 0, SEEK_SET) != 0) {
-        std::fclose(file);
-        return false;
-    }
-    std::vector<uint8_t> buffer(static_cast<std::size_t>(size), 0);
-    const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), file);
-    std::fclose(file);
-    if (got != buffer.size()) return false;
-    return loadFromMemory(buffer.data(), static_cast<int32_t>(size));
+    std::vector<uint8_t> bytes;
+    if (!readWholeFile(path, INT32_MAX, bytes)) return false;
+    return loadFromMemory(bytes.data(), static_cast<int32_t>(bytes.size()));
 }
