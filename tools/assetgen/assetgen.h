@@ -17,8 +17,8 @@ struct Asset {
     int id = 0;                  // numeric resource id
     std::string type;            // "IMAGE", "WAVE", "MOD" or "ICON"
     std::string name;            // for file names and the previews
-    int width = 0;               // images only: pixels per row
-    int height = 0;              // images only: rows
+    int width = 0;               // images and the icon: pixels per row
+    int height = 0;              // images and the icon: rows
     std::vector<uint8_t> bytes;  // the resource exactly as the game reads it
 };
 using AssetList = std::vector<Asset>;
