@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "resources/catalogue.h"
 #include "resources/resources.h"
 #include "sound/module/modulePlayer.h"
 
@@ -84,7 +85,7 @@ std::vector<uint8_t> craftModule() {
 const std::vector<uint8_t>& gameModule(std::string& label) {
     static std::string source;
     static const std::vector<uint8_t> image = [] {
-        if (const resources::ResourceEntry* e = resources::findResource(120, "MOD")) {
+        if (const resources::ResourceEntry* e = resources::findResource(MusicModule, "MOD")) {
             source = "game module";
             return std::vector<uint8_t>(e->data, e->data + e->size);
         }

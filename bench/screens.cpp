@@ -15,6 +15,7 @@
 #include "app/runner/dump.h"
 #include "app/runner/runner.h"
 #include "app/shell.h"
+#include "bench/frameCopyBaseline.h"
 #include "game/boardPlay.h"
 #include "game/gameState.h"
 #include "game/generation.h"
@@ -29,16 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void BM_BaselineFrameCopy(benchmark::State& state) {
-    std::vector<uint16_t> from(kScreenWidth * kScreenHeight, 0x1234);
-    std::vector<uint16_t> to(kScreenWidth * kScreenHeight);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), kBackBufferBytes);
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(BM_BaselineFrameCopy);
+// The frames below are read against BM_BaselineFrameCopy (bench/frameCopyBaseline.h).
 
 constexpr const char* kScreenNames[kScreenStateCount] = {
     "HomeMenu",      "Credits",      "Board",           "NewRecord",          "LevelComplete",

@@ -12,6 +12,7 @@
 
 #include "platform/headless/headless.h"
 #include "platform/virtualClock/audioProbe.h"
+#include "resources/catalogue.h"
 #include "resources/resources.h"
 #include "sound/soundEngine.h"
 
@@ -59,7 +60,7 @@ void refill(benchmark::State& state, bool music, int voices) {
         return;
     }
     if (music) {
-        const resources::ResourceEntry* mod = resources::findResource(120, "MOD");
+        const resources::ResourceEntry* mod = resources::findResource(MusicModule, "MOD");
         if (mod == nullptr) {
             state.SkipWithError("no MOD resource 120 in this build");
             return;
@@ -68,7 +69,7 @@ void refill(benchmark::State& state, bool music, int voices) {
         engine->startMusic(1);
     }
     if (voices > 0) {
-        const resources::ResourceEntry* claps = resources::findResource(115, "WAVE");
+        const resources::ResourceEntry* claps = resources::findResource(ClapsSound, "WAVE");
         if (claps == nullptr) {
             state.SkipWithError("no WAVE resource 115 in this build");
             return;

@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr int kTileStride = 156;      // image 106: six 26 x 26 icons side by side
-constexpr int kPaletteStride = 240;   // image 105: six 40 x 47 items, normal over darkened
-constexpr int kPanelStride = 240;     // image 110: the panel in its pressed look
+constexpr int kTileStride = imageWidth(TowerTiles);        // six 26 x 26 icons side by side
+constexpr int kPaletteStride = imageWidth(TowerPalette);   // six 40 x 47 items, normal over darkened
+constexpr int kPanelStride = imageWidth(PanelHighlight);   // the panel in its pressed look
 constexpr int kHudLevelX = 20;
 constexpr int kHudTimeX = 52;
 constexpr int kHudRecordX = 135;

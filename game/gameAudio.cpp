@@ -5,6 +5,7 @@
 #include "game/gameAudio.h"
 
 #include "game/gameState.h"
+#include "resources/catalogue.h"
 #include "resources/resources.h"
 #include "sound/soundEngine.h"
 
@@ -15,12 +16,11 @@ constexpr uint32_t kSampleRate = 11025;
 constexpr uint8_t kBitsPerSample = 16;
 constexpr uint8_t kEchoOff = 0;
 constexpr uint8_t kFullVolume = 255;
-constexpr int kMusicResource = 120;
 constexpr uint8_t kLoop = 1;
 
 // Loads the WAVE resource `id` under `name`; a missing resource gives a negative slot.
 int loadWaveResource(int id, const char* name) {
-    const resources::ResourceEntry* e = resources::findResource(id, "WAVE");
+    const resources::ResourceEntry* e = resources::findResource(id, resourceType(ResourceKind::Wave));
     if (e == nullptr) return SoundEngine::kBadWave;
     return soundEngine.loadWave(name, e->data, static_cast<uint32_t>(e->size));
 }
@@ -32,11 +32,12 @@ void loadGameSounds() {
     (void)soundEngine.openDevice(kChannels, kSampleRate, kBitsPerSample, kEchoOff);
     (void)soundEngine.setDeviceVolume(kFullVolume);
     // The two "remove" effects are loaded but never played.
-    (void)loadWaveResource(125, "remove");
-    (void)loadWaveResource(126, "remove");
-    gameState.clapsSlot = loadWaveResource(115, "claps");
-    gameState.buttonsSlot = loadWaveResource(123, "buttons");
-    if (const resources::ResourceEntry* e = resources::findResource(kMusicResource, "MOD")) {
+    (void)loadWaveResource(RemoveLongSound, "remove");
+    (void)loadWaveResource(RemoveShortSound, "remove");
+    gameState.clapsSlot = loadWaveResource(ClapsSound, "claps");
+    gameState.buttonsSlot = loadWaveResource(ButtonsSound, "buttons");
+    if (const resources::ResourceEntry* e =
+            resources::findResource(MusicModule, resourceType(ResourceKind::Module))) {
         (void)soundEngine.loadMusic(e->data, static_cast<int32_t>(e->size));
     }
 }

@@ -30,12 +30,12 @@ struct ScreenText {
 };
 
 constexpr int kGlyphStep = 8;
-constexpr int kImageStride = 240;  // the full-screen images and the title art
-constexpr int kMenuStride = 216;   // image 109: normal column at x 0, highlighted at x 108
+constexpr int kImageStride = imageWidth(TitleArt);  // the title art
+constexpr int kMenuStride = imageWidth(MenuButtons);  // normal column at x 0, highlighted at x 108
 constexpr int kMenuX = 132;
-constexpr int kMenuWidth = 108;
-constexpr int kMenuHighlightX = 108;
-constexpr int kFontStride = 638;
+constexpr int kMenuWidth = kMenuStride / 2;
+constexpr int kMenuHighlightX = kMenuWidth;
+constexpr int kFontStride = imageWidth(FontStrip);
 constexpr int kKeyLabelX = 352;  // the font strip's 'A'
 constexpr int kKeyLabelWidth = 11;
 constexpr int kKeyLabelHeight = 13;

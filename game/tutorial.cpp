@@ -45,7 +45,7 @@ int pageIndex(ScreenState screen) {
 // ---------------------------------------------------------------- sheet sprites
 
 // The sprites' boxes on the sheet are in resources/layout.h.
-constexpr int kSheetStride = 240;
+constexpr int kSheetStride = imageWidth(TutorialSheet);
 
 void drawSprite(const ImageBox& s, int x, int y) {
     blitRegion(gameImage(TutorialSheet), s.x, s.y, kSheetStride, x, y, s.height, s.width);

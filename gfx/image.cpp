@@ -13,7 +13,7 @@ constexpr int kFirstId = 100;
 constexpr int kTableSize = 32;
 Image loaded[kTableSize];
 
-constexpr int kStripStride = 638;
+constexpr int kStripStride = imageWidth(FontStrip);
 constexpr int kGlyphWidth = 11;
 constexpr int kGlyphHeight = 13;
 constexpr int kGlyphStep = 8;
@@ -23,7 +23,7 @@ constexpr int kLastGlyph = 90;   // 'Z'
 }  // namespace
 
 Image loadImage(int id) {
-    const resources::ResourceEntry* e = resources::findResource(id, "IMAGE");
+    const resources::ResourceEntry* e = resources::findResource(id, resourceType(ResourceKind::Image));
     return e != nullptr ? reinterpret_cast<Image>(e->data) : nullptr;
 }
 

@@ -3,36 +3,26 @@
 
 #include <cstdint>
 
+#include "resources/catalogue.h"
+
 // An image is the resource's pixel data used in place: never copied or freed. Null draws nothing.
 using Image = const uint16_t*;
-
-// The image catalogue: resource ids of type "IMAGE", with their sizes.
-enum ImageId : int {
-    BoardBackground = 103,  // 240 x 320
-    FontStrip = 104,        // 638 x 26
-    TowerPalette = 105,     // 240 x 94
-    TowerTiles = 106,       // 156 x 26
-    HomeBackground = 107,   // 240 x 320
-    TitleArt = 108,         // 240 x 188
-    MenuButtons = 109,      // 216 x 125
-    PanelHighlight = 110,   // 240 x 19
-    RecordPanel = 111,      // 170 x 187
-    KeyHighlight = 112,     // 16 x 18
-    OkHighlight = 113,      // 33 x 25
-    TutorialSheet = 122,    // 240 x 90
-};
 
 struct ImageSize {
     int id;
     int width;
     int height;
 };
-// The catalogue in start-up load order: 103, 104, 105, 106, 107, 108, 109, 110, 111, 113, 112, 122.
+[[nodiscard]] constexpr ImageSize imageSize(ImageId id) {
+    return {id, imageWidth(id), imageHeight(id)};
+}
+// The images (ids and sizes from resources/catalogue.h) in start-up load order: 103, 104, 105,
+// 106, 107, 108, 109, 110, 111, 113, 112, 122.
 inline constexpr ImageSize kImageCatalogue[] = {
-    {BoardBackground, 240, 320}, {FontStrip, 638, 26},   {TowerPalette, 240, 94},
-    {TowerTiles, 156, 26},       {HomeBackground, 240, 320}, {TitleArt, 240, 188},
-    {MenuButtons, 216, 125},     {PanelHighlight, 240, 19},  {RecordPanel, 170, 187},
-    {OkHighlight, 33, 25},       {KeyHighlight, 16, 18},     {TutorialSheet, 240, 90},
+    imageSize(BoardBackground), imageSize(FontStrip),      imageSize(TowerPalette),
+    imageSize(TowerTiles),      imageSize(HomeBackground), imageSize(TitleArt),
+    imageSize(MenuButtons),     imageSize(PanelHighlight), imageSize(RecordPanel),
+    imageSize(OkHighlight),     imageSize(KeyHighlight),   imageSize(TutorialSheet),
 };
 inline constexpr int kImageCount = 12;
 

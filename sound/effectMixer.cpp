@@ -9,8 +9,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "sound/soundEngine.h"
-
 namespace {
 
 int32_t clip16(int32_t v) {
@@ -101,20 +99,19 @@ int EffectMixer::configure(uint32_t channels_, uint32_t sampleRate_, uint32_t bi
     return 1;
 }
 
-void EffectMixer::mixBlock(platform::WaveHeader* block) {
+void EffectMixer::mixBlock(platform::WaveHeader* block, const EffectMixInput& input) {
     if (block == nullptr || block->data == nullptr || valuesPerBlock == 0) return;
     const uint32_t bytesPerValue = bitsPerSample / 8;
     if (block->bufferLength < valuesPerBlock * bytesPerValue) return;
 
-    // The player's flags are atomic, and only the refill changes the player while a device runs.
-    if (engine->player.playing() == 0 || engine->player.paused() == 1) {
+    if (input.musicSilent) {
         std::memset(block->data, bitsPerSample == 8 ? 128 : 0, block->bufferLength);
     }
-    if (engine->voiceHead() != nullptr) {
+    if (input.voices != nullptr) {
         if (bitsPerSample == 16) {
-            mixVoices16(reinterpret_cast<int16_t*>(block->data));
+            mixVoices16(reinterpret_cast<int16_t*>(block->data), input);
         } else {
-            mixVoices8(block->data);
+            mixVoices8(block->data, input);
         }
     }
     if (echo == 1) applyEcho(block);
@@ -124,11 +121,11 @@ void EffectMixer::mixBlock(platform::WaveHeader* block) {
 // Returns the number of voices counted. A voice whose sample has no frames or another width than
 // the device's adds nothing, is not counted and is released at once.
 template <int32_t (*Read)(const uint8_t*, int32_t)>
-static uint32_t addAllVoices(SoundEngine& engine, EffectMixer& m) {
+static uint32_t addAllVoices(const EffectMixInput& input, EffectMixer& m) {
     std::fill(m.accumulator.begin(), m.accumulator.end(), 0);
     const uint32_t frames = m.channels == 2 ? m.valuesPerBlock / 2 : m.valuesPerBlock;
     uint32_t n = 0;
-    EffectVoice* v = engine.voiceHead();
+    EffectVoice* v = input.voices;
     while (v != nullptr) {
         // Taken first: the voice may be released below. Only this thread changes `next`.
         EffectVoice* next = v->next;
@@ -137,11 +134,11 @@ static uint32_t addAllVoices(SoundEngine& engine, EffectMixer& m) {
             s != nullptr && s->frameCount > 0 && s->bitsPerSample == m.bitsPerSample &&
             s->left.size() >= static_cast<std::size_t>(s->frameCount) * (m.bitsPerSample / 8);
         if (playable) {
-            addVoice<Read>(*v, m.accumulator.data(), m.channels, frames, engine.effectVolume());
+            addVoice<Read>(*v, m.accumulator.data(), m.channels, frames, input.effectVolume);
             ++n;
         }
         if (!playable || v->position >= s->frameCount) {
-            engine.unlinkVoice(v);
+            unlinkVoice(v);
             delete v;
         }
         v = next;
@@ -149,8 +146,8 @@ static uint32_t addAllVoices(SoundEngine& engine, EffectMixer& m) {
     return n;
 }
 
-void EffectMixer::mixVoices16(int16_t* d) {
-    const uint32_t n = addAllVoices<read16>(*engine, *this);
+void EffectMixer::mixVoices16(int16_t* d, const EffectMixInput& input) {
+    const uint32_t n = addAllVoices<read16>(input, *this);
     if (n == 0) return;
     const int32_t divisor = static_cast<int32_t>(n * 256);
     for (uint32_t i = 0; i < valuesPerBlock; ++i) {
@@ -158,8 +155,8 @@ void EffectMixer::mixVoices16(int16_t* d) {
     }
 }
 
-void EffectMixer::mixVoices8(uint8_t* d) {
-    const uint32_t n = addAllVoices<read8>(*engine, *this);
+void EffectMixer::mixVoices8(uint8_t* d, const EffectMixInput& input) {
+    const uint32_t n = addAllVoices<read8>(input, *this);
     if (n == 0) return;
     const int32_t divisor = static_cast<int32_t>(n * 256);
     for (uint32_t i = 0; i < valuesPerBlock; ++i) {

@@ -5,8 +5,17 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "sound/soundSample.h"
 
 class SoundEngine;
+
+// What the mixer reads of its engine for one block, handed over by the engine's refill
+// (SoundEngine::mixInput), so the mixer needs nothing else of the engine.
+struct EffectMixInput {
+    EffectVoice* voices = nullptr;  // the head of the engine's voice list (newest first); null: none
+    uint8_t effectVolume = 255;     // 0..255, the factor applied to every voice
+    bool musicSilent = false;       // the music is stopped or paused: the block is cleared first
+};
 
 // Mixes the engine's effect voices on top of the music already rendered into a block. Runs on the
 // device's thread inside the engine's refill; allocates nothing there (the buffers come from
@@ -17,6 +26,7 @@ class SoundEngine;
 // 128 as silence; two channels are interleaved left, right.
 class EffectMixer {
 public:
+    // `owner`: the engine that holds the mixer, kept in `engine`.
     explicit EffectMixer(SoundEngine* owner) : engine(owner) {}
     EffectMixer(const EffectMixer&) = delete;
     EffectMixer& operator=(const EffectMixer&) = delete;
@@ -29,10 +39,11 @@ public:
     int configure(uint32_t channels, uint32_t sampleRate, uint32_t bitsPerSample,
                   uint32_t blocksPerSecond, uint8_t echo);
 
-    // Mixes one block (`block->data`, `block->bufferLength` bytes): silences it when the music is
-    // stopped or paused, adds every voice from the head of the engine's list, advances them,
-    // unlinks and releases those that ended, then runs applyEcho when the echo is on.
-    void mixBlock(platform::WaveHeader* block);
+    // Mixes one block (`block->data`, `block->bufferLength` bytes): silences it when
+    // `input.musicSilent`, adds every voice from `input.voices` on at `input.effectVolume`,
+    // advances them, unlinks (unlinkVoice) and releases those that ended, then runs applyEcho
+    // when the echo is on.
+    void mixBlock(platform::WaveHeader* block, const EffectMixInput& input);
 
     // Adds the echo: each value comes back echoDelay values later at half its level, across
     // blocks, without feedback. Does nothing for one channel or without configure.
@@ -45,7 +56,7 @@ public:
     uint32_t sampleRate = 0;       // device rate
     uint32_t channels = 0;         // device channels, 1 or 2
     uint32_t blocksPerSecond = 0;  // 10
-    SoundEngine* engine = nullptr;
+    SoundEngine* engine = nullptr;  // the owner; the mixer reads it only through EffectMixInput
 
     // One sum per value of the block, cleared for every voice pass.
     std::vector<int32_t> accumulator;
@@ -55,8 +66,8 @@ public:
     std::vector<uint8_t> echoHistory8;
 
 private:
-    void mixVoices16(int16_t* data);
-    void mixVoices8(uint8_t* data);
+    void mixVoices16(int16_t* data, const EffectMixInput& input);
+    void mixVoices8(uint8_t* data, const EffectMixInput& input);
     void applyEcho16(int16_t* data);
     void applyEcho8(uint8_t* data);
 };

@@ -15,6 +15,8 @@
 #include <new>
 #include <utility>
 
+#include "sound/module/wholeFile.h"
+
 SoundEngine soundEngine;
 
 namespace {
@@ -199,7 +201,7 @@ int SoundEngine::refillBlock() {
         // A module is being loaded: this block carries the effects only.
         std::memset(block->data, silenceByte(bitsPerSample_), block->bufferLength);
     }
-    mixer_->mixBlock(block);
+    mixer_->mixBlock(block, mixInput());
 
     if (usePlayer) {
         {
@@ -333,20 +335,9 @@ int SoundEngine::loadMusic(const uint8_t* image, int32_t size) {
 }
 
 int SoundEngine::loadMusicFile(const char* path) {
-    if (path == nullptr) return 0;
     // The file is read before the player is claimed, so refills wait for no disk.
-    std::FILE* f = std::fopen(path, "rb");
-    if (f == nullptr) return 0;
     std::vector<uint8_t> bytes;
-    bool ok = std::fseek(f, 0, SEEK_END) == 0;
-    const long size = ok ? std::ftell(f) : -1;
-    ok = ok && size > 0 && size <= INT32_MAX && std::fseek(f, 0, SEEK_SET) == 0;
-    if (ok) {
-        bytes.resize(static_cast<std::size_t>(size));
-        ok = std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    }
-    std::fclose(f);
-    if (!ok) return 0;
+    if (!readWholeFile(path, INT32_MAX, bytes)) return 0;
     return loadMusic(bytes.data(), static_cast<int32_t>(bytes.size()));
 }
 
@@ -365,6 +356,15 @@ const SoundSample* SoundEngine::sample(int slot) const {
 EffectVoice* SoundEngine::voiceHead() {
     std::lock_guard<std::mutex> l(lock_);
     return voices_;
+}
+
+EffectMixInput SoundEngine::mixInput() {
+    EffectMixInput input;
+    input.voices = voiceHead();
+    input.effectVolume = effectVolume();
+    // The player's flags are atomic, and only the refill changes the player while a device runs.
+    input.musicSilent = player.playing() == 0 || player.paused() == 1;
+    return input;
 }
 
 void resetSoundEngine() {

@@ -103,7 +103,8 @@ public:
     // opened, is empty or cannot be read. Stops the music.
     int loadMusicFile(const char* path);
     // Loads a module image of `size` bytes into the player (the image is not kept). The way to
-    // load while the device runs: never call player.loadFromMemory directly then. Returns 1.
+    // load while the device runs: never call player.loadFromMemory directly then. 1 when the
+    // player took the image, 0 when its loader refused it (the loader refuses none today).
     int loadMusic(const uint8_t* image, int32_t size);
 
     // ---------------------------------------------------------------- samples and voices
@@ -155,6 +156,9 @@ public:
     // Output block 0 or 1: its header, with the data right behind it; null while no device.
     platform::WaveHeader* block(int index) const { return blocks_[index & 1]; }
     EffectMixer& mixer() { return *mixer_; }
+    // What the mixer reads for a block, as the refill hands it over after the music is rendered:
+    // the voice list's head, the effect volume, and whether the player is stopped or paused.
+    EffectMixInput mixInput();
 
     // The module player. Touch it directly only while no device is open; afterwards go through
     // the engine's calls, which hand requests over to the refill.

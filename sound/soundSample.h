@@ -1,4 +1,6 @@
 // soundSample.h — the records of sampled effects: a loaded sample and one playing voice of it.
+//
+// The engine fills them (soundEngineSamples.cpp); the effect mixer plays them.
 #pragma once
 
 #include <cstdint>
@@ -38,3 +40,7 @@ struct EffectVoice {
     EffectVoice* next = nullptr;          // older neighbour, null at the tail
     SoundEngine* engine = nullptr;        // the engine whose list holds the voice
 };
+
+// Takes `voice` out of its engine's list, under the engine's lock (SoundEngine::unlinkVoice): the
+// effect mixer's way to drop an ended voice before it releases it. `voice->engine` must be set.
+void unlinkVoice(EffectVoice* voice);

@@ -2,11 +2,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <climits>
 #include <cstring>
 
 #include "sound/module/modulePlayer.h"
+#include "sound/module/wholeFile.h"
 
 namespace {
 
@@ -87,73 +87,81 @@ int32_t pitchIndex(int32_t period) {
     return table[period & 0x0FFF];
 }
 
-}  // namespace
-
-bool ModulePlayer::loadFromMemory(const uint8_t* image, int32_t size) {
-    if (image == nullptr || size < 0) size = 0;
-    ImageReader reader(image, size);
-
-    // 1. Layout from the signature.
-    int32_t headerCount = 15;
-    channelCount_ = 4;
-    std::memset(signature_, 0, sizeof signature_);
-    if (size >= kMinSignedSize) {
-        std::memcpy(signature_, image + kSignatureOffset, 4);
-        for (const Layout& layout : kLayouts) {
-            if (std::memcmp(signature_, layout.signature, 4) == 0) {
-                headerCount = 31;
-                channelCount_ = layout.channels;
-                break;
-            }
-        }
+// The layout the signature at bytes 1080..1083 selects: 31 sample headers and the layout's
+// channels for a signature of kLayouts, otherwise 15 headers and 4 channels (also for an image
+// too short to hold a signature). `signature` gets the four bytes, or stays empty.
+struct ImageLayout {
+    int32_t sampleHeaders;
+    int32_t channels;
+};
+ImageLayout readLayout(const uint8_t* image, int32_t size, char (&signature)[5]) {
+    std::memset(signature, 0, sizeof signature);
+    if (size < kMinSignedSize) return {15, 4};
+    std::memcpy(signature, image + kSignatureOffset, 4);
+    for (const Layout& layout : kLayouts) {
+        if (std::memcmp(signature, layout.signature, 4) == 0) return {31, layout.channels};
     }
-    sampleHeaderCount_ = headerCount;
+    return {15, 4};
+}
 
-    // 2. Title.
-    title_ = reader.text(20);
+// One 30-byte sample header: name, length, finetune, volume and loop, lengths in bytes.
+ModuleSample readSampleHeader(ImageReader& reader) {
+    ModuleSample rec;
+    rec.name = reader.text(22);
+    rec.length = reader.word() * 2;
+    rec.finetune = reader.byte();
+    if (rec.finetune >= 8) rec.finetune -= 16;
+    // volumeTable has rows 0..64 only.
+    rec.volume = std::min<int32_t>(reader.byte(), 64);
+    rec.loopStart = reader.word() * 2;
+    rec.loopLength = reader.word() * 2;
+    rec.loopEnd = std::min(rec.loopStart + rec.loopLength, rec.length);
+    return rec;
+}
 
-    // 3, 4. Sample headers. Record 0 is reset too: it stays empty whatever E5y did to it.
-    samples_[0] = ModuleSample{};
-    for (int32_t k = 1; k <= headerCount; ++k) {
-        ModuleSample& rec = samples_[k];
-        rec = ModuleSample{};
-        rec.name = reader.text(22);
-        rec.length = reader.word() * 2;
-        rec.finetune = reader.byte();
-        if (rec.finetune >= 8) rec.finetune -= 16;
-        // volumeTable has rows 0..64 only.
-        rec.volume = std::min<int32_t>(reader.byte(), 64);
-        rec.loopStart = reader.word() * 2;
-        rec.loopLength = reader.word() * 2;
-        rec.loopEnd = std::min(rec.loopStart + rec.loopLength, rec.length);
-    }
-
-    // 5, 6. Song length (the order table has 128 entries), restart byte, order table.
-    songLength_ = std::min<int32_t>(reader.byte(), kOrderEntries);
+// The song length (the order table has 128 entries), the restart byte and the order table.
+// Returns the pattern count: 1 + the highest entry of the whole table.
+int32_t readOrderTable(ImageReader& reader, int32_t& songLength,
+                       int32_t (&orderTable)[ModulePlayer::kOrderEntries]) {
+    songLength = std::min<int32_t>(reader.byte(), ModulePlayer::kOrderEntries);
     reader.skip(1);
     int32_t highest = 0;
-    for (int32_t& entry : orderTable_) {
+    for (int32_t& entry : orderTable) {
         entry = reader.byte();
         highest = std::max(highest, entry);
     }
-    patternCount_ = highest + 1;
+    return highest + 1;
+}
 
-    // 7. The signature sits between the order table and the patterns in the 31-sample layout.
-    if (headerCount == 31) reader.skip(4);
+// One cell's four bytes: sample number split over bytes 0 and 2, a 12-bit period, command and
+// parameter.
+PatternCell decodeCell(const uint8_t (&b)[4]) {
+    PatternCell out;
+    out.sample = (b[0] & 0xF0) | (b[2] >> 4);
+    // There are records 0..31 only; a larger number names no sample.
+    if (out.sample >= ModulePlayer::kSampleRecords) out.sample = 0;
+    out.pitch = pitchIndex(((b[0] & 0x0F) << 8) | b[1]);
+    out.command = b[2] & 0x0F;
+    out.parameter = b[3];
+    return out;
+}
 
-    // 8, 9. Patterns. Cells of channels at and above channelCount stay all zero.
-    currentRow_ = nullptr;
-    patterns_.assign(static_cast<std::size_t>(patternCount_) * kRowsPerPattern * kMaxChannels,
-                     PatternCell{});
-    PatternCell* cell = patterns_.data();
-    for (int32_t p = 0; p < patternCount_; ++p) {
-        for (int32_t r = 0; r < kRowsPerPattern; ++r, cell += kMaxChannels) {
+// Every pattern, kMaxChannels cells a row of which the first `channels` are read; cells of the
+// channels at and above `channels` stay all zero.
+void readPatterns(ImageReader& reader, int32_t patternCount, int32_t channels,
+                  std::vector<PatternCell>& patterns) {
+    constexpr int32_t kCellsPerRow = ModulePlayer::kMaxChannels;
+    patterns.assign(static_cast<std::size_t>(patternCount) * ModulePlayer::kRowsPerPattern * kCellsPerRow,
+                    PatternCell{});
+    PatternCell* cell = patterns.data();
+    for (int32_t p = 0; p < patternCount; ++p) {
+        for (int32_t r = 0; r < ModulePlayer::kRowsPerPattern; ++r, cell += kCellsPerRow) {
             if (reader.available() == 0) {
                 // Past the end of the image: every cell is empty (four zero bytes).
-                std::fill(cell, cell + channelCount_, PatternCell{0, -1, 0, 0});
+                std::fill(cell, cell + channels, PatternCell{0, -1, 0, 0});
                 continue;
             }
-            for (int32_t c = 0; c < channelCount_; ++c) {
+            for (int32_t c = 0; c < channels; ++c) {
                 uint8_t b[4];
                 if (reader.available() >= 4) {
                     std::memcpy(b, reader.here(), 4);
@@ -161,56 +169,59 @@ bool ModulePlayer::loadFromMemory(const uint8_t* image, int32_t size) {
                 } else {
                     for (uint8_t& byte : b) byte = reader.byte();
                 }
-                PatternCell& out = cell[c];
-                out.sample = (b[0] & 0xF0) | (b[2] >> 4);
-                // There are records 0..31 only; a larger number names no sample.
-                if (out.sample >= kSampleRecords) out.sample = 0;
-                out.pitch = pitchIndex(((b[0] & 0x0F) << 8) | b[1]);
-                out.command = b[2] & 0x0F;
-                out.parameter = b[3];
+                cell[c] = decodeCell(b);
             }
         }
     }
+}
 
-    // 10. Sample data, with the guard byte after the loop so the mixer's interpolation at the
-    // loop seam blends toward the loop's first byte. The spare byte otherwise stays 0.
-    for (int32_t k = 1; k <= headerCount; ++k) {
-        ModuleSample& rec = samples_[k];
-        const int32_t stored = rec.length;
-        const int64_t present = reader.available();
-        if (rec.length > present) {
-            // Cut to the bytes present: no read past the image.
-            rec.length = static_cast<int32_t>(present);
-            rec.loopEnd = std::min(rec.loopEnd, rec.length);
-        }
-        rec.data.assign(static_cast<std::size_t>(rec.length) + 1, 0);
-        if (rec.length > 0) std::memcpy(rec.data.data(), reader.here(), rec.length);
-        reader.skip(stored);
-        // A loop starting past the end has no byte to copy; such a sample plays once.
-        if (rec.length > 0 && rec.loopLength >= 3 && rec.loopStart <= rec.length) {
-            rec.data[rec.loopEnd] = rec.data[rec.loopStart];
-        }
+// A sample's data, with the guard byte after the loop so the mixer's interpolation at the loop
+// seam blends toward the loop's first byte. The spare byte otherwise stays 0. The reader moves
+// on by the length the header gave, even when fewer bytes were there.
+void readSampleData(ImageReader& reader, ModuleSample& rec) {
+    const int32_t stored = rec.length;
+    const int64_t present = reader.available();
+    if (rec.length > present) {
+        // Cut to the bytes present: no read past the image.
+        rec.length = static_cast<int32_t>(present);
+        rec.loopEnd = std::min(rec.loopEnd, rec.length);
     }
+    rec.data.assign(static_cast<std::size_t>(rec.length) + 1, 0);
+    if (rec.length > 0) std::memcpy(rec.data.data(), reader.here(), rec.length);
+    reader.skip(stored);
+    // A loop starting past the end has no byte to copy; such a sample plays once.
+    if (rec.length > 0 && rec.loopLength >= 3 && rec.loopStart <= rec.length) {
+        rec.data[rec.loopEnd] = rec.data[rec.loopStart];
+    }
+}
 
-    // 11.
+}  // namespace
+
+bool ModulePlayer::loadFromMemory(const uint8_t* image, int32_t size) {
+    if (image == nullptr || size < 0) size = 0;
+    ImageReader reader(image, size);
+
+    const ImageLayout layout = readLayout(image, size, signature_);
+    sampleHeaderCount_ = layout.sampleHeaders;
+    channelCount_ = layout.channels;
+    title_ = reader.text(20);
+    // Record 0 is reset too: it stays empty whatever E5y did to it.
+    samples_[0] = ModuleSample{};
+    for (int32_t k = 1; k <= sampleHeaderCount_; ++k) samples_[k] = readSampleHeader(reader);
+    patternCount_ = readOrderTable(reader, songLength_, orderTable_);
+    // The signature sits between the order table and the patterns in the 31-sample layout.
+    if (sampleHeaderCount_ == 31) reader.skip(4);
+    currentRow_ = nullptr;
+    readPatterns(reader, patternCount_, channelCount_, patterns_);
+    for (int32_t k = 1; k <= sampleHeaderCount_; ++k) readSampleData(reader, samples_[k]);
+
     playing_.store(0, std::memory_order_release);
     loaded_ = 1;
     return true;
 }
 
 bool ModulePlayer::loadFromFile(const char* path) {
-    if (path == nullptr) return false;
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) return false;
-    long size = -1;
-    if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
-    if (size <= 0 || size > INT32_MAX || std::fseek(file, 0, SEEK_SET) != 0) {
-        std::fclose(file);
-        return false;
-    }
-    std::vector<uint8_t> buffer(static_cast<std::size_t>(size), 0);
-    const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), file);
-    std::fclose(file);
-    if (got != buffer.size()) return false;
-    return loadFromMemory(buffer.data(), static_cast<int32_t>(size));
+    std::vector<uint8_t> bytes;
+    if (!readWholeFile(path, INT32_MAX, bytes)) return false;
+    return loadFromMemory(bytes.data(), static_cast<int32_t>(bytes.size()));
 }

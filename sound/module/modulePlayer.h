@@ -233,6 +233,20 @@ private:
     char signature_[5] = {};
     uint8_t endFlag_ = 0;
 
+    // processRow's steps, for one channel's cell. The place of the next row to fetch, as the
+    // row's jumps and breaks leave it:
+    struct RowTarget {
+        int32_t position;
+        int32_t row;
+    };
+    // The cell's sample and note: volume, position, period and the vibrato and tremolo reset.
+    void startCell(ModuleChannel& ch, const PatternCell& cell);
+    // The cell's command at the row's first tick; false when a jump or break ends the song
+    // (position and row are then set for the restart).
+    bool applyRowCommand(ModuleChannel& ch, const PatternCell& cell, RowTarget& next);
+    // The row-time sub-commands of command E: fine slides, finetune, fine volume slides.
+    void applyExtendedRowCommand(ModuleChannel& ch, const PatternCell& cell);
+
     void convertBlock(uint8_t* out) const;
     int32_t clampedPeriodIndex(int32_t index) const;
     int32_t finetuneOf(int32_t sample) const { return samples_[sample].finetune; }

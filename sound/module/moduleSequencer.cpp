@@ -86,104 +86,114 @@ bool ModulePlayer::runTick() {
 }
 
 bool ModulePlayer::processRow() {
-    int32_t pendingPosition = position_;
-    int32_t pendingRow = row_;
+    // Where the row after this one is fetched; jumps and breaks of the row's cells change it.
+    RowTarget next{position_, row_};
     for (int32_t k = 0; k < channelCount_; ++k) {
         const PatternCell& cell = currentRow_[k];
         ModuleChannel& ch = channels_[k];
-        const int32_t command = cell.command;
-        const int32_t d = cell.parameter;
-        const int32_t x = d >> 4;
-        const int32_t y = d & 15;
-        const bool toPortamento = command == kTonePortamento || command == kPortamentoVolumeSlide;
-
-        if (cell.sample > 0) {
-            ch.sample = cell.sample;
-            ch.volume = ch.effectiveVolume = samples_[ch.sample].volume;
-            if (!toPortamento) ch.position = 0;
-        }
-        if (cell.pitch >= 0) {
-            ch.note = cell.pitch;
-            if (!toPortamento) {
-                ch.period = periodTable_[clampedPeriodIndex(ch.note + finetuneOf(ch.sample))];
-            }
-            // A bare note retriggers only without a command; with one it keeps the sample
-            // running at the new pitch.
-            if (cell.sample == 0 && command == kArpeggio) ch.position = 0;
-            ch.vibratoSpeed = ch.vibratoDepth = 0;
-            ch.tremoloSpeed = ch.tremoloDepth = 0;
-            ch.wavePhase = ch.waveHalf = 0;
-        }
-
-        switch (command) {
-        case kTonePortamento:
-        case kPortamentoVolumeSlide:
-            ch.portaTarget = periodTable_[clampedPeriodIndex(ch.note + finetuneOf(ch.sample))];
-            if (command == kTonePortamento && d > 0) ch.portaSpeed = d;
-            break;
-        case kVibrato:
-            if (x > 0) ch.vibratoSpeed = x;
-            if (y > 0) ch.vibratoDepth = y;
-            break;
-        case kTremolo:
-            if (x > 0) ch.tremoloSpeed = x;
-            if (y > 0) ch.tremoloDepth = y;
-            break;
-        case kSampleOffset:
-            ch.position = d * 256 * 1024;  // d x 256 bytes in the 10-bit fixed point
-            break;
-        case kPositionJump:
-            pendingPosition = d;
-            if (d >= songLength_) {
-                position_ = 0;
-                row_ = pendingRow;
-                return false;
-            }
-            break;
-        case kSetVolume:
-            ch.volume = ch.effectiveVolume = std::min(d, 64);
-            break;
-        case kPatternBreak: {
-            int32_t breakRow = 10 * x + y;
-            if (breakRow > 63) breakRow = 0;
-            // From the stored position, which already names the next row's pattern.
-            pendingPosition = position_ + 1;
-            if (pendingPosition >= songLength_) {
-                row_ = breakRow;
-                position_ = 0;
-                return false;
-            }
-            pendingRow = breakRow;
-            break;
-        }
-        case kExtended:
-            switch (x) {
-            case kFineSlideUp: ch.period -= static_cast<float>(y); break;
-            case kFineSlideDown: ch.period += static_cast<float>(y); break;
-            case kSetFinetune: samples_[cell.sample].finetune = y >= 8 ? y - 16 : y; break;
-            case kFineVolumeUp:
-                slideVolume(ch, y);
-                ch.effectiveVolume = ch.volume;
-                break;
-            case kFineVolumeDown:
-                slideVolume(ch, -y);
-                ch.effectiveVolume = ch.volume;
-                break;
-            default: break;
-            }
-            break;
-        case kSetSpeed:
-            // 32 and above would set a tempo, which this player does not have.
-            if (d < 32) speed_ = d;
-            break;
-        default: break;
-        }
-
+        startCell(ch, cell);
+        if (!applyRowCommand(ch, cell, next)) return false;
         if (ch.period > 0.0f) ch.frequency = kClock / ch.period;
     }
-    position_ = pendingPosition;
-    row_ = pendingRow;
+    position_ = next.position;
+    row_ = next.row;
     return true;
+}
+
+void ModulePlayer::startCell(ModuleChannel& ch, const PatternCell& cell) {
+    const int32_t command = cell.command;
+    const bool toPortamento = command == kTonePortamento || command == kPortamentoVolumeSlide;
+    if (cell.sample > 0) {
+        ch.sample = cell.sample;
+        ch.volume = ch.effectiveVolume = samples_[ch.sample].volume;
+        if (!toPortamento) ch.position = 0;
+    }
+    if (cell.pitch >= 0) {
+        ch.note = cell.pitch;
+        if (!toPortamento) {
+            ch.period = periodTable_[clampedPeriodIndex(ch.note + finetuneOf(ch.sample))];
+        }
+        // A bare note retriggers only without a command; with one it keeps the sample
+        // running at the new pitch.
+        if (cell.sample == 0 && command == kArpeggio) ch.position = 0;
+        ch.vibratoSpeed = ch.vibratoDepth = 0;
+        ch.tremoloSpeed = ch.tremoloDepth = 0;
+        ch.wavePhase = ch.waveHalf = 0;
+    }
+}
+
+bool ModulePlayer::applyRowCommand(ModuleChannel& ch, const PatternCell& cell, RowTarget& next) {
+    const int32_t command = cell.command;
+    const int32_t d = cell.parameter;
+    const int32_t x = d >> 4;
+    const int32_t y = d & 15;
+    switch (command) {
+    case kTonePortamento:
+    case kPortamentoVolumeSlide:
+        ch.portaTarget = periodTable_[clampedPeriodIndex(ch.note + finetuneOf(ch.sample))];
+        if (command == kTonePortamento && d > 0) ch.portaSpeed = d;
+        break;
+    case kVibrato:
+        if (x > 0) ch.vibratoSpeed = x;
+        if (y > 0) ch.vibratoDepth = y;
+        break;
+    case kTremolo:
+        if (x > 0) ch.tremoloSpeed = x;
+        if (y > 0) ch.tremoloDepth = y;
+        break;
+    case kSampleOffset:
+        ch.position = d * 256 * 1024;  // d x 256 bytes in the 10-bit fixed point
+        break;
+    case kPositionJump:
+        next.position = d;
+        if (d >= songLength_) {
+            position_ = 0;
+            row_ = next.row;
+            return false;
+        }
+        break;
+    case kSetVolume:
+        ch.volume = ch.effectiveVolume = std::min(d, 64);
+        break;
+    case kPatternBreak: {
+        int32_t breakRow = 10 * x + y;
+        if (breakRow > 63) breakRow = 0;
+        // From the stored position, which already names the next row's pattern.
+        next.position = position_ + 1;
+        if (next.position >= songLength_) {
+            row_ = breakRow;
+            position_ = 0;
+            return false;
+        }
+        next.row = breakRow;
+        break;
+    }
+    case kExtended: applyExtendedRowCommand(ch, cell); break;
+    case kSetSpeed:
+        // 32 and above would set a tempo, which this player does not have.
+        if (d < 32) speed_ = d;
+        break;
+    default: break;
+    }
+    return true;
+}
+
+void ModulePlayer::applyExtendedRowCommand(ModuleChannel& ch, const PatternCell& cell) {
+    const int32_t y = cell.parameter & 15;
+    switch (cell.parameter >> 4) {
+    case kFineSlideUp: ch.period -= static_cast<float>(y); break;
+    case kFineSlideDown: ch.period += static_cast<float>(y); break;
+    case kSetFinetune: samples_[cell.sample].finetune = y >= 8 ? y - 16 : y; break;
+    case kFineVolumeUp:
+        slideVolume(ch, y);
+        ch.effectiveVolume = ch.volume;
+        break;
+    case kFineVolumeDown:
+        slideVolume(ch, -y);
+        ch.effectiveVolume = ch.volume;
+        break;
+    default: break;
+    }
 }
 
 void ModulePlayer::applyTickEffects() {

@@ -297,6 +297,8 @@ TEST_F(SaveFileTest, TwoWritersKilledAtRandomNeverTearTheFileForAReader) {
             (void)writeSave();
         }
     };
+    // Opened before the writers start, so the file it holds is the one written above.
+    const int reader = open(file_.c_str(), O_RDONLY);  // a reader that keeps the old file open
     std::mt19937 random(12345);
     pid_t writers[2] = {writer(0), writer(1)};
     int reads = 0;
@@ -306,7 +308,6 @@ TEST_F(SaveFileTest, TwoWritersKilledAtRandomNeverTearTheFileForAReader) {
     std::set<std::string> bad;
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(2000);
     auto nextKill = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
-    const int reader = open(file_.c_str(), O_RDONLY);  // a reader that keeps the old file open
     char buffer[2 * kSaveFileSize];
     while (std::chrono::steady_clock::now() < end) {
         // Plain system calls: the more reads, the finer the look at each moment of a write.

@@ -29,7 +29,7 @@ protected:
         return v;
     }
     void set(std::size_t i, int16_t v) { std::memcpy(header.data + 2 * i, &v, 2); }
-    void mix() { engine.mixer().mixBlock(&header); }
+    void mix() { engine.mixer().mixBlock(&header, engine.mixInput()); }
 
     SoundEngine engine;
     std::vector<uint8_t> storage;

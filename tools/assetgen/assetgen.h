@@ -8,22 +8,28 @@
 #include <string>
 #include <vector>
 
+#include "resources/catalogue.h"
+
 namespace assetgen {
 
+// One made resource. Id, type, name and size are its entry in resources/catalogue.h.
 struct Asset {
     int id = 0;                  // numeric resource id
-    std::string type;            // "IMAGE", "WAVE" or "MOD"
-    std::string name;            // for file names and the preview
-    int width = 0;               // images only: pixels per row
-    int height = 0;              // images only: rows
+    std::string type;            // "IMAGE", "WAVE", "MOD" or "ICON"
+    std::string name;            // for file names and the previews
+    int width = 0;               // images and the icon: pixels per row
+    int height = 0;              // images and the icon: rows
     std::vector<uint8_t> bytes;  // the resource exactly as the game reads it
 };
 using AssetList = std::vector<Asset>;
 
 // images.cpp: the twelve IMAGE resources (raw RGB565, little-endian, row-major).
 void makeImages(AssetList& out);
-// images.cpp: every image as a 2x PNG plus a contact sheet, into `dir`.
-void writeImagePreviews(const AssetList& assets, const std::string& dir);
+// images.cpp: every IMAGE of `assets` as a PNG at twice its size, its transparent pixels as a
+// checkerboard, into `dir`/<id>_<name>.png. False (with a line on stderr) when one cannot be
+// written. The screens composed from them are the runner's to show (tools/CMakeLists.txt, target
+// preview).
+bool writeImagePreviews(const AssetList& assets, const std::string& dir);
 // effects.cpp: the four WAVE resources.
 void makeEffects(AssetList& out);
 // music.cpp: the MOD resource.

@@ -3,7 +3,8 @@
 //
 // Each is a RIFF WAVE image as the sound engine reads it: PCM, one channel, 11025 Hz, 16 bits,
 // an 18-byte "fmt " chunk (cbSize 0), a 4-byte "fact" chunk holding the frame count, then the
-// "data" chunk. The frame counts are fixed by the game's resource table.
+// "data" chunk. The frame counts are fixed by the game's resource table; ids and names come from
+// resources/catalogue.h.
 //
 // The effects are added on top of the music at full scale, so they peak at -6 to -8 dBFS and
 // stay short; "claps" plays while the music is paused and is about as loud as the music.
@@ -184,18 +185,17 @@ Signal makeClaps(int frames) {
 }
 
 struct EffectEntry {
-    int id;
-    const char* name;
+    SoundId id;
     int frames;
     Signal (*make)(int frames);
 };
 
 // In the order the game loads them (slots 0..3).
 constexpr EffectEntry kEffects[] = {
-    {125, "remove1", 4083, makeRemoveLong},
-    {126, "remove2", 2519, makeRemoveShort},
-    {115, "claps", 33075, makeClaps},
-    {123, "buttons", 1201, makeButtons},
+    {RemoveLongSound, 4083, makeRemoveLong},
+    {RemoveShortSound, 2519, makeRemoveShort},
+    {ClapsSound, 33075, makeClaps},
+    {ButtonsSound, 1201, makeButtons},
 };
 
 class LittleEndian {
@@ -249,10 +249,11 @@ void makeEffects(AssetList& out) {
                          s.size(), e.frames);
             std::exit(1);
         }
+        const ResourceInfo& info = resourceInfo(e.id);
         Asset a;
-        a.id = e.id;
-        a.type = "WAVE";
-        a.name = e.name;
+        a.id = info.id;
+        a.type = resourceType(info.kind);
+        a.name = info.name;
         a.bytes = waveImage(synth::toSigned16(s));
         out.push_back(std::move(a));
     }

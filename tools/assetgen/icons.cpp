@@ -330,13 +330,15 @@ std::string scalableIcon() {
 }
 
 void makeWindowIcon(AssetList& out) {
+    const ResourceInfo& info = resourceInfo(kWindowIcon);
+    static_assert(resourceInfo(kWindowIcon).width == resourceInfo(kWindowIcon).height, "a square icon");
     Asset icon;
-    icon.id = kWindowIconId;
-    icon.type = "ICON";
-    icon.name = "windowIcon";
-    icon.width = kWindowIconSize;
-    icon.height = kWindowIconSize;
-    icon.bytes = drawIcon(kWindowIconSize);
+    icon.id = info.id;
+    icon.type = resourceType(info.kind);
+    icon.name = info.name;
+    icon.width = info.width;
+    icon.height = info.height;
+    icon.bytes = drawIcon(info.width);
     out.push_back(std::move(icon));
 }
 

@@ -25,11 +25,8 @@ std::vector<uint8_t> drawIcon(int size);
 // scalable icon.
 std::string scalableIcon();
 
-// The window's own icon, embedded for the desktop window.
-inline constexpr int kWindowIconId = 200;  // type "ICON"
-inline constexpr int kWindowIconSize = 64;
-
-// Adds the window icon: kWindowIconSize square, RGBA as drawIcon gives it.
+// Adds the window's own icon, embedded for the desktop window (kWindowIcon in
+// resources/catalogue.h, which gives its size): RGBA as drawIcon gives it.
 void makeWindowIcon(AssetList& out);
 
 // Writes DIR/hicolor/NxN/apps/<kIconName>.png for every size of kIconSizes and

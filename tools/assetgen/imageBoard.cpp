@@ -15,8 +15,8 @@ namespace assetgen {
 
 namespace {
 
-constexpr int kW = 240;
-constexpr int kH = 320;
+constexpr int kW = imageWidth(BoardBackground);
+constexpr int kH = imageHeight(BoardBackground);
 constexpr int kGridFirst = 3;
 constexpr int kGridStep = 29;
 constexpr int kGridLast = kGridFirst + 8 * kGridStep;  // 235
@@ -226,14 +226,20 @@ Pixels makeBoardBackground() {
 
 Pixels makePanelHighlight() {
     // The whole panel in its pressed look; the board copies one button's columns at a time.
-    Canvas c(kW, 19);
+    Canvas c(imageWidth(PanelHighlight), imageHeight(PanelHighlight));
     drawPanelBar(c, kPanelTop);
     drawPanelButtons(c, kPanelTop, ButtonLook::Pressed);
     return c.toRgb565({.dither = false, .opaque = true});
 }
 
+// The palette and the tiles are the layout's items side by side.
+static_assert(imageWidth(TowerPalette) == 6 * kPaletteItemWidth &&
+              imageHeight(TowerPalette) == 2 * kPaletteItemHeight);
+static_assert(imageWidth(TowerTiles) == 6 * kTileIcon && imageHeight(TowerTiles) == kTileIcon);
+static_assert(imageHeight(PanelHighlight) == kPanelHeight);
+
 Pixels makeTowerPalette() {
-    Canvas c(6 * kPaletteItemWidth, 2 * kPaletteItemHeight);
+    Canvas c(imageWidth(TowerPalette), imageHeight(TowerPalette));
     for (int sel = 0; sel < 2; ++sel) {
         for (int i = 0; i < 6; ++i) drawPaletteItem(c, i, i * kPaletteItemWidth, sel * kPaletteItemHeight, sel == 1);
     }
@@ -241,7 +247,7 @@ Pixels makeTowerPalette() {
 }
 
 Pixels makeTowerTiles() {
-    Canvas c(6 * kTileIcon, kTileIcon);
+    Canvas c(imageWidth(TowerTiles), imageHeight(TowerTiles));
     for (int i = 0; i < 6; ++i) drawTopView(c, i, i * kTileIcon);
     return c.toRgb565({.dither = false, .opaque = true});
 }

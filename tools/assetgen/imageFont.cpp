@@ -9,8 +9,8 @@ namespace assetgen {
 
 namespace {
 
-constexpr int kStripWidth = 638;
-constexpr int kStripHeight = 26;
+constexpr int kStripWidth = imageWidth(FontStrip);
+constexpr int kStripHeight = imageHeight(FontStrip);
 
 struct StripStyle {
     uint16_t fill;

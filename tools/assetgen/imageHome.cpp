@@ -20,8 +20,8 @@ namespace assetgen {
 
 namespace {
 
-constexpr int kW = 240;
-constexpr int kH = 320;
+constexpr int kW = imageWidth(HomeBackground);
+constexpr int kH = imageHeight(HomeBackground);
 constexpr int kWaterTop = 246;  // the harbour's edge
 
 // Where the credit lines fall: [x0, x1] x [y0, y1], with a soft edge of kCalmFade pixels.
@@ -298,7 +298,7 @@ void drawRibbon(Canvas& c, float x0, float x1, float cy, float h, Color top, Col
 
 // ---- menu column ----
 
-constexpr int kMenuW = 108;
+constexpr int kMenuW = imageWidth(MenuButtons) / 2;  // the normal column, then the highlighted one
 constexpr int kMenuRows[3] = {7, 42, 77};  // PLAY, HELP, QUIT: 35 rows each
 constexpr int kMenuBottom = 112;           // bottom edge rows 112..123
 
@@ -386,7 +386,7 @@ Pixels makeHomeBackground() {
 }
 
 Pixels makeTitleArt() {
-    Canvas c(240, 188);
+    Canvas c(imageWidth(TitleArt), imageHeight(TitleArt));
     // Rows 0..99: the title logo and its subtitle.
     drawLogoText(c, "SKYTALLY", 120, 12, 3.35f, 1.0f, hexColor(0xFFF6C8), hexColor(0xFF9A2A), hexColor(0x0A0C34), 2.2f);
     const std::string_view subtitle = "A SKYLINE PUZZLE GAME";
@@ -409,9 +409,9 @@ Pixels makeTitleArt() {
 }
 
 Pixels makeMenuButtons() {
-    Canvas c(2 * kMenuW, 125);
+    Canvas c(imageWidth(MenuButtons), imageHeight(MenuButtons));
     drawMenuColumn(c, 0, false);
-    Canvas lit(2 * kMenuW, 125);
+    Canvas lit(imageWidth(MenuButtons), imageHeight(MenuButtons));
     drawMenuColumn(lit, kMenuW, true);
     // Only the button rows of the highlighted column are ever drawn; its edges match the
     // normal column's.

@@ -13,8 +13,12 @@ namespace assetgen {
 
 namespace {
 
-constexpr int kPanelW = kRecordPanelWidth;
-constexpr int kPanelH = kRecordPanelHeight;
+constexpr int kPanelW = imageWidth(RecordPanel);
+constexpr int kPanelH = imageHeight(RecordPanel);
+// The layout draws the panel, the pressed key and the pressed OK at these sizes.
+static_assert(kPanelW == kRecordPanelWidth && kPanelH == kRecordPanelHeight);
+static_assert(imageWidth(KeyHighlight) == kKeyWidth && imageHeight(KeyHighlight) == kKeyHeight);
+static_assert(imageWidth(OkHighlight) == kOkButton.width && imageHeight(OkHighlight) == kOkButton.height);
 constexpr int kDeleteKey = 26;
 
 // The screen's places in panel coordinates: key k's top-left (k 0..26), OK, the typed name.
@@ -130,13 +134,13 @@ Pixels makeRecordPanel() {
 }
 
 Pixels makeKeyHighlight() {
-    Canvas c(kKeyWidth, kKeyHeight);
+    Canvas c(imageWidth(KeyHighlight), imageHeight(KeyHighlight));
     drawKeyCap(c, 0, 0, capColors(0, true), true);
     return c.toRgb565({});
 }
 
 Pixels makeOkHighlight() {
-    Canvas c(kOkWidth, kOkHeight);
+    Canvas c(imageWidth(OkHighlight), imageHeight(OkHighlight));
     drawOkButton(c, 0, 0, true);
     return c.toRgb565({});
 }

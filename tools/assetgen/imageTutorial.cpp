@@ -12,8 +12,8 @@ namespace assetgen {
 
 namespace {
 
-constexpr int kW = 240;
-constexpr int kH = 90;
+constexpr int kW = imageWidth(TutorialSheet);
+constexpr int kH = imageHeight(TutorialSheet);
 
 void drawHeader(Canvas& c) {
     // A band across the page with the word TUTORIAL, rows 0..32 (drawn at y 2).

@@ -1,5 +1,5 @@
-// images.cpp — the twelve IMAGE resources: each maker's pixels checked against its catalogue
-// size and stored as little-endian RGB565.
+// images.cpp — the twelve IMAGE resources: each maker's pixels checked against the catalogue's
+// size and stored as little-endian RGB565; and their PNG previews.
 #include <cstdio>
 #include <cstdlib>
 
@@ -10,50 +10,59 @@ namespace assetgen {
 
 namespace {
 
-struct ImageEntry {
-    int id;
-    const char* name;
-    int width;
-    int height;
+struct ImageMaker {
+    ImageId id;
     Pixels (*make)();
 };
 
-// Numeric id order; sizes as the game draws them.
-constexpr ImageEntry kImages[] = {
-    {103, "boardBackground", 240, 320, makeBoardBackground},
-    {104, "fontStrip", 638, 26, makeFontStrip},
-    {105, "towerPalette", 240, 94, makeTowerPalette},
-    {106, "towerTiles", 156, 26, makeTowerTiles},
-    {107, "homeBackground", 240, 320, makeHomeBackground},
-    {108, "titleArt", 240, 188, makeTitleArt},
-    {109, "menuButtons", 216, 125, makeMenuButtons},
-    {110, "panelHighlight", 240, 19, makePanelHighlight},
-    {111, "recordPanel", 170, 187, makeRecordPanel},
-    {112, "keyHighlight", 16, 18, makeKeyHighlight},
-    {113, "okHighlight", 33, 25, makeOkHighlight},
-    {122, "tutorialSheet", 240, 90, makeTutorialSheet},
+// Numeric id order, as the catalogue lists them; names and sizes come from the catalogue.
+constexpr ImageMaker kImageMakers[] = {
+    {BoardBackground, makeBoardBackground}, {FontStrip, makeFontStrip},
+    {TowerPalette, makeTowerPalette},       {TowerTiles, makeTowerTiles},
+    {HomeBackground, makeHomeBackground},   {TitleArt, makeTitleArt},
+    {MenuButtons, makeMenuButtons},         {PanelHighlight, makePanelHighlight},
+    {RecordPanel, makeRecordPanel},         {KeyHighlight, makeKeyHighlight},
+    {OkHighlight, makeOkHighlight},         {TutorialSheet, makeTutorialSheet},
 };
 
 }  // namespace
 
 void makeImages(AssetList& out) {
-    for (const ImageEntry& e : kImages) {
-        const Pixels pixels = e.make();
-        if (pixels.size() != static_cast<size_t>(e.width) * e.height) {
+    for (const ImageMaker& m : kImageMakers) {
+        const ResourceInfo& info = resourceInfo(m.id);
+        const Pixels pixels = m.make();
+        if (pixels.size() != static_cast<size_t>(info.width) * info.height) {
             // A maker that draws the wrong size is a bug in this tool; stop the build.
-            std::fprintf(stderr, "assetgen: image %d has %zu pixels, expected %d x %d\n", e.id,
-                         pixels.size(), e.width, e.height);
+            std::fprintf(stderr, "assetgen: image %d has %zu pixels, expected %d x %d\n", info.id,
+                         pixels.size(), info.width, info.height);
             std::exit(1);
         }
         Asset a;
-        a.id = e.id;
-        a.type = "IMAGE";
-        a.name = e.name;
-        a.width = e.width;
-        a.height = e.height;
+        a.id = info.id;
+        a.type = resourceType(info.kind);
+        a.name = info.name;
+        a.width = info.width;
+        a.height = info.height;
         a.bytes = rgb565Bytes(pixels);
         out.push_back(std::move(a));
     }
+}
+
+bool writeImagePreviews(const AssetList& assets, const std::string& dir) {
+    bool ok = true;
+    for (const Asset& a : assets) {
+        if (a.type != resourceType(ResourceKind::Image)) continue;
+        Pixels pixels(a.bytes.size() / 2);
+        for (size_t i = 0; i < pixels.size(); ++i) {
+            pixels[i] = static_cast<uint16_t>(a.bytes[2 * i] | (a.bytes[2 * i + 1] << 8));
+        }
+        const std::string path = dir + "/" + std::to_string(a.id) + "_" + a.name + ".png";
+        if (!writePng565(path, pixels, a.width, a.height, 2, true)) {
+            std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
+            ok = false;
+        }
+    }
+    return ok;
 }
 
 }  // namespace assetgen

@@ -1,10 +1,11 @@
 // main.cpp — assetgen's command line: writes the generated assets and the embedded table.
 //
 //   assetgen --out DIR        raw files DIR/<id>_<name>.<type> and DIR/embeddedResources.cpp
-//   assetgen --preview DIR    PNG previews of the images (2x) and a contact sheet
+//   assetgen --preview DIR    PNG previews of the images (2x)
 //   assetgen --icons DIR      the desktop icon: DIR/hicolor/NxN/apps/ID.png per size, and ID.svg
 //   assetgen --windows-icon FILE  the same icon as a Windows .ico file, for the .exe's resources
 //   assetgen --web-icons DIR  the browser page's app icons, favicon and home-screen icon
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -65,6 +66,26 @@ std::string embeddedSource(const AssetList& assets) {
     return s;
 }
 
+// The made resources must be the catalogue's, one for one and in its order (the embedded table's
+// order): a maker missing, added or out of step with the catalogue is a bug in this tool.
+bool matchesCatalogue(const AssetList& assets) {
+    const std::size_t count = std::size(kResourceCatalogue);
+    for (std::size_t i = 0; i < std::max(assets.size(), count); ++i) {
+        const ResourceInfo* want = i < count ? &kResourceCatalogue[i] : nullptr;
+        const Asset* got = i < assets.size() ? &assets[i] : nullptr;
+        if (want != nullptr && got != nullptr && got->id == want->id && got->name == want->name &&
+            got->type == resourceType(want->kind) && got->width == want->width &&
+            got->height == want->height) {
+            continue;
+        }
+        std::fprintf(stderr, "assetgen: resource %zu is %d %s, the catalogue lists %d %s\n", i,
+                     got != nullptr ? got->id : 0, got != nullptr ? got->name.c_str() : "(none)",
+                     want != nullptr ? want->id : 0, want != nullptr ? want->name : "(none)");
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 constexpr char kUsage[] =
@@ -103,6 +124,7 @@ int main(int argc, char** argv) {
     assetgen::makeEffects(assets);
     assetgen::makeMusic(assets);
     assetgen::makeWindowIcon(assets);
+    if (!matchesCatalogue(assets)) return 1;
 
     if (!outDir.empty()) {
         std::filesystem::create_directories(outDir);
@@ -130,7 +152,7 @@ int main(int argc, char** argv) {
     }
     if (!previewDir.empty()) {
         std::filesystem::create_directories(previewDir);
-        assetgen::writeImagePreviews(assets, previewDir);
+        if (!assetgen::writeImagePreviews(assets, previewDir)) return 1;
     }
     return 0;
 }

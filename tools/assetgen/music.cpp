@@ -155,10 +155,11 @@ std::vector<uint8_t> buildImage(const std::vector<SampleRecord>& samples, const 
 void makeMusic(AssetList& out) {
     const std::vector<music::SampleRecord> samples = music::makeInstruments(music::kSampleBytes);
     const music::Score score = music::composeScore();
+    const ResourceInfo& info = resourceInfo(MusicModule);
     Asset a;
-    a.id = 120;
-    a.type = "MOD";
-    a.name = "music";
+    a.id = info.id;
+    a.type = resourceType(info.kind);
+    a.name = info.name;
     a.bytes = music::buildImage(samples, score);
     out.push_back(std::move(a));
 }

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "resources/catalogue.h"
 #include "resources/layout.h"
 #include "tools/assetgen/raster.h"
 #include "tools/assetgen/rasterFont.h"

@@ -1,13 +1,14 @@
-// soundSample.cpp — WAVE images into sample slots, and the voice list.
+// soundEngineSamples.cpp — the engine's samples and voices: WAVE images into sample slots, and
+// the voice list.
 //
 // The reader trusts nothing in the image: every chunk is checked against the image's real length
 // as well as the RIFF size, and a "data" chunk that claims more than is there is cut to the bytes
 // present. Samples are stored in the device's width so the mixer, which reads values in that
 // width, never plays one as garbage.
 #include <algorithm>
-#include <cstdio>
 #include <climits>
 
+#include "sound/module/wholeFile.h"
 #include "sound/soundEngine.h"
 
 namespace {
@@ -141,20 +142,8 @@ int SoundEngine::loadWave(const char* name, const uint8_t* image, uint32_t size)
 }
 
 int SoundEngine::loadWaveFile(const char* path) {
-    if (path == nullptr) return kBadWave;
-    std::FILE* f = std::fopen(path, "rb");
-    if (f == nullptr) return kBadWave;
     std::vector<uint8_t> bytes;
-    bool ok = std::fseek(f, 0, SEEK_END) == 0;
-    const long size = ok ? std::ftell(f) : -1;
-    ok = ok && size > 0 && static_cast<unsigned long>(size) <= UINT32_MAX &&
-         std::fseek(f, 0, SEEK_SET) == 0;
-    if (ok) {
-        bytes.resize(static_cast<std::size_t>(size));
-        ok = std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    }
-    std::fclose(f);
-    if (!ok) return kBadWave;
+    if (!readWholeFile(path, UINT32_MAX, bytes)) return kBadWave;
     return loadWave(path, bytes.data(), static_cast<uint32_t>(bytes.size()));
 }
 
@@ -193,6 +182,10 @@ int SoundEngine::playEffect(int slot, int32_t repeats, uint8_t volume, int32_t r
     if (voices_ != nullptr) voices_->prev = v;
     voices_ = v;
     return 1;
+}
+
+void unlinkVoice(EffectVoice* voice) {
+    voice->engine->unlinkVoice(voice);
 }
 
 void SoundEngine::unlinkVoice(EffectVoice* voice) {
