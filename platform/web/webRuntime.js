@@ -11,6 +11,8 @@ var skyWeb = (function () {
   var kLockWaitMs = 1500;  // a reloading tab may still hold the lock for a moment
   var kWidth = 240;
   var kHeight = 320;
+  // This script's build, stamped in when the site is assembled; the wasm carries its own copy.
+  var kBuild = '@SKY_BUILD_ID@';
 
   var ctx = null;
   var image = null;
@@ -75,6 +77,11 @@ var skyWeb = (function () {
   Module['preRun'] = Module['preRun'] || [];
   if (typeof Module['preRun'] == 'function') Module['preRun'] = [Module['preRun']];
   Module['preRun'].push(function () {
+    // A script and a wasm of two builds do not fit together: stop before the game runs any of it.
+    var wasmBuild = UTF8ToString(Module['_skyBuildId']());
+    if (wasmBuild != kBuild) {
+      abort('this page mixes two builds (script ' + kBuild + ', wasm ' + wasmBuild + '); reload it');
+    }
     readSaveFolder();
     takeInstanceLock();
   });
@@ -439,6 +446,7 @@ var skyWeb = (function () {
     // What the page and its tests may look at.
     state: function () {
       return {
+        build: kBuild,
         firstFrameAt: firstFrameAt,
         otherInstance: otherInstance,
         saving: syncing,
