@@ -416,7 +416,8 @@ test('on a phone: menu, tutorial, board, a record, all of it kept across a reloa
     assert.ok(after.web.blocksQueued <= 2);
     const runtime = await game.runtime();
     assert.ok(runtime.audio.played >= after.sound.blocksPlayed);
-    assert.match(runtime.audio.sink, /^(worklet|script)$/);
+    // At the game's rate the browser plays the blocks itself; at another rate a worklet resamples.
+    assert.match(runtime.audio.sink, runtime.audio.sampleRate == 11025 ? /^buffers$/ : /^(worklet|script)$/);
   });
 
   await t.test('skipping through the tutorial reaches the board', async () => {
