@@ -79,6 +79,14 @@ async function main() {
     console.log(`  run ${i + 1}: ` + kCategories.map((c) => `${c} ${score(r, c)}`).join(', ') + '; ' +
       kMetrics.map(([id, name, format]) => `${name} ${metric(r, id) == null ? '?' : format(metric(r, id))}`).join(', '));
   });
+  // Where the start-up's main-thread time went (last run): the game's marks, the long tasks.
+  const last0 = reports[reports.length - 1];
+  const marks = ((last0.audits['user-timings'].details || {}).items || [])
+    .filter((m) => m.timingType == 'Mark').map((m) => `${m.name} ${Math.round(m.startTime)} ms`);
+  if (marks.length) console.log('  start-up marks (last run, unthrottled): ' + marks.join(', '));
+  const tasks = ((last0.audits['long-tasks'].details || {}).items || [])
+    .map((t) => `${Math.round(t.duration)} ms at ${Math.round(t.startTime)} (${t.url.split('/').pop() || 'page'})`);
+  if (tasks.length) console.log('  long tasks (last run, simulated phone): ' + tasks.join('; '));
   // What cost points: every scored audit below full marks, and the audits that errored.
   const last = reports[reports.length - 1];
   const failing = [];

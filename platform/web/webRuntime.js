@@ -76,7 +76,15 @@ var skyWeb = (function () {
 
   Module['preRun'] = Module['preRun'] || [];
   if (typeof Module['preRun'] == 'function') Module['preRun'] = [Module['preRun']];
+  // The start-up's steps as User Timing marks, for the browser's tools and Lighthouse: this
+  // script running, the wasm compiled and instantiated, and (showFrame) the first frame drawn.
+  function mark(name) {
+    if (typeof performance == 'object' && performance.mark) performance.mark(name);
+  }
+  mark('sky:script');
+
   Module['preRun'].push(function () {
+    mark('sky:wasm-ready');
     // A script and a wasm of two builds do not fit together: stop before the game runs any of it.
     var wasmBuild = UTF8ToString(Module['_skyBuildId']());
     if (wasmBuild != kBuild) {
@@ -97,6 +105,7 @@ var skyWeb = (function () {
     image.data.set(HEAPU8.subarray(ptr, ptr + kWidth * kHeight * 4));
     ctx.putImageData(image, 0, 0);
     if (!firstFrameAt) {
+      mark('sky:first-frame');
       firstFrameAt = performance.now();
       if (Module['skyFirstFrame']) Module['skyFirstFrame'](firstFrameAt);
     }

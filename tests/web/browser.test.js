@@ -297,7 +297,9 @@ async function settled(page, caches) {
   for (const end = Date.now() + 30000; ;) {
     last = await page.evaluate(async () => {
       const r = await navigator.serviceWorker.getRegistration();
-      return { ready: !!(r && r.active && !r.installing && !r.waiting), caches: await window.caches.keys() };
+      const state = (w) => (w ? w.state : null);
+      return { ready: !!(r && r.active && !r.installing && !r.waiting), caches: await window.caches.keys(),
+        installing: state(r && r.installing), waiting: state(r && r.waiting), active: state(r && r.active) };
     });
     const ok = last.ready && last.caches.length == 1 && caches.includes(last.caches[0]);
     if (!ok) since = 0;
@@ -696,10 +698,12 @@ test('installed as an app: the manifest, its icons, storage that lasts, and a ne
   const failOnce = new Set();  // paths whose next request fails
   let siteServer;
   const siteUrl = await new Promise((resolve) => {
-    siteServer = serve(site, 0, (s, u) => resolve(u), (name, req) => {
-      // A flaky connection: the request dies once.
+    siteServer = serve(site, 0, (s, u) => resolve(u), (name, req, res) => {
+      // A flaky connection: the answer breaks off once, after its headers and a few bytes.
       if (!failOnce.delete(name)) return false;
-      req.socket.destroy();
+      res.writeHead(200, { 'Content-Length': 100000, 'Cache-Control': 'no-cache' });
+      res.write('broken');
+      setTimeout(() => res.socket.destroy(), 50);
       return true;
     });
   });
