@@ -10,7 +10,7 @@ PREFIX ?= /usr/local
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build run test test-fast fuzz-long bench bench-rest clean install package web serve-web windows screenshots
+.PHONY: all deps configure build run test test-fast fuzz-long bench bench-rest bench-web clean install package web serve-web windows screenshots
 
 all: build
 
@@ -69,8 +69,17 @@ clean:
 web:
 	sh scripts/web.sh
 
+# Serves the page as a host would: precompressed files, the cache and security headers of the
+# site's _headers file.
 serve-web: web
 	sh scripts/web.sh serve
+
+# Lighthouse (tests/web's pinned npm package) on the served page as a phone, three runs: the median
+# of each category and of FCP, TBT, CLS and Speed Index. Not part of make test.
+bench-web: web
+	cd tests/web && { [ -d node_modules/lighthouse ] && [ ! package-lock.json -nt node_modules/.package-lock.json ] || \
+		npm ci --no-audit --no-fund --loglevel=error; }
+	node bench/web/lighthouse.js build-web/site 3
 
 # The Windows game, cross-built with mingw-w64: build-windows/app/skytally.exe and
 # build-windows/skytally-windows.zip (the .exe, a player's README and the licence).

@@ -4,9 +4,14 @@
 #
 # The assets are made at build time by assetgen, which must run on this machine: it is built
 # natively first (build-webhost/), then the game is cross-built with Emscripten (build-web/).
+# The site is then stamped (platform/web/stamp.js): the build id in, content-hashed file names,
+# the service worker's file list, compressed icons, _headers, and .br and .gz copies.
+#
+# The build id is a short hash of the sources the game is built from; SKY_BUILD_ID sets another
+# (the browser test builds a second build that way). SKY_WEB_SITE puts the site elsewhere.
 set -e
 cd "$(dirname "$0")/.."
-site=build-web/site
+site=${SKY_WEB_SITE:-build-web/site}
 
 if [ "$1" = serve ]; then
     [ -f "$site/index.html" ] || { echo "web.sh: no page yet; run 'make web' first" >&2; exit 1; }
@@ -41,29 +46,48 @@ if [ -n "$cache" ] && [ ! -w "$cache" ]; then
     fi
 fi
 
-echo "== the game in WebAssembly (build-web)"
+# The sources the wasm is built from, in a stable order, hashed.
+if [ -z "${SKY_BUILD_ID:-}" ]; then
+    sources="app game gfx media platform resources sound tools cmake CMakeLists.txt"
+    if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+        list=$(git ls-files -co --exclude-standard -- $sources)
+    else
+        list=$(find $sources -type f | LC_ALL=C sort)
+    fi
+    SKY_BUILD_ID=$(echo "$list" | while IFS= read -r f; do
+        [ -f "$f" ] && { echo "$f"; sha256sum < "$f"; }
+    done | sha256sum | cut -c1-12)
+fi
+
+echo "== the game in WebAssembly (build-web), build $SKY_BUILD_ID"
 emcmake cmake -S . -B build-web $gen -DCMAKE_BUILD_TYPE=MinSizeRel -DSKY_WERROR=OFF \
-        -DSKY_ASSETGEN="$assetgen" >/dev/null
+        -DSKY_ASSETGEN="$assetgen" -DSKY_BUILD_ID="$SKY_BUILD_ID" >/dev/null
 cmake --build build-web --target skytally-web -j "$jobs"
 
 rm -rf "$site"
 mkdir -p "$site"
-cp platform/web/index.html platform/web/page.js platform/web/skyAudio.js \
-   platform/web/manifest.webmanifest build-web/app/skytally.js build-web/app/skytally.wasm "$site/"
+cp platform/web/index.html platform/web/sw.js platform/web/manifest.webmanifest \
+   build-web/app/skytally.js build-web/app/skytally.wasm "$site/"
+# The page's own scripts: every one index.html names that lives in platform/web.
+for script in $(sed -n 's/.*<script src="\([^"]*\)".*/\1/p' platform/web/index.html); do
+    [ -f "platform/web/$script" ] && cp "platform/web/$script" "$site/"
+done
 # The app icons, the favicon and the home-screen icon, drawn from the game's icon art.
 "$assetgen" --web-icons "$site"
-# The offline cache is named after this build's files, so a new build replaces it whole.
-version=$(cd "$site" && cat $(ls | sort) | sha256sum | cut -c1-12)
-sed "s/@VERSION@/$version/" platform/web/sw.js > "$site/sw.js"
+node platform/web/stamp.js "$site" "$SKY_BUILD_ID"
 
-echo "== $site (bytes, gzip -9 bytes)"
+echo "== $site (bytes; brotli and gzip bytes where the build keeps them)"
 total=0
-gztotal=0
+brtotal=0
 for f in "$site"/*; do
+    case "$f" in *.br|*.gz) continue ;; esac
     size=$(wc -c < "$f")
-    gz=$(gzip -9c "$f" | wc -c)
+    br=$size
+    gz=$size
+    [ -f "$f.br" ] && br=$(wc -c < "$f.br")
+    [ -f "$f.gz" ] && gz=$(wc -c < "$f.gz")
     total=$((total + size))
-    gztotal=$((gztotal + gz))
-    printf '%-22s %9d %9d\n' "$(basename "$f")" "$size" "$gz"
+    brtotal=$((brtotal + br))
+    printf '%-28s %9d %9d %9d\n' "$(basename "$f")" "$size" "$br" "$gz"
 done
-printf '%-22s %9d %9d\n' total "$total" "$gztotal"
+printf '%-28s %9d %9d\n' "total (raw, as served by brotli)" "$total" "$brtotal"

@@ -247,7 +247,10 @@ async function main() {
       if (!d || d.screen != kCases[i].screen) throw new Error(`webRest: the ${kCases[i].name} page left its screen`);
     }
     const audio = await Promise.all(pages.map((p, i) => (kCases[i].screen
-      ? p.evaluate(() => Module.skyWeb.state().audio.context) : Promise.resolve(null))));
+      ? p.evaluate(() => {
+        const a = Module.skyWeb.state().audio;
+        return `${a.context} (${a.sink} at ${a.sampleRate} Hz)`;
+      }) : Promise.resolve(null))));
 
     const ratio = (cost, i) => (cost[0] > 0 ? (cost[i] / cost[0]).toFixed(2) : 'inf');
     console.log(`web home-menu ratio ${ratio(total, 1)} (music playing), ${ratio(total, 2)} (sound off)`);

@@ -168,9 +168,20 @@ var Module = (function () {
   }
   layout();
 
+  // The service worker keeps the page to one build at a time and offline play (sw.js). It is
+  // asked to look for a new build once the page has loaded and whenever the page is shown again,
+  // so an app left open learns of a new build within the visit and starts it next time.
   if ('serviceWorker' in navigator && window.isSecureContext) {
     window.addEventListener('load', function () {
-      navigator.serviceWorker.register('sw.js').catch(function (e) {
+      navigator.serviceWorker.register('sw.js').then(function (registration) {
+        function check() {
+          registration.update().catch(function () {});  // offline: the next check tries again
+        }
+        check();
+        document.addEventListener('visibilitychange', function () {
+          if (!document.hidden) check();
+        });
+      }, function (e) {
         console.warn('skytally: offline play unavailable', e);
       });
     });

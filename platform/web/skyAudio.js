@@ -1,9 +1,10 @@
 // skyAudio.js — plays the game's sound blocks in the order they came and reports each one played.
 //
-// Loaded twice: as the audio worklet's module (the processor below) and as a page script, where
-// SkyBlockPlayer serves the ScriptProcessor fallback. Blocks are interleaved stereo floats at
-// the game's rate; `step` is game frames per output frame (1 when the audio context runs at the
-// game's rate, else the browser's rate is matched by linear interpolation).
+// Used when the audio context cannot run at the game's rate (there the browser plays the blocks
+// from AudioBuffers, webRuntime.js). Loaded twice: as the audio worklet's module (the processor
+// below) and as a page script, where SkyBlockPlayer serves the ScriptProcessor fallback. Blocks
+// are interleaved stereo floats at the game's rate; `step` is game frames per output frame, the
+// browser's rate being matched by linear interpolation (1 plays the frames as they are).
 class SkyBlockPlayer {
   constructor(step) {
     this.step = step > 0 ? step : 1;

@@ -1,31 +1,61 @@
-// sw.js — keeps the game playable offline once it has been loaded.
+// sw.js — keeps the page to one build at a time, and playable offline once it has been loaded.
 //
-// Online, every request for the page's files goes to the network, revalidating past the HTTP
-// cache, so a new build is picked up on the next visit whole (never a new page with an old
-// script). The build stamps its version into kCache: installing a new version stores that build's
-// files, fetched fresh, as one set, and activating it deletes every older set. Offline, the
-// current set answers.
-const kCache = 'skytally-@VERSION@';
-// The large icons are left to the browser, which keeps its own copy of an installed app's icon.
-const kFiles = ['./', 'index.html', 'page.js', 'skyAudio.js', 'skytally.js', 'skytally.wasm',
-  'manifest.webmanifest', 'icon-192.png', 'apple-touch-icon.png', 'favicon-32.png'];
+// The build stamps its id and its file list in (platform/web/stamp.js). Installing stores that
+// whole list, fetched past the HTTP cache, in the build's own cache, and fails as a whole when any
+// file fails or the page fetched is not of this build: the worker running before stays, and the
+// page tries again on its next update check. The page and its files are then always answered
+// from the installed build's cache, online or not, so a page never mixes two builds: a new
+// build's files only ever come from a complete set. Every other file of the site (the large app
+// icons, a file of an older build still open in a tab) comes from any cache that has it, else
+// from the network. Activating a new build deletes the caches of older ones.
+const kBuild = '@SKY_BUILD_ID@';
+const kCache = 'skytally-' + kBuild;
+const kFiles = @SKY_FILES@;
+const kIndex = new URL('index.html', self.location).href;
+const kRoot = new URL('./', self.location).href;
+
+function strip(url) {
+  const u = new URL(url);
+  u.search = '';
+  u.hash = '';
+  return u.href;
+}
 
 self.addEventListener('install', (e) => {
-  e.waitUntil(caches.open(kCache)
-    .then((c) => c.addAll(kFiles.map((f) => new Request(f, { cache: 'reload' }))))
-    .then(() => self.skipWaiting()));
+  e.waitUntil((async () => {
+    const cache = await caches.open(kCache);
+    try {
+      await cache.addAll(kFiles.map((f) => new Request(f, { cache: 'reload' })));
+      // A host or proxy could still hand out another build's page under the same name.
+      for (const key of ['./', 'index.html']) {
+        const page = await (await cache.match(key)).text();
+        if (!page.includes(`content="${kBuild}"`)) throw new Error(`sw.js: ${key} is not of build ${kBuild}`);
+      }
+    } catch (err) {
+      await caches.delete(kCache);
+      throw err;
+    }
+    await self.skipWaiting();
+  })());
 });
 
 self.addEventListener('activate', (e) => {
-  e.waitUntil(caches.keys()
-    .then((keys) => Promise.all(keys.filter((k) => k.startsWith('skytally-') && k != kCache)
-      .map((k) => caches.delete(k))))
-    .then(() => self.clients.claim()));
+  e.waitUntil((async () => {
+    const keys = await caches.keys();
+    await Promise.all(keys.filter((k) => k.startsWith('skytally-') && k != kCache).map((k) => caches.delete(k)));
+    await self.clients.claim();
+  })());
 });
 
 self.addEventListener('fetch', (e) => {
-  if (e.request.method != 'GET' || new URL(e.request.url).origin != self.location.origin) return;
-  e.respondWith(fetch(e.request, { cache: 'no-cache' }).catch(() =>
-    caches.open(kCache).then((c) => c.match(e.request, { ignoreSearch: true }))
-      .then((hit) => hit || Response.error())));
+  const request = e.request;
+  if (request.method != 'GET' || new URL(request.url).origin != self.location.origin) return;
+  let url = strip(request.url);
+  if (request.mode == 'navigate' && url == kRoot) url = kIndex;
+  e.respondWith((async () => {
+    const own = await caches.open(kCache);
+    const hit = await own.match(url) || await caches.match(url);
+    if (hit) return hit;
+    return fetch(request);
+  })());
 });

@@ -1,12 +1,13 @@
 // webAudio.cpp — the wave-out device over WebAudio.
 //
-// waveWrite hands a copy of the block's whole frames to the page (webRuntime.js), which feeds
-// them to an AudioWorklet (or a ScriptProcessor where worklets are missing) running at the
-// block's own sample rate when the browser allows it, resampled otherwise. When the worklet has
-// played a block to its end it says so, and skyAudioDone hands the block back through the
-// callback, on the page's main thread, in the order the blocks were written. After a second of
-// nothing but silence the page suspends its audio context and hands silent blocks back on a
-// clock at the pace of playing them, so a quiet game costs the browser no audio work.
+// waveWrite hands a copy of the block's whole frames to the page (webRuntime.js). With an audio
+// context at the block's own sample rate the browser plays each block from an AudioBuffer,
+// scheduled back to back; at another rate an AudioWorklet (or a ScriptProcessor where worklets
+// are missing) plays them, resampled. When a block has been played to its end the page says
+// so, and skyAudioDone hands the block back through the callback, on the page's main thread,
+// in the order the blocks were written. After a second of nothing but silence the page suspends
+// its audio context and hands silent blocks back on a clock at the pace of playing them, so a
+// quiet game costs the browser no audio work.
 //
 // Browsers start audio only after a user gesture. Until the first tap or key the device is open
 // but silent: written blocks wait in the page's queue, none comes back, and the engine simply

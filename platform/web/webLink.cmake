@@ -10,6 +10,11 @@ function(sky_web_link_options target)
   target_compile_options(${target} PRIVATE -Werror)
   target_compile_options(sky_platform_web PRIVATE -Werror)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME skytally SUFFIX ".js")
+  # The build id (SKY_BUILD_ID, set by scripts/web.sh) is compiled into one small file of the web
+  # backend only (webBuild.cpp), so a new id costs one compile and the link.
+  set(SKY_BUILD_ID "dev" CACHE STRING "The browser game's build id, compiled into the wasm")
+  set_source_files_properties(${_web}/webBuild.cpp TARGET_DIRECTORY sky_platform_web PROPERTIES
+    COMPILE_DEFINITIONS "SKY_BUILD_ID=\"${SKY_BUILD_ID}\"")
   target_link_options(${target} PRIVATE
     "SHELL:-s ENVIRONMENT=web"
     "SHELL:-s ALLOW_MEMORY_GROWTH=1"
@@ -17,7 +22,7 @@ function(sky_web_link_options target)
     "SHELL:-s EXIT_RUNTIME=1"
     "SHELL:-s TOTAL_STACK=1048576"
     "SHELL:-s FILESYSTEM=1"
-    "SHELL:-s EXPORTED_FUNCTIONS=['_main','_skyDump','_skyInput','_skyAudioDone','_skyBackBuffer']"
+    "SHELL:-s EXPORTED_FUNCTIONS=['_main','_skyDump','_skyInput','_skyAudioDone','_skyBackBuffer','_skyBuildId']"
     "SHELL:-s EXPORTED_RUNTIME_METHODS=['UTF8ToString']"
     "SHELL:-s INCOMING_MODULE_JS_API=['preRun','onExit','print','printErr','locateFile','onAbort','onRuntimeInitialized']"
     -lidbfs.js

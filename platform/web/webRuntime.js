@@ -11,6 +11,8 @@ var skyWeb = (function () {
   var kLockWaitMs = 1500;  // a reloading tab may still hold the lock for a moment
   var kWidth = 240;
   var kHeight = 320;
+  // This script's build, stamped in when the site is assembled; the wasm carries its own copy.
+  var kBuild = '@SKY_BUILD_ID@';
 
   var ctx = null;
   var image = null;
@@ -74,7 +76,20 @@ var skyWeb = (function () {
 
   Module['preRun'] = Module['preRun'] || [];
   if (typeof Module['preRun'] == 'function') Module['preRun'] = [Module['preRun']];
+  // The start-up's steps as User Timing marks, for the browser's tools and Lighthouse: this
+  // script running, the wasm compiled and instantiated, and (showFrame) the first frame drawn.
+  function mark(name) {
+    if (typeof performance == 'object' && performance.mark) performance.mark(name);
+  }
+  mark('sky:script');
+
   Module['preRun'].push(function () {
+    mark('sky:wasm-ready');
+    // A script and a wasm of two builds do not fit together: stop before the game runs any of it.
+    var wasmBuild = UTF8ToString(Module['_skyBuildId']());
+    if (wasmBuild != kBuild) {
+      abort('this page mixes two builds (script ' + kBuild + ', wasm ' + wasmBuild + '); reload it');
+    }
     readSaveFolder();
     takeInstanceLock();
   });
@@ -90,6 +105,7 @@ var skyWeb = (function () {
     image.data.set(HEAPU8.subarray(ptr, ptr + kWidth * kHeight * 4));
     ctx.putImageData(image, 0, 0);
     if (!firstFrameAt) {
+      mark('sky:first-frame');
       firstFrameAt = performance.now();
       if (Module['skyFirstFrame']) Module['skyFirstFrame'](firstFrameAt);
     }
@@ -253,6 +269,61 @@ var skyWeb = (function () {
     };
   }
 
+  // At the game's own rate the browser plays each block from an AudioBuffer of its own,
+  // scheduled to start where the block before it ends. No script then runs on the audio thread and
+  // no message crosses to it: a worklet is woken for every 128 frames, and every block and every
+  // report of one played is a message between threads, which together cost more than the audio
+  // itself while music plays. The samples are played as they are, as the worklet plays them at
+  // this rate.
+  function bufferSink(context) {
+    var scheduled = [];  // {id, source}, in the order they play
+    var endsAt = 0;      // context time at which the last scheduled block ends
+    function clear() {
+      var sources = scheduled;
+      scheduled = [];
+      endsAt = 0;
+      sources.forEach(function (b) {
+        b.source.onended = null;
+        b.source.stop();
+        b.source.disconnect();
+      });
+    }
+    return {
+      kind: 'buffers',
+      send: function (m) {
+        if (m.type == 'reset') {
+          clear();
+          return;
+        }
+        var frames = m.samples.length >> 1;
+        var block = { id: m.id, source: context.createBufferSource() };
+        if (frames > 0) {
+          var buffer = context.createBuffer(2, frames, context.sampleRate);
+          var left = buffer.getChannelData(0);
+          var right = buffer.getChannelData(1);
+          for (var i = 0; i < frames; i++) {
+            left[i] = m.samples[2 * i];
+            right[i] = m.samples[2 * i + 1];
+          }
+          block.source.buffer = buffer;
+        }
+        block.source.connect(context.destination);
+        // Ended sources report in the order they were scheduled, this one with any before it.
+        block.source.onended = function () {
+          var at = scheduled.indexOf(block);
+          if (at < 0) return;
+          var ids = scheduled.splice(0, at + 1).map(function (b) { return b.id; });
+          blocksPlayed(ids);
+        };
+        var start = Math.max(endsAt, context.currentTime);
+        block.source.start(start);
+        endsAt = start + frames / context.sampleRate;
+        scheduled.push(block);
+      },
+      stop: clear,
+    };
+  }
+
   function createContext() {
     var context;
     try {
@@ -266,6 +337,10 @@ var skyWeb = (function () {
       if (why) console.warn('skytally: audio worklet unavailable, using a script processor', why);
       var sink = scriptSink(context, step);
       if (sink) attachSink(context, sink);
+    }
+    if (step == 1 && context.createBufferSource) {
+      attachSink(context, bufferSink(context));
+      return;
     }
     if (!context.audioWorklet || typeof AudioWorkletNode != 'function') {
       fallBack();
@@ -439,6 +514,7 @@ var skyWeb = (function () {
     // What the page and its tests may look at.
     state: function () {
       return {
+        build: kBuild,
         firstFrameAt: firstFrameAt,
         otherInstance: otherInstance,
         saving: syncing,

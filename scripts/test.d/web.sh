@@ -1,8 +1,9 @@
 #!/bin/sh
 # The browser stage: builds the page with Emscripten (make web) and plays it end to end in
 # headless Chromium: served on 127.0.0.1, driven by touch and by mouse, checked through the
-# game's dump and the canvas's pixels. Installs Emscripten, Chromium and Node.js when they are
-# missing (as root), and the test's one npm package into tests/web/node_modules.
+# game's dump and the canvas's pixels; a second build deployed over the first; the site's files and
+# the headers `make serve-web` sends. Installs Emscripten, Chromium and Node.js when they are
+# missing (as root), and the tests' npm packages into tests/web/node_modules.
 set -e
 cd "$(dirname "$0")/../.."
 jobs=${JOBS:-2}
@@ -26,6 +27,10 @@ if [ -n "$missing" ]; then
     }
 fi
 
+# A second build from changed code (its build id, compiled into the wasm, differs) for the test of
+# a new build deployed over an installed one; then the real build, which leaves build-web as
+# `make web` does.
+SKY_BUILD_ID=secondbuild SKY_WEB_SITE=build-web/site-b sh scripts/web.sh >/dev/null
 sh scripts/web.sh
 
 # The reference picture of the home menu comes from the headless runner built for this machine.
@@ -36,5 +41,6 @@ if [ ! -d tests/web/node_modules/playwright-core ] ||
     (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 fi
 
-SKY_WEB_SITE="$(pwd)/build-web/site" SKY_HEADLESS="$(pwd)/build-webhost/app/skytally-headless" \
-    node --test tests/web/blockPlayer.test.js tests/web/browser.test.js
+SKY_WEB_SITE="$(pwd)/build-web/site" SKY_WEB_SITE_B="$(pwd)/build-web/site-b" \
+    SKY_HEADLESS="$(pwd)/build-webhost/app/skytally-headless" \
+    node --test tests/web/blockPlayer.test.js tests/web/site.test.js tests/web/browser.test.js

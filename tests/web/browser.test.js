@@ -6,7 +6,8 @@
 // through the canvas, held against the headless runner's shot of the same screen and against
 // the game's own back buffer.
 //
-// Environment: SKY_WEB_SITE (default build-web/site), SKY_CHROMIUM (default /usr/bin/chromium),
+// Environment: SKY_WEB_SITE (default build-web/site), SKY_WEB_SITE_B (a second build of the site,
+// for the test of a new build; skipped without it), SKY_CHROMIUM (default /usr/bin/chromium),
 // SKY_HEADLESS (skytally-headless, for the reference shot of the home menu; that check is
 // skipped without it).
 'use strict';
@@ -22,6 +23,8 @@ const { readPng } = require('./png.js');
 
 const kRoot = path.resolve(__dirname, '..', '..');
 const kSite = process.env.SKY_WEB_SITE || path.join(kRoot, 'build-web', 'site');
+// A second build of the same site from changed code, for the update test (optional).
+const kSiteB = process.env.SKY_WEB_SITE_B || '';
 const kChromium = process.env.SKY_CHROMIUM || '/usr/bin/chromium';
 const kHeadless = process.env.SKY_HEADLESS || '';
 const kWidth = 240;
@@ -257,6 +260,56 @@ function referenceHomeMenu() {
   }
 }
 
+// ---- builds: the site's id, its service worker's file list, a deploy, what a page runs
+
+function siteBuild(site) {
+  return /<meta name="sky-build" content="([^"]+)">/.exec(fs.readFileSync(path.join(site, 'index.html'), 'utf8'))[1];
+}
+
+function swFiles(site) {
+  return JSON.parse(/const kFiles = (\[[^\]]*\]);/.exec(fs.readFileSync(path.join(site, 'sw.js'), 'utf8'))[1]);
+}
+
+// Replaces the served folder's files with a build's.
+function deploy(from, to) {
+  for (const name of fs.readdirSync(to)) fs.rmSync(path.join(to, name), { recursive: true, force: true });
+  fs.cpSync(from, to, { recursive: true });
+}
+
+// The build of the page itself, of its game script and of its wasm.
+async function pageBuilds(page) {
+  return page.evaluate(() => ({
+    page: document.querySelector('meta[name=sky-build]').content,
+    script: Module.skyWeb.state().build,
+    wasm: Module.UTF8ToString(Module._skyBuildId()),
+  }));
+}
+
+async function cacheNames(page) {
+  return page.evaluate(() => caches.keys());
+}
+
+// Until the service worker registration has an active worker and none installing or waiting, and
+// one of `caches` (one cache name each) is the only cache, for a second on end.
+async function settled(page, caches) {
+  let since = 0;
+  let last = null;
+  for (const end = Date.now() + 30000; ;) {
+    last = await page.evaluate(async () => {
+      const r = await navigator.serviceWorker.getRegistration();
+      const state = (w) => (w ? w.state : null);
+      return { ready: !!(r && r.active && !r.installing && !r.waiting), caches: await window.caches.keys(),
+        installing: state(r && r.installing), waiting: state(r && r.waiting), active: state(r && r.active) };
+    });
+    const ok = last.ready && last.caches.length == 1 && caches.includes(last.caches[0]);
+    if (!ok) since = 0;
+    else if (!since) since = Date.now();
+    else if (Date.now() - since >= 1000) return last.caches[0];
+    assert.ok(Date.now() < end, `the service worker did not settle: ${JSON.stringify(last)}`);
+    await page.waitForTimeout(100);
+  }
+}
+
 // Places the solution's towers with the palette, one tile at a time.
 async function solveBoard(game) {
   let d = await game.dump();
@@ -365,7 +418,8 @@ test('on a phone: menu, tutorial, board, a record, all of it kept across a reloa
     assert.ok(after.web.blocksQueued <= 2);
     const runtime = await game.runtime();
     assert.ok(runtime.audio.played >= after.sound.blocksPlayed);
-    assert.match(runtime.audio.sink, /^(worklet|script)$/);
+    // At the game's rate the browser plays the blocks itself; at another rate a worklet resamples.
+    assert.match(runtime.audio.sink, runtime.audio.sampleRate == 11025 ? /^buffers$/ : /^(worklet|script)$/);
   });
 
   await t.test('skipping through the tutorial reaches the board', async () => {
@@ -641,9 +695,17 @@ test('installed as an app: the manifest, its icons, storage that lasts, and a ne
   const site = fs.mkdtempSync(path.join(os.tmpdir(), 'skyweb-site-'));
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'skyweb-profile-'));
   fs.cpSync(kSite, site, { recursive: true });
+  const failOnce = new Set();  // paths whose next request fails
   let siteServer;
   const siteUrl = await new Promise((resolve) => {
-    siteServer = serve(site, 0, (s, u) => resolve(u));
+    siteServer = serve(site, 0, (s, u) => resolve(u), (name, req, res) => {
+      // A flaky connection: the answer breaks off once, after its headers and a few bytes.
+      if (!failOnce.delete(name)) return false;
+      res.writeHead(200, { 'Content-Length': 100000, 'Cache-Control': 'no-cache' });
+      res.write('broken');
+      setTimeout(() => res.socket.destroy(), 50);
+      return true;
+    });
   });
   // Installability is judged on a persistent, non-incognito profile only.
   const context = await chromium.launchPersistentContext(profile, {
@@ -691,26 +753,60 @@ test('installed as an app: the manifest, its icons, storage that lasts, and a ne
         { timeout: 10000 });
     });
 
-    await t.test('a new build replaces the offline copy whole, and plays offline', async () => {
-      const keys = () => game.page.evaluate(() => caches.keys());
-      const first = await keys();
-      assert.equal(first.length, 1);
-      // The new build: a changed script and the service worker named after the new version.
-      fs.appendFileSync(path.join(site, 'page.js'), '\nwindow.skyBuildMark = 2;\n');
-      const sw = fs.readFileSync(path.join(site, 'sw.js'), 'utf8');
-      fs.writeFileSync(path.join(site, 'sw.js'), sw.replace(first[0], 'skytally-newbuild'));
+    await t.test('a new build is taken whole, never mixed with the old, whatever single request fails', async (t) => {
+      if (!kSiteB) {
+        t.skip('no second build (SKY_WEB_SITE_B; scripts/test.d/web.sh builds one)');
+        return;
+      }
+      const buildA = siteBuild(kSite);
+      const buildB = siteBuild(kSiteB);
+      assert.notEqual(buildA, buildB);
+      assert.deepEqual(await pageBuilds(game.page), { page: buildA, script: buildA, wasm: buildA });
+      assert.deepEqual(await cacheNames(game.page), [`skytally-${buildA}`]);
+      // Each round starts with A installed and running, then deploys B over it as a host would
+      // (A's files are gone) and lets one of B's files fail once. The page started then runs A
+      // from its installed copy; the attempt to install B fails whole, or a second attempt of the
+      // browser's own succeeds whole: either way one whole build is stored afterwards.
+      const installA = async () => {
+        deploy(kSite, site);
+        await game.page.evaluate(async () => {
+          for (const r of await navigator.serviceWorker.getRegistrations()) await r.unregister();
+          for (const k of await caches.keys()) await caches.delete(k);
+        });
+        await game.page.reload();
+        await game.until((s) => s.screen == 'HomeMenu' && s.presentCount > 2, 'the home menu of the first build', 30000);
+        await settled(game.page, [`skytally-${buildA}`]);
+      };
+      const files = ['sw.js', ...swFiles(kSiteB)].map((f) => (f == './' ? '/' : '/' + f));
+      for (const file of files) {
+        await installA();
+        deploy(kSiteB, site);
+        failOnce.add(file);
+        await game.page.reload();
+        await game.until((s) => s.screen == 'HomeMenu' && s.presentCount > 2, `the home menu with ${file} failing`, 30000);
+        assert.deepEqual(await pageBuilds(game.page), { page: buildA, script: buildA, wasm: buildA }, `${file} failing`);
+        for (const end = Date.now() + 20000; failOnce.has(file);) {
+          assert.ok(Date.now() < end, `${file} was never asked for`);
+          await game.page.waitForTimeout(50);
+        }
+        const kept = await settled(game.page, [`skytally-${buildA}`, `skytally-${buildB}`]);
+        t.diagnostic(`${file} failing once: ${kept} stored`);
+      }
+
+      // Nothing fails: B installs whole and the old copy goes; the next start runs B, online and offline.
       await game.page.reload();
-      // The new worker installs its set, then drops the old one.
-      for (const end = Date.now() + 15000; JSON.stringify(await keys()) != '["skytally-newbuild"]';) {
-        assert.ok(Date.now() < end, `the offline copies: ${JSON.stringify(await keys())}`);
+      for (const end = Date.now() + 20000; JSON.stringify(await cacheNames(game.page)) != `["skytally-${buildB}"]`;) {
+        assert.ok(Date.now() < end, `the offline copies: ${JSON.stringify(await cacheNames(game.page))}`);
         await game.page.waitForTimeout(100);
       }
-      assert.equal(await game.page.evaluate(() => window.skyBuildMark), 2, 'online: the new script');
+      await game.page.reload();
+      await game.until((s) => s.screen == 'HomeMenu' && s.presentCount > 2, 'the home menu of the new build', 30000);
+      assert.deepEqual(await pageBuilds(game.page), { page: buildB, script: buildB, wasm: buildB }, 'online');
       await context.setOffline(true);
       try {
         await game.page.reload();
         await game.until((s) => s.screen == 'HomeMenu' && s.presentCount > 2, 'the home menu offline', 30000);
-        assert.equal(await game.page.evaluate(() => window.skyBuildMark), 2, 'offline: the new script too');
+        assert.deepEqual(await pageBuilds(game.page), { page: buildB, script: buildB, wasm: buildB }, 'offline');
       } finally {
         await context.setOffline(false);
       }
@@ -722,5 +818,34 @@ test('installed as an app: the manifest, its icons, storage that lasts, and a ne
     siteServer.close();
     fs.rmSync(site, { recursive: true, force: true });
     fs.rmSync(profile, { recursive: true, force: true });
+  }
+});
+
+test('a game script and a wasm of two builds refuse to start together', async (t) => {
+  if (!kSiteB) {
+    t.skip('no second build (SKY_WEB_SITE_B; scripts/test.d/web.sh builds one)');
+    return;
+  }
+  // What a host or cache that broke the hashed names would hand out: A's page and script, B's wasm.
+  const site = fs.mkdtempSync(path.join(os.tmpdir(), 'skyweb-mixed-'));
+  fs.cpSync(kSite, site, { recursive: true });
+  const wasm = (dir) => fs.readdirSync(dir).find((n) => /\.wasm$/.test(n));
+  fs.copyFileSync(path.join(kSiteB, wasm(kSiteB)), path.join(site, wasm(site)));
+  for (const ext of ['.br', '.gz']) fs.rmSync(path.join(site, wasm(site) + ext));
+  let mixedServer;
+  const mixedUrl = await new Promise((resolve) => {
+    mixedServer = serve(site, 0, (s, u) => resolve(u));
+  });
+  const context = await browser.newContext(kDesktop);
+  try {
+    const page = await context.newPage();
+    await page.goto(mixedUrl);
+    await page.waitForFunction(() => /two builds/.test(document.getElementById('note').textContent), null,
+      { timeout: 30000 });
+    assert.equal(await page.evaluate(() => Module.skyWeb.state().firstFrameAt), 0, 'no frame drawn');
+  } finally {
+    await context.close();
+    mixedServer.close();
+    fs.rmSync(site, { recursive: true, force: true });
   }
 });
