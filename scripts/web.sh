@@ -22,15 +22,12 @@ command -v emcmake >/dev/null 2>&1 || {
     echo "web.sh: Emscripten is missing; install it with: sudo apt-get install -y emscripten" >&2
     exit 1
 }
-jobs=${JOBS:-2}
-gen=""
-command -v ninja >/dev/null 2>&1 && gen="-G Ninja"
+. scripts/common.sh
 # Debian's Emscripten finds its JavaScript helpers through NODE_PATH.
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 
 echo "== assetgen for this machine (build-webhost)"
-cmake -S . -B build-webhost $gen -DCMAKE_BUILD_TYPE=Release -DSKY_SDL=OFF -DSKY_TESTS=OFF \
-      -DSKY_BENCH=OFF >/dev/null
+configure webhost
 cmake --build build-webhost --target assetgen -j "$jobs"
 assetgen=$(pwd)/build-webhost/tools/assetgen
 [ -x "$assetgen" ] || { echo "web.sh: assetgen was not built at $assetgen" >&2; exit 1; }
@@ -60,8 +57,8 @@ if [ -z "${SKY_BUILD_ID:-}" ]; then
 fi
 
 echo "== the game in WebAssembly (build-web), build $SKY_BUILD_ID"
-emcmake cmake -S . -B build-web $gen -DCMAKE_BUILD_TYPE=MinSizeRel -DSKY_WERROR=OFF \
-        -DSKY_ASSETGEN="$assetgen" -DSKY_BUILD_ID="$SKY_BUILD_ID" >/dev/null
+# emcmake adds Emscripten's toolchain to the preset's configuration.
+emcmake cmake --preset web -DSKY_BUILD_ID="$SKY_BUILD_ID" >/dev/null
 cmake --build build-web --target skytally-web -j "$jobs"
 
 rm -rf "$site"

@@ -6,26 +6,8 @@
 # missing (as root), and the tests' npm packages into tests/web/node_modules.
 set -e
 cd "$(dirname "$0")/../.."
-jobs=${JOBS:-2}
-
-missing=""
-command -v emcmake >/dev/null 2>&1 || missing="$missing emscripten"
-[ -x /usr/bin/chromium ] || missing="$missing chromium"
-command -v node >/dev/null 2>&1 || missing="$missing nodejs"
-command -v npm >/dev/null 2>&1 || missing="$missing npm"
-if [ -n "$missing" ]; then
-    if [ "$(id -u)" != 0 ]; then
-        echo "The browser stage needs:$missing" >&2
-        echo "Install them with:  sudo apt-get install -y$missing" >&2
-        exit 1
-    fi
-    echo "Installing:$missing"
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get install -y --no-install-recommends $missing >/dev/null 2>&1 || {
-        apt-get update >/dev/null
-        apt-get install -y --no-install-recommends $missing >/dev/null
-    }
-fi
+. scripts/common.sh
+sh scripts/deps.sh emscripten chromium nodejs npm
 
 # A second build from changed code (its build id, compiled into the wasm, differs) for the test of
 # a new build deployed over an installed one; then the real build, which leaves build-web as
