@@ -780,4 +780,8 @@ std::string dataFolder() {
 
 void filesChanged() {}
 
+void saveProblem(const std::string& text) {
+    desktop::printMessage(text + "\n", true);
+}
+
 }  // namespace platform
