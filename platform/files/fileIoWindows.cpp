@@ -16,6 +16,7 @@
 // - A new file, too, is written whole under a temp name first; MoveFileExW without
 //   MOVEFILE_REPLACE_EXISTING then gives it its name only when nothing is there. The C runtime
 //   mingw links against ignores fopen's "x", so only this keeps an existing file safe.
+// - A read-only target is refused before anything is written: its owner protects it.
 // - Reads check the handle's type: a console, a pipe or a device is refused, never read from.
 // - A read that fails is tried again for a while: a backup, antivirus or sync program often
 //   holds a file open without sharing for a few seconds, and a file that exists but cannot be
@@ -301,6 +302,12 @@ bool replaceFileAtomically(const std::string& path, const std::string& bytes) {
     std::wstring target;
     if (!widen(path, wide)) return failWith(ERROR_NO_UNICODE_TRANSLATION);
     if (!resolveRegular(wide, target)) return false;
+    // A read-only file is one its owner protects: it is not replaced, here as in the system's own
+    // rename (a file system or emulation that would rename over it anyway is not asked).
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        return failWith(ERROR_ACCESS_DENIED);
+    }
     std::wstring folder;
     std::wstring name;
     splitPath(target, folder, name);

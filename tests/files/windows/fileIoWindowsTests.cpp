@@ -149,7 +149,7 @@ TEST_F(FileIoWindows, AFileHeldWithoutSharingIsWaitedForThenUnreadable) {
     };
     const Case cases[] = {
         {"let go within the patience", 400, 5000, fileio::ReadResult::Read},
-        {"held beyond it", 3000, 300, fileio::ReadResult::Unreadable},
+        {"held beyond it", 1000, 300, fileio::ReadResult::Unreadable},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
