@@ -151,10 +151,10 @@ void createDefaultSave() {
         return;
     }
     const std::string why = fileio::lastError();
-    // Something is there (perhaps one that cannot be read, which readSave looks at): not this
-    // step's business.
-    std::string bytes;
-    if (fileio::readFile(path, 0, bytes, 0) != fileio::ReadResult::Missing) return;
+    // Something is there (perhaps a file that cannot be read, which readSave deals with): no
+    // trouble of this step. Only when nothing is there was the place itself refused.
+    std::string nothing;
+    if (fileio::readFile(path, 0, nothing, 0) != fileio::ReadResult::Missing) return;
     writeProblemTold = true;
     platform::saveProblem("skytally: progress cannot be saved: " + path + " cannot be created (" + why +
                           "). The game goes on without saving.");
@@ -207,10 +207,6 @@ int writeSave() {
     }
     platform::filesChanged();
     return 1;
-}
-
-bool saveLocked() {
-    return locked;
 }
 
 void resetSaveFile() {

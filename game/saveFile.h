@@ -44,8 +44,8 @@ void createDefaultSave();
 // field that is not a number, keeps its value. Whatever the file holds (or when there is no
 // file), reachedLevel ends up in 1..56: any other value becomes 1.
 // A game.dat that exists but cannot be opened or read is tried again for kSaveReadPatienceMs;
-// when it still cannot be read, the fields keep their start-up values, saveLocked becomes true
-// and the player is told (once).
+// when it still cannot be read, the fields keep their start-up values, nothing is written to it
+// for the rest of the run (writeSave) and the player is told (once).
 void readSave();
 // The same, from bytes in memory (the file's content).
 void readSaveBytes(const std::string& bytes);
@@ -53,13 +53,11 @@ void readSaveBytes(const std::string& bytes);
 // Replaces the existing game.dat with the current state (fileio::replaceFileAtomically: a temp
 // file of this write's own, synced, renamed over it), so the file is always either the whole
 // old or the whole new content. When game.dat is a symlink, the file it points to is replaced.
-// Writes nothing when game.dat does not exist or is not a regular file, or when saveLocked.
+// Writes nothing when game.dat does not exist or is not a regular file, or when readSave could
+// not read it.
 // A write that fails is told to the player, once a run together with a failed create. Returns 1
 // when the file was replaced, 0 otherwise.
 int writeSave();
-
-// True once readSave found a game.dat it could not read: nothing is written to it in this run.
-[[nodiscard]] bool saveLocked();
 
 // Back to the state at load: not locked, nothing told yet (tests).
 void resetSaveFile();

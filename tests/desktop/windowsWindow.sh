@@ -10,7 +10,8 @@
 # window's client area is a whole multiple of 240 x 320, also at 150% and with --scale 16, which
 # shrinks to fit the screen with the title bar on it. A game.dat held open without sharing during
 # the start is not written over and keeps every byte after it is let go; a read-only one is not
-# replaced; each is said once. /? shows the help. Screenshots and logs stay in OUTDIR/windows.
+# replaced; a --save-dir on a missing drive still plays; each is said once. /? shows the help.
+# Screenshots and logs stay in OUTDIR/windows.
 set -u
 test_name="windows window"
 exe=${1:?usage: windowsWindow.sh SKYTALLY.EXE HEADLESS.EXE OUTDIR}
@@ -200,6 +201,17 @@ sleep 1
 close_game "a read-only game.dat"
 cmp -s "$work/readonly/game.dat" "$work/level20.dat" || fail "the read-only game.dat was replaced"
 [ "$(grep -c 'could not be saved' "$work/game1.log")" = 1 ] || fail "the failed saves were not said once"
+
+# ---- a --save-dir on a drive that is not there (a USB stick pulled out): the game plays, and
+# says once where saves were meant to go and why they cannot be written
+start_game --save-dir 'Q:\Skytally saves'
+window_shows home-nodrive "$work/ref/home.png" || fail "with a missing drive the home menu did not come"
+tap $play
+sleep 1
+close_game "a missing drive"
+[ "$(grep -c 'progress cannot be saved' "$work/game1.log")" = 1 ] &&
+    grep -qF 'Q:\Skytally saves\game.dat cannot be created' "$work/game1.log" ||
+    fail "the missing drive was not said once with where and why: $(cat "$work/game1.log")"
 
 # ---- messages: with stdout and stderr redirected they go there (no message box is waited on)
 wine "$exe" --version >"$work/version.out" 2>"$work/version.err"
