@@ -227,4 +227,4 @@ status=$?
 [ "$status" = 2 ] && grep -q "unknown option '--no-such-option'" "$work/bad.err" ||
     fail "a bad option ended with $status and printed: $(cat "$work/bad.err")"
 
-echo "$test_name: menu, tutorial, hand-over, close, game.dat in %APPDATA%\\Skytally and in a Unicode --save-dir, manifest, whole-multiple client area (also at 150% and --scale 16), held and read-only game.dat kept, messages and /?"
+echo "$test_name: menu, tutorial, hand-over, close, game.dat in %APPDATA%\\Skytally and in a Unicode --save-dir, manifest, whole-multiple client area (also at 150% and --scale 16), held and read-only game.dat kept, a missing drive said, messages and /?"
