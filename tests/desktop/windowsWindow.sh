@@ -165,8 +165,8 @@ close_game "at 150%"
 wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1 || true
 
 # ---- a game.dat held open without sharing during the start (a backup or sync program), let
-# go later: the game waits a while, then plays from level 1 without writing over it (PLAY on a
-# fresh start would write it) and says so once; the file keeps every byte.
+# go later: the game waits a while, then plays from level 1 and says so once. PLAY after the file
+# was let go (on a fresh start it writes the save, which now would succeed) leaves every byte.
 level20 >"$work/level20.dat"
 mkdir -p "$work/held"
 cp "$work/level20.dat" "$work/held/game.dat"
@@ -176,11 +176,9 @@ extra_pids="$extra_pids $holder"
 wait_for 150 grep -q held "$work/hold.out" || fail "the probe could not hold game.dat"
 start_game --save-dir "$work/held"
 window_shows home-held "$work/ref/home.png" 200 || fail "with game.dat held the home menu did not come"
+wait_end "$holder" 250 || fail "the probe did not let game.dat go"
 tap $play
 window_shows tutorial-held "$work/ref/tutorial.png" 200 || fail "with game.dat held PLAY did not open the tutorial"
-wait_end "$holder" 250 || fail "the probe did not let game.dat go"
-tap 120 150
-sleep 1
 close_game "game.dat held"
 cmp -s "$work/held/game.dat" "$work/level20.dat" || fail "the held game.dat was written over"
 [ "$(grep -c 'cannot be read' "$work/game1.log")" = 1 ] || fail "the held game.dat was not said once"
