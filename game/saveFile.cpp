@@ -9,7 +9,8 @@
 //
 // A game.dat that exists but cannot be read (held by another program, no permission, an I/O
 // error) is the player's progress all the same: replacing it with what this run knows (level 1)
-// would lose it. So after a short wait for it the run plays on without ever writing it. Trouble
+// would lose it. So after a short wait for it the run plays on without ever writing it; the same
+// holds for a game.dat that appears only after start-up could not make one. Trouble
 // is told to the player once per kind: an unreadable file, and a place that cannot be written
 // (a folder that cannot be made or written, a full disk); a player who sees the same message at
 // every save would learn nothing more from it.
@@ -37,7 +38,7 @@ constexpr char kNandProgramFiles[] = "\\Nand Disk\\Program Files\\";
 constexpr char kNoRecordName[] = "--------";
 constexpr char kNoRecordTime[] = "       0";
 
-bool locked = false;           // game.dat could not be read: never written in this run
+bool locked = false;           // game.dat could not be read or made: never written in this run
 bool writeProblemTold = false;  // the player knows saves do not reach the file
 
 int nameOffset(int index) { return kHeaderSize + kRecordSize * index; }
@@ -155,6 +156,9 @@ void createDefaultSave() {
     // trouble of this step. Only when nothing is there was the place itself refused.
     std::string nothing;
     if (fileio::readFile(path, 0, nothing, 0) != fileio::ReadResult::Missing) return;
+    // A game.dat that shows up there later (the drive plugged in again) was never read by this
+    // run: it is someone's progress, not this run's to write over.
+    locked = true;
     writeProblemTold = true;
     platform::saveProblem("skytally: progress cannot be saved: " + path + " cannot be created (" + why +
                           "). The game goes on without saving.");

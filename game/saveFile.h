@@ -35,7 +35,8 @@ inline constexpr int kSaveReadPatienceMs = 4000;
 // Start-up's first step on the save folder: removes the temp files of writes a killed run left
 // behind, then creates game.dat with the default content when nothing exists at its path yet
 // (whole or not at all). When something exists there nothing more happens; when nothing does
-// and it cannot be created, the player is told where and why (once: see writeSave).
+// and it cannot be created, the player is told where and why (once: see writeSave), and this run
+// never writes a game.dat that appears there later (a drive plugged in again).
 void createDefaultSave();
 
 // Reads game.dat (its first kSaveFileSize bytes; only a regular file, or what a symlink there
@@ -53,8 +54,8 @@ void readSaveBytes(const std::string& bytes);
 // Replaces the existing game.dat with the current state (fileio::replaceFileAtomically: a temp
 // file of this write's own, synced, renamed over it), so the file is always either the whole
 // old or the whole new content. When game.dat is a symlink, the file it points to is replaced.
-// Writes nothing when game.dat does not exist or is not a regular file, or when readSave could
-// not read it.
+// Writes nothing when game.dat does not exist or is not a regular file, or when start-up could
+// neither read nor create it.
 // A write that fails is told to the player, once a run together with a failed create. Returns 1
 // when the file was replaced, 0 otherwise.
 int writeSave();
