@@ -1,5 +1,6 @@
 # Windows.cmake — the Windows build's extras: skytally.exe as a GUI program (no console window)
-# with its icon and version information as resources, and skytally-windows.zip for players:
+# with its icon, application manifest and version information as resources, and
+# skytally-windows.zip for players:
 #   Skytally/skytally.exe
 #   Skytally/README.txt    (packaging/windows/README.txt)
 #   Skytally/LICENSE.txt
@@ -19,8 +20,10 @@ add_custom_command(
 # The .exe is made in another folder than this command, so it waits on a target, not the file.
 add_custom_target(sky_windows_icon DEPENDS ${_sky_ico})
 set(SKY_WINDOWS_ICON ${_sky_ico})
+set(SKY_WINDOWS_MANIFEST ${_sky_win_dir}/skytally.manifest)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/windows/skytally.manifest ${SKY_WINDOWS_MANIFEST} @ONLY)
 configure_file(${CMAKE_SOURCE_DIR}/packaging/windows/skytally.rc.in ${_sky_win_dir}/skytally.rc @ONLY)
-set_source_files_properties(${_sky_win_dir}/skytally.rc PROPERTIES OBJECT_DEPENDS ${_sky_ico})
+set_source_files_properties(${_sky_win_dir}/skytally.rc PROPERTIES OBJECT_DEPENDS "${_sky_ico};${SKY_WINDOWS_MANIFEST}")
 target_sources(skytally PRIVATE ${_sky_win_dir}/skytally.rc)
 add_dependencies(skytally sky_windows_icon)
 set_target_properties(skytally PROPERTIES WIN32_EXECUTABLE ON)

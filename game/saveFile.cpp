@@ -6,6 +6,14 @@
 // with another copy of the game writing the same folder or the power going: platform/files does
 // each write through a temp file of its own that is synced and renamed over game.dat. Anything
 // at game.dat that is not a regular file (a folder, a FIFO) is neither opened nor replaced.
+//
+// A game.dat that exists but cannot be read (held by another program, no permission, an I/O
+// error) is the player's progress all the same: replacing it with what this run knows (level 1)
+// would lose it. So after a short wait for it the run plays on without ever writing it; the same
+// holds for a game.dat that appears only after start-up could not make one. Trouble
+// is told to the player once per kind: an unreadable file, and a place that cannot be written
+// (a folder that cannot be made or written, a full disk); a player who sees the same message at
+// every save would learn nothing more from it.
 #include "game/saveFile.h"
 
 #include <cstdio>
@@ -29,6 +37,9 @@ constexpr char kProgramDisk[] = "\\Program Disk\\";
 constexpr char kNandProgramFiles[] = "\\Nand Disk\\Program Files\\";
 constexpr char kNoRecordName[] = "--------";
 constexpr char kNoRecordTime[] = "       0";
+
+bool locked = false;           // game.dat could not be read or made: never written in this run
+bool writeProblemTold = false;  // the player knows saves do not reach the file
 
 int nameOffset(int index) { return kHeaderSize + kRecordSize * index; }
 int timeOffset(int index) { return kHeaderSize + kRecordSize * index + kRecordFieldLength; }
@@ -136,7 +147,21 @@ std::string defaultSaveFileBytes() {
 void createDefaultSave() {
     const std::string path = savePath();
     removeStaleTemps(path);
-    if (fileio::createFileExclusive(path, defaultSaveFileBytes())) platform::filesChanged();
+    if (fileio::createFileExclusive(path, defaultSaveFileBytes())) {
+        platform::filesChanged();
+        return;
+    }
+    const std::string why = fileio::lastError();
+    // Something is there (perhaps a file that cannot be read, which readSave deals with): no
+    // trouble of this step. Only when nothing is there was the place itself refused.
+    std::string nothing;
+    if (fileio::readFile(path, 0, nothing, 0) != fileio::ReadResult::Missing) return;
+    // A game.dat that shows up there later (the drive plugged in again) was never read by this
+    // run: it is someone's progress, not this run's to write over.
+    locked = true;
+    writeProblemTold = true;
+    platform::saveProblem("skytally: progress cannot be saved: " + path + " cannot be created (" + why +
+                          "). The game goes on without saving.");
 }
 
 void readSaveBytes(const std::string& bytes) {
@@ -154,20 +179,41 @@ void readSaveBytes(const std::string& bytes) {
 }
 
 void readSave() {
+    const std::string path = savePath();
     std::string bytes;
-    if (!fileio::readRegularFile(savePath(), static_cast<std::size_t>(kSaveFileSize), bytes)) {
-        keepReachedLevelPlayable();
+    const fileio::ReadResult result =
+        fileio::readFile(path, static_cast<std::size_t>(kSaveFileSize), bytes, kSaveReadPatienceMs);
+    if (result == fileio::ReadResult::Read) {
+        readSaveBytes(bytes);
         return;
     }
-    readSaveBytes(bytes);
+    keepReachedLevelPlayable();
+    if (result != fileio::ReadResult::Unreadable) return;
+    locked = true;
+    platform::saveProblem("skytally: " + path + " cannot be read (" + fileio::lastError() +
+                          "). The game starts from level 1 and does not write over it in this run; "
+                          "start the game again once the file can be read.");
 }
 
 int writeSave() {
+    if (locked) return 0;
     const std::string path = savePath();
     // The game only ever updates a file that start-up created; it never makes one here, and
     // never replaces something that is not a save file.
     if (fileio::fileKind(path) != fileio::FileKind::Regular) return 0;
-    if (!fileio::replaceFileAtomically(path, saveFileBytes())) return 0;
+    if (!fileio::replaceFileAtomically(path, saveFileBytes())) {
+        if (!writeProblemTold) {
+            writeProblemTold = true;
+            platform::saveProblem("skytally: progress could not be saved to " + path + " (" + fileio::lastError() +
+                                  "). The game goes on; it does not say this again in this run.");
+        }
+        return 0;
+    }
     platform::filesChanged();
     return 1;
+}
+
+void resetSaveFile() {
+    locked = false;
+    writeProblemTold = false;
 }

@@ -6,7 +6,9 @@
 //   2       2  level reached: "%2i" (" 1" .. "56")
 //   4+16k   8  record holder of level k+1, "%8.8s"
 //   12+16k  8  record time of level k+1, "%8.8s"
-// File failures are silent: the game goes on with what it has in memory.
+// The game goes on with what it has in memory whatever happens to the file. A game.dat that
+// exists but cannot be read is never written over in that run, and a save that cannot be read or
+// written is told to the player once (platform::saveProblem), never once per save.
 #pragma once
 
 #include <string>
@@ -26,10 +28,15 @@ inline constexpr int kSaveFileSize = 4 + 56 * 16;  // 900
 // The 900 bytes of a fresh file: sound on, tutorial not seen, level 1, no records.
 [[nodiscard]] std::string defaultSaveFileBytes();
 
+// How long start-up keeps trying to read a game.dat that exists but cannot be read (another
+// program holding it without sharing usually lets go within seconds).
+inline constexpr int kSaveReadPatienceMs = 4000;
+
 // Start-up's first step on the save folder: removes the temp files of writes a killed run left
 // behind, then creates game.dat with the default content when nothing exists at its path yet
-// (whole or not at all). When something exists there, or it cannot be created, nothing more
-// happens.
+// (whole or not at all). When something exists there nothing more happens; when nothing does
+// and it cannot be created, the player is told where and why (once: see writeSave), and this run
+// never writes a game.dat that appears there later (a drive plugged in again).
 void createDefaultSave();
 
 // Reads game.dat (its first kSaveFileSize bytes; only a regular file, or what a symlink there
@@ -37,6 +44,9 @@ void createDefaultSave();
 // reachedLevel, recordNames and recordTimes. A field the file is too short for, or a header
 // field that is not a number, keeps its value. Whatever the file holds (or when there is no
 // file), reachedLevel ends up in 1..56: any other value becomes 1.
+// A game.dat that exists but cannot be opened or read is tried again for kSaveReadPatienceMs;
+// when it still cannot be read, the fields keep their start-up values, nothing is written to it
+// for the rest of the run (writeSave) and the player is told (once).
 void readSave();
 // The same, from bytes in memory (the file's content).
 void readSaveBytes(const std::string& bytes);
@@ -44,6 +54,11 @@ void readSaveBytes(const std::string& bytes);
 // Replaces the existing game.dat with the current state (fileio::replaceFileAtomically: a temp
 // file of this write's own, synced, renamed over it), so the file is always either the whole
 // old or the whole new content. When game.dat is a symlink, the file it points to is replaced.
-// Writes nothing when game.dat does not exist or is not a regular file. Returns 1 when the
-// file was replaced, 0 otherwise.
+// Writes nothing when game.dat does not exist or is not a regular file, or when start-up could
+// neither read nor create it.
+// A write that fails is told to the player, once a run together with a failed create. Returns 1
+// when the file was replaced, 0 otherwise.
 int writeSave();
+
+// Back to the state at load: not locked, nothing told yet (tests).
+void resetSaveFile();

@@ -141,6 +141,12 @@ std::string dataFolder();
 // browser's persistent store) can flush them.
 void filesChanged();
 
+// Tells the player that progress cannot be read or saved: `text` is one sentence or a few,
+// UTF-8, without a trailing newline. The game calls it once per kind of trouble, never once per
+// save, and plays on. Desktop: stderr; on Windows where its other messages go (a message box
+// when there is no console). Browser: the page's note. Headless: stderr.
+void saveProblem(const std::string& text);
+
 // ---------------------------------------------------------------- wave output
 
 struct WaveFormat {

@@ -18,6 +18,7 @@
 #include "game/boardView.h"
 #include "game/gameState.h"
 #include "game/generation.h"
+#include "game/saveFile.h"
 #include "gfx/frameBuffer.h"
 #include "gfx/image.h"
 
@@ -238,6 +239,7 @@ void registerGameExtensions(Extensions& ext) {
     ext.resets.push_back([] {
         resetGameState();
         resetGameImages();
+        resetSaveFile();
     });
 }
 

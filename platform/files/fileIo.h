@@ -1,8 +1,9 @@
 // fileIo.h — careful whole-file reads and writes for small files that must never be torn or lost.
 //
 // Paths are UTF-8 strings. No function throws: a failure comes back as false (or
-// FileKind::Missing) and leaves the file system as it was. One implementation per system:
-// fileIoPosix.cpp (Linux, and the browser's in-memory file system), fileIoWindows.cpp.
+// FileKind::Missing, ReadResult::Unreadable) and leaves the file system as it was; lastError
+// then says why. One implementation per system: fileIoPosix.cpp (Linux, and the browser's
+// in-memory file system), fileIoWindows.cpp.
 #pragma once
 
 #include <cstddef>
@@ -24,6 +25,26 @@ enum class FileKind {
 // `path` is refused, never waited on. False (and `bytes` empty) when there is no regular file,
 // or it cannot be read.
 [[nodiscard]] bool readRegularFile(const std::string& path, std::size_t maxBytes, std::string& bytes);
+
+enum class ReadResult {
+    Read,        // `bytes` holds the file's first maxBytes bytes (or all of a shorter file)
+    Missing,     // nothing there (a dangling symlink counts as nothing), or its folder is missing
+    NotRegular,  // a folder, FIFO, device, socket, ...: never opened
+    Unreadable,  // something is there, but it could not be examined, opened or read
+};
+
+// Reads the first maxBytes bytes of the regular file at `path` into `bytes` (empty unless Read),
+// like readRegularFile, and tells apart why nothing was read. An open or a read that fails for a
+// reason that may pass (a file another program holds without sharing, an I/O error) is tried
+// again every kRetryStepMs until patienceMs have passed; a lasting refusal (no permission on
+// Linux) is Unreadable at once. Blocks the calling thread while it waits.
+[[nodiscard]] ReadResult readFile(const std::string& path, std::size_t maxBytes, std::string& bytes,
+                                  int patienceMs);
+inline constexpr int kRetryStepMs = 100;
+
+// Why the last call of this thread that failed failed, in the system's words ("Permission
+// denied"); empty before any failure.
+[[nodiscard]] std::string lastError();
 
 // Creates a file at `path` holding `bytes`, only when nothing at all exists there (a symlink,
 // even a dangling one, counts as something and is not followed). The content is written whole

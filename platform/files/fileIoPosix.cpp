@@ -17,6 +17,9 @@
 //   File systems without hard links get a direct exclusive create instead.
 // - Reads open with O_NONBLOCK and check fstat before reading: a FIFO or a device never stalls
 //   the caller.
+// - A read that fails is tried again for a while unless the refusal lasts (no permission): a file
+//   that exists but cannot be read now may be readable in a moment, and must not be taken for a
+//   missing one by a caller that would then write over it.
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -30,6 +33,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/files/fileIo.h"
 
@@ -42,6 +46,14 @@ constexpr int kCreateAttempts = 16;
 // A temp file nobody holds a lock on, older than this, is abandoned even when a process with
 // its writer's id is alive (ids get reused).
 constexpr time_t kAbandonedSeconds = 600;
+
+thread_local std::string lastFailure;
+
+// Records `error` (an errno value) as the reason of this failure; returns false for the caller.
+bool failWith(int error) {
+    lastFailure = std::strerror(error);
+    return false;
+}
 
 // Closes a descriptor on every way out of a scope.
 struct Descriptor {
@@ -72,7 +84,7 @@ bool writeAll(int fd, const std::string& bytes) {
     while (done < bytes.size()) {
         const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
+        if (n <= 0) return failWith(n < 0 ? errno : ENOSPC);
         done += static_cast<std::size_t>(n);
     }
     return true;
@@ -85,7 +97,7 @@ bool syncToDisk(int fd) {
     do {
         r = fsync(fd);
     } while (r != 0 && errno == EINTR);
-    return r == 0 || errno == EINVAL || errno == ENOTSUP;
+    return r == 0 || errno == EINVAL || errno == ENOTSUP || failWith(errno);
 }
 
 void syncFolder(const std::string& folder) {
@@ -143,32 +155,37 @@ int openTemp(const std::string& folder, const std::string& name, mode_t mode, st
         const int fd = openRetrying(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd < 0) {
             if (errno == EEXIST) continue;
+            failWith(errno);
             return -1;
         }
         struct stat st {};
         const bool locked = lockExclusive(fd, true) && fstat(fd, &st) == 0;
         if (locked && st.st_nlink > 0) return fd;
+        const int error = errno;
         close(fd);
         // Unlinked: a clean-up took it in the instant between create and lock; try a new name.
         if (locked) continue;
         unlink(tempPath.c_str());
+        failWith(error);
         return -1;
     }
+    failWith(EEXIST);
     return -1;
 }
 
 // The regular file `path` stands for (the target when it is a symlink), with its status.
 bool resolveRegular(const std::string& path, std::string& target, struct stat& status) {
     struct stat link {};
-    if (lstat(path.c_str(), &link) != 0) return false;
+    if (lstat(path.c_str(), &link) != 0) return failWith(errno);
     target = path;
     if (S_ISLNK(link.st_mode)) {
         char* real = realpath(path.c_str(), nullptr);
-        if (real == nullptr) return false;
+        if (real == nullptr) return failWith(errno);
         target = real;
         std::free(real);
     }
-    return stat(target.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+    if (stat(target.c_str(), &status) != 0) return failWith(errno);
+    return S_ISREG(status.st_mode) || failWith(EISDIR);
 }
 
 bool processAlive(unsigned long processId) {
@@ -203,7 +220,7 @@ void removeIfStale(const std::string& path, unsigned long processId) {
 // The direct exclusive create, for file systems without hard links.
 bool createDirectly(const std::string& path, const std::string& bytes) {
     Descriptor file(openRetrying(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-    if (file.fd < 0) return false;
+    if (file.fd < 0) return failWith(errno);
     if (writeAll(file.fd, bytes) && syncToDisk(file.fd)) return true;
     unlink(path.c_str());
     return false;
@@ -217,34 +234,82 @@ FileKind fileKind(const std::string& path) {
     return S_ISREG(st.st_mode) ? FileKind::Regular : FileKind::Other;
 }
 
-bool readRegularFile(const std::string& path, std::size_t maxBytes, std::string& bytes) {
+namespace {
+
+// One try of readFile; `error` gets the errno of a failed step (0 otherwise).
+ReadResult readOnce(const std::string& path, std::size_t maxBytes, std::string& bytes, int& error) {
     bytes.clear();
+    error = 0;
     // Looked at before it is opened, so a device's open() never runs; fstat below closes the
     // gap to a swap under the same name.
-    if (fileKind(path) != FileKind::Regular) return false;
-    Descriptor file(openRetrying(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (file.fd < 0) return false;
     struct stat st {};
-    if (fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (stat(path.c_str(), &st) != 0) {
+        error = errno;
+        return errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing : ReadResult::Unreadable;
+    }
+    if (!S_ISREG(st.st_mode)) return ReadResult::NotRegular;
+    Descriptor file(openRetrying(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (file.fd < 0) {
+        error = errno;
+        return errno == ENOENT ? ReadResult::Missing : ReadResult::Unreadable;
+    }
+    if (fstat(file.fd, &st) != 0) {
+        error = errno;
+        return ReadResult::Unreadable;
+    }
+    if (!S_ISREG(st.st_mode)) return ReadResult::NotRegular;
     bytes.resize(maxBytes);
     std::size_t got = 0;
     while (got < maxBytes) {
         const ssize_t n = read(file.fd, bytes.data() + got, maxBytes - got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
+            error = errno;
             bytes.clear();
-            return false;
+            return ReadResult::Unreadable;
         }
         if (n == 0) break;
         got += static_cast<std::size_t>(n);
     }
     bytes.resize(got);
-    return true;
+    return ReadResult::Read;
+}
+
+// Refusals that no wait changes: the permissions say no.
+bool lasting(int error) {
+    return error == EACCES || error == EPERM;
+}
+
+}  // namespace
+
+ReadResult readFile(const std::string& path, std::size_t maxBytes, std::string& bytes, int patienceMs) {
+    timespec start{};
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    for (;;) {
+        int error = 0;
+        const ReadResult result = readOnce(path, maxBytes, bytes, error);
+        if (result != ReadResult::Unreadable) return result;
+        failWith(error);
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        const long long waited = (now.tv_sec - start.tv_sec) * 1000ll + (now.tv_nsec - start.tv_nsec) / 1000000;
+        if (lasting(error) || waited + kRetryStepMs > patienceMs) return result;
+        const timespec step{0, kRetryStepMs * 1000000l};
+        nanosleep(&step, nullptr);
+    }
+}
+
+bool readRegularFile(const std::string& path, std::size_t maxBytes, std::string& bytes) {
+    return readFile(path, maxBytes, bytes, 0) == ReadResult::Read;
+}
+
+std::string lastError() {
+    return lastFailure;
 }
 
 bool createFileExclusive(const std::string& path, const std::string& bytes) {
     struct stat existing {};
-    if (lstat(path.c_str(), &existing) == 0) return false;
+    if (lstat(path.c_str(), &existing) == 0) return failWith(EEXIST);
     std::string folder;
     std::string name;
     splitPath(path, folder, name);
@@ -262,7 +327,7 @@ bool createFileExclusive(const std::string& path, const std::string& bytes) {
         syncFolder(folder);
         return true;
     }
-    if (linkError == EEXIST) return false;
+    if (linkError == EEXIST) return failWith(EEXIST);
     // No hard links here (some FUSE and network file systems, the browser's): create in place.
     const bool created = createDirectly(path, bytes);
     if (created) syncFolder(folder);
@@ -283,7 +348,8 @@ bool replaceFileAtomically(const std::string& path, const std::string& bytes) {
     bool written = writeAll(temp.fd, bytes);
     if (written) (void)fchmod(temp.fd, status.st_mode & 07777);
     written = written && syncToDisk(temp.fd);
-    if (!written || rename(tempPath.c_str(), target.c_str()) != 0) {
+    if (written && rename(tempPath.c_str(), target.c_str()) != 0) written = failWith(errno);
+    if (!written) {
         unlink(tempPath.c_str());
         return false;
     }

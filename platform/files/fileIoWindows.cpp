@@ -16,7 +16,11 @@
 // - A new file, too, is written whole under a temp name first; MoveFileExW without
 //   MOVEFILE_REPLACE_EXISTING then gives it its name only when nothing is there. The C runtime
 //   mingw links against ignores fopen's "x", so only this keeps an existing file safe.
+// - A read-only target is refused before anything is written: its owner protects it.
 // - Reads check the handle's type: a console, a pipe or a device is refused, never read from.
+// - A read that fails is tried again for a while: a backup, antivirus or sync program often
+//   holds a file open without sharing for a few seconds, and a file that exists but cannot be
+//   read now must not be taken for a missing one by a caller that would then write over it.
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
@@ -24,6 +28,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <string>
 
 #include "platform/files/fileIo.h"
 #include "platform/files/utf16.h"
@@ -39,6 +44,30 @@ using utf16::widen;
 constexpr int kCreateAttempts = 16;
 // ReadFile and WriteFile take a DWORD count; larger pieces are done in steps.
 constexpr std::size_t kMaxChunk = 1u << 30;
+
+thread_local std::string lastFailure;
+
+// Records `error` (a GetLastError value) as the reason of this failure, in the system's words;
+// returns false for the caller.
+bool failWith(DWORD error) {
+    wchar_t* text = nullptr;
+    const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                       FORMAT_MESSAGE_IGNORE_INSERTS,
+                                   nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    if (n > 0 && text != nullptr) {
+        std::wstring wide(text, n);
+        while (!wide.empty() && (wide.back() == L'\r' || wide.back() == L'\n' || wide.back() == L' ' ||
+                                 wide.back() == L'.')) {
+            wide.pop_back();
+        }
+        lastFailure = utf16::narrow(wide.c_str());
+    } else {
+        lastFailure = "error " + std::to_string(error);
+    }
+    if (text != nullptr) LocalFree(text);
+    return false;
+}
+bool fail() { return failWith(GetLastError()); }
 
 // Closes a handle on every way out of a scope.
 struct Handle {
@@ -83,7 +112,8 @@ bool writeAll(HANDLE file, const std::string& bytes) {
     while (done < bytes.size()) {
         const DWORD piece = static_cast<DWORD>(std::min(bytes.size() - done, kMaxChunk));
         DWORD written = 0;
-        if (!WriteFile(file, bytes.data() + done, piece, &written, nullptr) || written == 0) return false;
+        if (!WriteFile(file, bytes.data() + done, piece, &written, nullptr)) return fail();
+        if (written == 0) return failWith(ERROR_DISK_FULL);
         done += written;
     }
     return true;
@@ -101,6 +131,7 @@ HANDLE openTemp(const std::wstring& folder, const std::wstring& name, std::wstri
                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr);
         if (h != INVALID_HANDLE_VALUE) return h;
         const DWORD error = GetLastError();
+        failWith(error);
         if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
     }
     tempPath.clear();
@@ -111,9 +142,10 @@ HANDLE openTemp(const std::wstring& folder, const std::wstring& name, std::wstri
 // `replace`). The temp is removed on any failure.
 bool commitTemp(Handle& temp, const std::wstring& tempPath, const std::wstring& target,
                 const std::string& bytes, bool replace) {
-    const bool written = writeAll(temp.h, bytes) && FlushFileBuffers(temp.h);
+    const bool written = writeAll(temp.h, bytes) && (FlushFileBuffers(temp.h) || fail());
     const DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
     if (written && MoveFileExW(tempPath.c_str(), target.c_str(), flags)) return true;
+    if (written) fail();
     // Still open: the file goes as soon as the handle closes, whatever its sharing.
     FILE_DISPOSITION_INFO dispose{};
     dispose.DeleteFile = TRUE;
@@ -128,15 +160,15 @@ bool commitTemp(Handle& temp, const std::wstring& tempPath, const std::wstring& 
 // point), the final path of what it leads to.
 bool resolveRegular(const std::wstring& path, std::wstring& target) {
     const DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+    if (attributes == INVALID_FILE_ATTRIBUTES) return fail();
     target = path;
     Handle file(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (!file.valid()) return false;
+    if (!file.valid()) return fail();
     BY_HANDLE_FILE_INFORMATION info{};
     if (GetFileType(file.h) != FILE_TYPE_DISK || !GetFileInformationByHandle(file.h, &info) ||
         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        return false;
+        return failWith(ERROR_DIRECTORY);
     }
     if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
         std::wstring final(MAX_PATH, L'\0');
@@ -145,7 +177,7 @@ bool resolveRegular(const std::wstring& path, std::wstring& target) {
             final.resize(n + 1);
             n = GetFinalPathNameByHandleW(file.h, final.data(), static_cast<DWORD>(final.size()), 0);
         }
-        if (n == 0 || n >= final.size()) return false;
+        if (n == 0 || n >= final.size()) return fail();
         final.resize(n);
         target = final;
     }
@@ -168,39 +200,97 @@ FileKind fileKind(const std::string& path) {
     return (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? FileKind::Other : FileKind::Regular;
 }
 
-bool readRegularFile(const std::string& path, std::size_t maxBytes, std::string& bytes) {
+namespace {
+
+// One try of readFile; `error` gets the GetLastError value of a failed step (0 otherwise).
+ReadResult readOnce(const std::wstring& path, std::size_t maxBytes, std::string& bytes, DWORD& error) {
     bytes.clear();
-    if (fileKind(path) != FileKind::Regular) return false;
-    std::wstring wide;
-    if (!widen(path, wide)) return false;
-    Handle file(CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+    error = 0;
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        error = GetLastError();
+        const bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+                             error == ERROR_INVALID_NAME || error == ERROR_BAD_NETPATH ||
+                             error == ERROR_NOT_READY || error == ERROR_INVALID_DRIVE;
+        return missing ? ReadResult::Missing : ReadResult::Unreadable;
+    }
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return ReadResult::NotRegular;
+    {
+        // Looked at without any access first (which reads and waits on nothing, and is not
+        // refused by another program's sharing), so a device is never opened for reading.
+        Handle probe(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        if (probe.valid() && GetFileType(probe.h) != FILE_TYPE_DISK) return ReadResult::NotRegular;
+    }
+    Handle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.valid() || GetFileType(file.h) != FILE_TYPE_DISK) return false;
+    if (!file.valid()) {
+        error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND ? ReadResult::Missing : ReadResult::Unreadable;
+    }
+    if (GetFileType(file.h) != FILE_TYPE_DISK) return ReadResult::NotRegular;
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (GetFileInformationByHandle(file.h, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return ReadResult::NotRegular;
+    }
     bytes.resize(maxBytes);
     std::size_t got = 0;
     while (got < maxBytes) {
         const DWORD piece = static_cast<DWORD>(std::min(maxBytes - got, kMaxChunk));
         DWORD n = 0;
         if (!ReadFile(file.h, bytes.data() + got, piece, &n, nullptr)) {
+            error = GetLastError();
             bytes.clear();
-            return false;
+            return ReadResult::Unreadable;
         }
         if (n == 0) break;
         got += n;
     }
     bytes.resize(got);
-    return true;
+    return ReadResult::Read;
+}
+
+}  // namespace
+
+ReadResult readFile(const std::string& path, std::size_t maxBytes, std::string& bytes, int patienceMs) {
+    bytes.clear();
+    std::wstring wide;
+    if (!widen(path, wide)) {
+        failWith(ERROR_NO_UNICODE_TRANSLATION);
+        return ReadResult::Missing;
+    }
+    const ULONGLONG start = GetTickCount64();
+    for (;;) {
+        DWORD error = 0;
+        const ReadResult result = readOnce(wide, maxBytes, bytes, error);
+        if (result != ReadResult::Unreadable) return result;
+        failWith(error);
+        // Every refusal is waited on: a denied access too may be a file being replaced, or one
+        // a scanner has just opened.
+        if (GetTickCount64() - start + kRetryStepMs > static_cast<ULONGLONG>(std::max(0, patienceMs))) {
+            return result;
+        }
+        Sleep(kRetryStepMs);
+    }
+}
+
+bool readRegularFile(const std::string& path, std::size_t maxBytes, std::string& bytes) {
+    return readFile(path, maxBytes, bytes, 0) == ReadResult::Read;
+}
+
+std::string lastError() {
+    return lastFailure;
 }
 
 bool createFileExclusive(const std::string& path, const std::string& bytes) {
     std::wstring wide;
-    if (!widen(path, wide)) return false;
+    if (!widen(path, wide)) return failWith(ERROR_NO_UNICODE_TRANSLATION);
     // Anything there, a dangling symlink too, keeps its place.
-    if (GetFileAttributesW(wide.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
+    if (GetFileAttributesW(wide.c_str()) != INVALID_FILE_ATTRIBUTES) return failWith(ERROR_FILE_EXISTS);
     std::wstring folder;
     std::wstring name;
     splitPath(wide, folder, name);
-    if (name.empty()) return false;
+    if (name.empty()) return failWith(ERROR_INVALID_NAME);
     std::wstring tempPath;
     Handle temp(openTemp(folder, name, tempPath));
     if (!temp.valid()) return false;
@@ -210,11 +300,18 @@ bool createFileExclusive(const std::string& path, const std::string& bytes) {
 bool replaceFileAtomically(const std::string& path, const std::string& bytes) {
     std::wstring wide;
     std::wstring target;
-    if (!widen(path, wide) || !resolveRegular(wide, target)) return false;
+    if (!widen(path, wide)) return failWith(ERROR_NO_UNICODE_TRANSLATION);
+    if (!resolveRegular(wide, target)) return false;
+    // A read-only file is one its owner protects: it is not replaced, here as in the system's own
+    // rename (a file system or emulation that would rename over it anyway is not asked).
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        return failWith(ERROR_ACCESS_DENIED);
+    }
     std::wstring folder;
     std::wstring name;
     splitPath(target, folder, name);
-    if (name.empty()) return false;
+    if (name.empty()) return failWith(ERROR_INVALID_NAME);
     std::wstring tempPath;
     Handle temp(openTemp(folder, name, tempPath));
     if (!temp.valid()) return false;

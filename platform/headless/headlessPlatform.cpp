@@ -1,5 +1,6 @@
 // headlessPlatform.cpp — the deterministic backend: virtual clock, scripted events, memory display.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <filesystem>
@@ -190,5 +191,9 @@ std::string dataFolder() {
 }
 
 void filesChanged() {}
+
+void saveProblem(const std::string& text) {
+    std::fprintf(stderr, "%s\n", text.c_str());
+}
 
 }  // namespace platform

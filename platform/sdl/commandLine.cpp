@@ -8,6 +8,7 @@
 #include <shellapi.h>
 #endif
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -18,6 +19,13 @@
 namespace desktop {
 
 namespace {
+
+// Windows programs show their help for /?, and a player there may well try it.
+#ifdef _WIN32
+constexpr bool kSlashHelp = true;
+#else
+constexpr bool kSlashHelp = false;
+#endif
 
 // A whole number 1..kMaxScale with nothing around it; 0 when the text is anything else.
 int parseScale(std::string_view text) {
@@ -60,7 +68,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
             if (i + 1 >= argc) return failure("option '" + std::string(name) + "' needs a value");
             value = argv[++i];
         }
-        if (name == "--help" || name == "-h") {
+        if (name == "--help" || name == "-h" || (kSlashHelp && name == "/?")) {
             help = true;
         } else if (name == "--version") {
             version = true;
@@ -84,6 +92,15 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     if (help) result.action = Action::Help;
     else if (version) result.action = Action::Version;
     return result;
+}
+
+int fittingScale(int scale, int usableWidth, int usableHeight, int frameWidth, int frameHeight) {
+    if (usableWidth <= 0 || usableHeight <= 0) return std::max(1, scale);
+    int fitting = std::max(1, scale);
+    while (fitting > 1 && (240 * fitting + frameWidth > usableWidth || 320 * fitting + frameHeight > usableHeight)) {
+        --fitting;
+    }
+    return fitting;
 }
 
 std::string usageText() {

@@ -31,10 +31,17 @@ struct CommandLine {
     std::string error;  // Error only: what was wrong, without the program name
 };
 
-// Reads argv[1..argc-1]. Options: --help (-h), --version, --fullscreen, --scale N, --save-dir DIR
-// (the last two also as --scale=N and --save-dir=DIR). --help and --version win over everything
-// else that parses; the first bad argument makes the result an Error.
+// Reads argv[1..argc-1]. Options: --help (-h; on Windows also /?), --version, --fullscreen,
+// --scale N, --save-dir DIR (the last two also as --scale=N and --save-dir=DIR). --help and
+// --version win over everything else that parses; the first bad argument makes the result an
+// Error.
 CommandLine parseCommandLine(int argc, const char* const* argv);
+
+// The window scale that fits a display: the largest whole scale up to `scale` (at least 1) at
+// which the window, 240 x 320 times the scale plus `frameWidth` x `frameHeight` of title bar and
+// borders, fits in the display's usable area (`usableWidth` x `usableHeight`, without task bars).
+// An area of 0 or less is unknown: then `scale` is kept.
+[[nodiscard]] int fittingScale(int scale, int usableWidth, int usableHeight, int frameWidth, int frameHeight);
 
 // The usage text that --help prints, one option a line.
 std::string usageText();

@@ -1,6 +1,8 @@
 // sdlBackend.h — what the desktop backend's own files share; the game never includes this.
 #pragma once
 
+#include <string>
+
 struct SDL_Window;
 
 namespace sdlbackend {
@@ -17,5 +19,12 @@ void requestRaise();
 // the end of the game and again at process exit; does nothing when this process is not the
 // instance.
 void releaseInstance();
+
+#ifdef _WIN32
+// The kernel object name that guards save folder `folder` (UTF-8): "Local\Skytally-" and the
+// folder's identity (its volume's serial number and its file index), so every path to one folder
+// gives one name; for a folder that cannot be opened, a hash of its full path, case folded.
+std::wstring instanceName(const std::string& folder);
+#endif
 
 }  // namespace sdlbackend

@@ -180,6 +180,13 @@ bool initSdl() {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_APP_NAME, "Skytally");
+#ifdef SDL_HINT_WINDOWS_DPI_AWARENESS
+    // Windows: the game draws real pixels on every display (its manifest says so too), and window
+    // sizes are in those pixels, so a whole multiple of the picture stays one at 125% or 150%
+    // instead of being stretched and blurred by the system.
+    SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+    SDL_SetHint(SDL_HINT_WINDOWS_DPI_SCALING, "0");
+#endif
     if (SDL_InitSubSystem(kSdlSubsystems) != 0) return false;
     // With no display at all SDL falls back to drivers that show nothing; a game nobody can see
     // or close would just run on. Only an explicit SDL_VIDEODRIVER may pick them.
@@ -526,6 +533,36 @@ void setWindowIcon(SDL_Window* window) {
     SDL_FreeSurface(surface);
 }
 
+// Makes the new window at `scale` fit the usable area of its display with its title bar and
+// borders: a smaller whole scale when it does not, and moved inside the area when it sticks out
+// (a title bar off the screen cannot be dragged back). Returns the scale kept.
+int fitOnDisplay(SDL_Window* window, int scale) {
+    SDL_Rect usable{0, 0, 0, 0};
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
+        return scale;
+    }
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+    const int fitting = desktop::fittingScale(scale, usable.w, usable.h, left + right, top + bottom);
+    if (fitting != scale) SDL_SetWindowSize(window, kScreenWidth * fitting, kScreenHeight * fitting);
+    const int outerWidth = kScreenWidth * fitting + left + right;
+    const int outerHeight = kScreenHeight * fitting + top + bottom;
+    int x = 0;
+    int y = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    const bool inside = x - left >= usable.x && y - top >= usable.y && x - left + outerWidth <= usable.x + usable.w &&
+                        y - top + outerHeight <= usable.y + usable.h;
+    if (!inside) {
+        SDL_SetWindowPosition(window, usable.x + left + std::max(0, (usable.w - outerWidth) / 2),
+                              usable.y + top + std::max(0, (usable.h - outerHeight) / 2));
+    }
+    return fitting;
+}
+
 }  // namespace
 
 namespace platform {
@@ -536,7 +573,11 @@ void defaultWindowProc(const Event& event) {
 
 bool createWindow(const char* title, WindowProc proc) {
     if (b.window != nullptr || !initSdl()) return false;
-    const int scale = b.options.scale > 0 ? b.options.scale : defaultScale();
+    // Within the display's usable area from the start; its title bar and borders are known once
+    // the window exists (fitOnDisplay).
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, 0, 0};
+    int scale = desktop::fittingScale(b.options.scale > 0 ? b.options.scale : defaultScale(), usable.w, usable.h, 0, 0);
     Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (b.options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     b.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -544,6 +585,7 @@ bool createWindow(const char* title, WindowProc proc) {
     if (b.window == nullptr) return false;
     SDL_SetWindowMinimumSize(b.window, kScreenWidth, kScreenHeight);
     setWindowIcon(b.window);
+    if (!b.options.fullscreen) scale = fitOnDisplay(b.window, scale);
     b.windowedWidth = kScreenWidth * scale;
     b.windowedHeight = kScreenHeight * scale;
     b.renderer = SDL_CreateRenderer(b.window, -1, 0);
@@ -779,5 +821,9 @@ std::string dataFolder() {
 }
 
 void filesChanged() {}
+
+void saveProblem(const std::string& text) {
+    desktop::printMessage(text + "\n", true);
+}
 
 }  // namespace platform

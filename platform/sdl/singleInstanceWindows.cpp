@@ -1,10 +1,13 @@
 // singleInstanceWindows.cpp — one running game per save folder on Windows: a named mutex, and
 // the second start brings the running game's window to the front itself.
 //
-// The mutex's name is derived from the save folder (its full path, case folded, as Windows
-// compares paths), so two games with different --save-dir folders run side by side while two
-// on the same game.dat cannot. A mutex belongs to the kernel: it vanishes with the last handle,
-// so a crashed game never blocks the next start.
+// The mutex's name is derived from the save folder's identity: the serial number of its volume
+// and its file index, read from the opened folder. Every way to name one folder (its short 8.3
+// name, another drive letter or share leading to it, other case or separators) gives the same
+// name, so two games on one game.dat cannot run, while two with different --save-dir folders run
+// side by side. Only a folder that cannot be opened (it does not exist) is named by its full
+// path, case folded, as Windows compares paths. A mutex belongs to the kernel: it vanishes with
+// the last handle, so a crashed game never blocks the next start.
 //
 // Beside the mutex the instance publishes its process id in a small named memory block. The
 // second start looks for a visible top-level window of that process with the game's title and
@@ -35,11 +38,32 @@ constexpr auto kRetryStep = std::chrono::milliseconds(50);
 
 using utf16::widen;
 
-// The kernel object names for this save folder: "Local\Skytally-<64-bit hash in hex>" and the
-// same with "-pid". The folder is made absolute, its separators '\', without a trailing one,
-// and upper-cased, so every spelling of one folder gives one name.
-std::wstring objectName(const std::string& folder) {
+// The folder's identity, "<volume serial>-<file index>" in hex; empty when it cannot be opened.
+std::wstring folderIdentity(const std::wstring& path) {
+    // Opened for nothing but its attributes, shared every way: no program is hindered by it.
+    HANDLE folder = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (folder == INVALID_HANDLE_VALUE) return {};
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool known = GetFileInformationByHandle(folder, &info) != 0 &&
+                       (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    CloseHandle(folder);
+    if (!known) return {};
+    wchar_t text[40];
+    std::swprintf(text, 40, L"%08lx-%08lx%08lx", static_cast<unsigned long>(info.dwVolumeSerialNumber),
+                  static_cast<unsigned long>(info.nFileIndexHigh), static_cast<unsigned long>(info.nFileIndexLow));
+    return text;
+}
+
+}  // namespace
+
+namespace sdlbackend {
+
+std::wstring instanceName(const std::string& folder) {
     std::wstring path = widen(folder.empty() ? std::string(".") : folder);
+    if (const std::wstring identity = folderIdentity(path); !identity.empty()) {
+        return L"Local\\Skytally-" + identity;
+    }
     const DWORD n = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
     if (n > 0) {
         std::wstring full(n, L'\0');
@@ -64,6 +88,10 @@ std::wstring objectName(const std::string& folder) {
     std::swprintf(name, 64, L"Local\\Skytally-%016llx", static_cast<unsigned long long>(hash));
     return name;
 }
+
+}  // namespace sdlbackend
+
+namespace {
 
 struct Instance {
     HANDLE mutex = nullptr;
@@ -159,7 +187,7 @@ namespace platform {
 bool findRunningInstance(const char* title) {
     Instance& self = instance();
     if (self.mutex != nullptr) return false;  // this process is the instance already
-    const std::wstring name = objectName(dataFolder());
+    const std::wstring name = sdlbackend::instanceName(dataFolder());
     const auto giveUp = std::chrono::steady_clock::now() + kFindPatience;
     for (;;) {
         HANDLE mutex = CreateMutexW(nullptr, FALSE, name.c_str());

@@ -28,6 +28,7 @@ var Module = (function () {
   var started = performance.now();
   var running = false;
   var activePointer = null;
+  var saveNote = false;  // the note tells of a save problem: it stays until tapped
 
   // The safe-area insets of a notched screen, in CSS pixels (all zero elsewhere).
   var insetProbe = document.getElementById('insets');
@@ -192,8 +193,15 @@ var Module = (function () {
     printErr: function (text) { console.warn(text); },
     onRuntimeInitialized: function () { running = true; },
     skyFirstFrame: function (at) {
-      note.hidden = true;
+      if (!saveNote) note.hidden = true;
       Module['skyShownAfterMs'] = at - started;
+    },
+    skySaveProblem: function (text) {
+      saveNote = true;
+      show(text, function () {
+        saveNote = false;
+        note.hidden = true;
+      });
     },
     skyMessage: function (caption, text) { show(caption + ' ' + text); },
     skyEnded: function () {

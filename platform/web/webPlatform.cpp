@@ -80,6 +80,7 @@ EM_JS(void, jsShowFrame, (const uint32_t* rgba), { skyWeb.showFrame(rgba); });
 EM_JS(void, jsMessageBox, (const char* text, const char* caption),
       { skyWeb.messageBox(UTF8ToString(text), UTF8ToString(caption)); });
 EM_JS(void, jsFlushFiles, (), { skyWeb.flushFiles(); });
+EM_JS(void, jsSaveProblem, (const char* text), { skyWeb.saveProblem(UTF8ToString(text)); });
 EM_JS(int, jsOtherInstance, (), { return skyWeb.otherInstance() ? 1 : 0; });
 EM_JS(void, jsLoopEnded, (int code), { skyWeb.loopEnded(code); });
 EM_JS(double, jsWallClock, (), { return Date.now(); });
@@ -330,6 +331,10 @@ std::string dataFolder() {
 void filesChanged() {
     ++st().flushes;
     jsFlushFiles();
+}
+
+void saveProblem(const std::string& text) {
+    jsSaveProblem(text.c_str());
 }
 
 }  // namespace platform

@@ -26,6 +26,11 @@ var skyWeb = (function () {
   // Persistent storage: 'not asked' until the first save is stored, then what the browser said
   // ('granted', 'denied'), or 'unsupported'.
   var persistence = 'not asked';
+  // The stored save could not be read: this visit never writes the store, or it would replace
+  // the player's progress with the fresh game it had to start.
+  var storeLocked = false;
+  var kUnreadableText = 'Your saved game could not be read, so this visit starts from level 1 and ' +
+    'saves nothing: your progress stays as it was stored. Reload the page to try again.';
 
   // ---- start: the save folder and the instance lock
 
@@ -39,7 +44,11 @@ var skyWeb = (function () {
     }
     addRunDependency('skySave');
     FS.syncfs(true, function (err) {
-      if (err) console.warn('skytally: the saved game could not be read', err);
+      if (err) {
+        console.warn('skytally: the saved game could not be read', err);
+        storeLocked = true;
+        saveProblem(kUnreadableText);
+      }
       removeRunDependency('skySave');
     });
   }
@@ -134,7 +143,15 @@ var skyWeb = (function () {
     });
   }
 
+  // Progress that cannot be read or saved, told on the page (once per kind: the game and the
+  // read above each say theirs once).
+  function saveProblem(text) {
+    console.warn('skytally: ' + text);
+    if (Module['skySaveProblem']) Module['skySaveProblem'](text);
+  }
+
   function flushFiles() {
+    if (storeLocked) return;
     if (syncing) {
       syncAgain = true;
       return;
@@ -502,6 +519,7 @@ var skyWeb = (function () {
     showFrame: showFrame,
     messageBox: messageBox,
     flushFiles: flushFiles,
+    saveProblem: saveProblem,
     loopEnded: loopEnded,
     otherInstance: function () {
       if (otherInstance && channel) channel.postMessage('raise');
@@ -519,6 +537,7 @@ var skyWeb = (function () {
         otherInstance: otherInstance,
         saving: syncing,
         flushes: flushes,
+        storeLocked: storeLocked,
         persistence: persistence,
         ended: ended,
         audio: {

@@ -39,6 +39,11 @@ TEST(CommandLine, AcceptsEveryOptionInBothSpellings) {
         {{"-h"}, desktop::Action::Help, 0, false, ""},
         {{"--version"}, desktop::Action::Version, 0, false, ""},
         {{"--version", "--help"}, desktop::Action::Help, 0, false, ""},
+#ifdef _WIN32
+        // As every Windows program takes it.
+        {{"/?"}, desktop::Action::Help, 0, false, ""},
+        {{"--scale", "3", "/?"}, desktop::Action::Help, 3, false, ""},
+#endif
     };
     for (const Accepted& c : cases) {
         const desktop::CommandLine r = parse(c.args);
@@ -73,6 +78,10 @@ TEST(CommandLine, RefusesWithOneLineNamingTheProblem) {
         {{"--fullscreen=yes"}, "'--fullscreen' takes no value"},
         // An error wins over --help: the user typed something wrong.
         {{"--help", "--bogus"}, "unknown option '--bogus'"},
+#ifndef _WIN32
+        // Elsewhere a slash begins a path, and a path is no argument of the game.
+        {{"/?"}, "unexpected argument '/?'"},
+#endif
     };
     for (const auto& c : cases) {
         const desktop::CommandLine r = parse(c.args);
@@ -80,6 +89,29 @@ TEST(CommandLine, RefusesWithOneLineNamingTheProblem) {
         EXPECT_EQ(r.action, desktop::Action::Error);
         EXPECT_NE(r.error.find(c.mentions), std::string::npos) << r.error;
         EXPECT_EQ(r.error.find('\n'), std::string::npos);
+    }
+}
+
+// The window never outgrows the display's usable area, title bar and borders included: the
+// scale shrinks to the largest whole one that fits, and an unknown area keeps it.
+TEST(CommandLine, TheWindowScaleShrinksToFitTheDisplay) {
+    const struct {
+        int scale, usableWidth, usableHeight, frameWidth, frameHeight, fitting;
+    } cases[] = {
+        {16, 1366, 728, 16, 39, 2},   // a small laptop: 720 + 39 > 728, 640 + 39 fits
+        {16, 3840, 2100, 16, 39, 6},  // 4K: 1920 + 39 fits, 2240 + 39 does not
+        {2, 1920, 1040, 16, 39, 2},   // what fits stays
+        {3, 240, 320, 0, 0, 1},       // exactly the picture
+        {4, 200, 200, 16, 39, 1},     // never below 1
+        {5, 0, 0, 16, 39, 5},         // unknown area
+        {16, 1024, 768, 0, 0, 2},     // no frame (full screen, no window manager)
+        {16, 2000, 720, 0, 0, 2},     // the height decides
+        {16, 700, 5000, 0, 0, 2},     // the width decides
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.usableWidth) + "x" + std::to_string(c.usableHeight));
+        EXPECT_EQ(desktop::fittingScale(c.scale, c.usableWidth, c.usableHeight, c.frameWidth, c.frameHeight),
+                  c.fitting);
     }
 }
 

@@ -5,8 +5,9 @@
 # window "Skytally v1.0" appears at 2x; its picture equals the headless runner's picture of the
 # same state, before and while the stylus is down (so drawing, scaling and the mouse mapping
 # are right); a second start hands over and exits 0 while the first keeps running; closing the
-# window like a window manager's close button ends the game with status 0. Screenshots and logs
-# stay in OUTDIR/smoke for a look after a failure.
+# window like a window manager's close button ends the game with status 0; a --save-dir that
+# cannot be made still plays, and says once on stderr where saves were meant to go and why they
+# cannot be written. Screenshots and logs stay in OUTDIR/smoke for a look after a failure.
 set -u
 test_name="desktop smoke"
 game=${1:?usage: smoke.sh SKYTALLY OUTDIR}
@@ -79,4 +80,22 @@ wait_end "$game_pid" 100 || fail "the game did not end after the close"
 game_pid=""
 [ "$status" = 0 ] || fail "the game ended with status $status, not 0"
 
-echo "$test_name: window, picture, stylus, second start and close all fine"
+# ---- a --save-dir through a regular file: the game plays and says so once, with where and why
+: >"$work/afile"
+start_game --save-dir "$work/afile/saves"
+window_shows unusable "" || fail "with an unusable --save-dir the window shows nothing"
+tap "$pressX" "$pressY"
+sleep 1
+if [ -x "$xwin" ]; then
+    "$xwin" close "$win" || fail "could not ask the window to close"
+else
+    kill -TERM "$game_pid"
+fi
+wait_end "$game_pid" 100 || fail "the game with an unusable --save-dir did not end after the close"
+game_pid=""
+[ "$status" = 0 ] || fail "the game with an unusable --save-dir ended with status $status, not 0"
+[ "$(grep -c 'skytally: progress cannot be saved' "$work/game1.log")" = 1 ] &&
+    grep -q "$work/afile/saves/game.dat cannot be created (Not a directory)" "$work/game1.log" ||
+    fail "the unusable --save-dir was not said once with where and why: $(cat "$work/game1.log")"
+
+echo "$test_name: window, picture, stylus, second start, close and an unusable save folder all fine"

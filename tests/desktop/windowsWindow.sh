@@ -6,7 +6,12 @@
 # of the same state; a click on PLAY opens the tutorial, equal to its shot too; a second start
 # hands over to the first and ends with 0; the close request (what a close button sends) ends
 # the game with status 0; game.dat is then in the application data folder, 900 bytes, the same
-# as the headless run's. Screenshots and logs stay in OUTDIR/windows.
+# as the headless run's. The manifest is embedded (per-monitor DPI aware v2, long paths), the
+# window's client area is a whole multiple of 240 x 320, also at 150% and with --scale 16, which
+# shrinks to fit the screen with the title bar on it. A game.dat held open without sharing during
+# the start is not written over and keeps every byte after it is let go; a read-only one is not
+# replaced; a --save-dir on a missing drive still plays; each is said once. /? shows the help.
+# Screenshots and logs stay in OUTDIR/windows.
 set -u
 test_name="windows window"
 exe=${1:?usage: windowsWindow.sh SKYTALLY.EXE HEADLESS.EXE OUTDIR}
@@ -18,7 +23,7 @@ work=$out/windows
 # Tap point: the home menu's PLAY.
 play="150 130"
 
-need_tools Xvfb xdotool import convert compare identify cmp wine c++
+need_tools Xvfb xdotool import convert compare identify cmp wine c++ x86_64-w64-mingw32-g++-posix
 [ -n "${WINEPREFIX:-}" ] || fail "WINEPREFIX is not set"
 rm -rf "$work"
 mkdir -p "$work/ref/save"
@@ -27,6 +32,56 @@ mkdir -p "$work/ref/save"
 xwin=$work/sky_xwin
 c++ -O1 -o "$xwin" "$(dirname "$0")/helpers/xwin.cpp" -lX11 2>"$work/xwin.log" ||
     fail "could not build the close helper: $(cat "$work/xwin.log")"
+
+# What the test asks Windows itself: the manifest, the window's rectangles, a file held open.
+probe=$work/winprobe.exe
+x86_64-w64-mingw32-g++-posix -O1 -static -o "$probe" "$(dirname "$0")/helpers/winprobe.cpp" 2>"$work/winprobe.log" ||
+    fail "could not build the probe: $(cat "$work/winprobe.log")"
+
+# The level-20 save with two records, as the game writes it.
+level20() {
+    printf '%s' '1120'
+    i=1
+    while [ $i -le 56 ]; do
+        case $i in
+            3) printf '%s' '     ANN      75' ;;
+            19) printf '%s' '     BOB     412' ;;
+            *) printf '%s' '--------       0' ;;
+        esac
+        i=$((i + 1))
+    done
+}
+
+# The game window's client area must be a whole multiple of 240 x 320 ($2 times, when given)
+# and the whole window must lie in its monitor's usable area. $1 names the case.
+check_window() {
+    what=$1
+    expect_scale=${2:-}
+    geometry=$(wine "$probe" window "$title" 2>/dev/null) || fail "$what: the probe found no game window"
+    echo "$what: $geometry" >>"$work/windows.log"
+    set -- $geometry
+    w=$2 h=$3 left=$5 top=$6 right=$7 bottom=$8 workLeft=${10} workTop=${11} workRight=${12} workBottom=${13}
+    [ $((w % 240)) = 0 ] && [ $((h % 320)) = 0 ] && [ $((w / 240)) = $((h / 320)) ] ||
+        fail "$what: the client area is $w x $h, not a whole multiple of 240 x 320"
+    [ -z "$expect_scale" ] || [ $((w / 240)) = "$expect_scale" ] ||
+        fail "$what: the window is at scale $((w / 240)), not $expect_scale"
+    [ "$left" -ge "$workLeft" ] && [ "$top" -ge "$workTop" ] && [ "$right" -le "$workRight" ] &&
+        [ "$bottom" -le "$workBottom" ] ||
+        fail "$what: the window ($left,$top)-($right,$bottom) leaves the usable area ($workLeft,$workTop)-($workRight,$workBottom)"
+}
+
+# Closes the game window and waits for the game to end with status 0.
+close_game() {
+    "$xwin" close "$win" || fail "$1: could not ask the window to close"
+    wait_end "$game_pid" 150 || fail "$1: the game did not end after the close request"
+    game_pid=""
+    [ "$status" = 0 ] || fail "$1: the game ended with status $status, not 0"
+}
+
+# ---- the manifest
+wine "$probe" manifest "$exe" >"$work/manifest.xml" 2>/dev/null || fail "skytally.exe has no application manifest"
+grep -q '<dpiAwareness[^>]*>PerMonitorV2' "$work/manifest.xml" || fail "the manifest does not declare per-monitor DPI awareness v2"
+grep -q '<longPathAware[^>]*>true<' "$work/manifest.xml" || fail "the manifest does not declare long paths"
 
 # The game as lib.sh starts it: through Wine.
 game=$work/skytally
@@ -53,6 +108,7 @@ rm -rf "$appdata/Skytally"
 # ---- a fresh start: home menu, then PLAY opens the tutorial
 start_game
 window_shows home "$work/ref/home.png" || fail "the home menu differs from the headless one"
+check_window "a fresh start" 2
 tap $play
 window_shows tutorial "$work/ref/tutorial.png" 200 || fail "PLAY did not open the tutorial as headless"
 
@@ -93,14 +149,80 @@ game_pid=""
 [ "$(wc -c <"$unicode/game.dat" 2>/dev/null)" = 900 ] || fail "no game.dat of 900 bytes in $unicode"
 [ ! -e "$unicode/game.dat.4242.abc.tmp" ] || fail "the stale temp file in $unicode was left"
 
+# ---- --scale 16 on a 1024 x 768 screen: the largest scale that fits, title bar on the screen
+start_game --scale 16 --save-dir "$work/scale16"
+window_shows home-scale16 "" || fail "--scale 16 showed nothing"
+check_window "--scale 16" 2
+close_game "--scale 16"
+
+# ---- at 150% (144 dots per inch) the client area is still a whole multiple
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1 ||
+    fail "could not set the screen to 150%"
+start_game --save-dir "$work/dpi150"
+window_shows home-150 "" || fail "at 150% the window showed nothing"
+check_window "at 150%"
+close_game "at 150%"
+wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1 || true
+
+# ---- a game.dat held open without sharing during the start (a backup or sync program), let
+# go later: the game waits a while, then plays from level 1 and says so once. PLAY after the file
+# was let go (on a fresh start it writes the save, which now would succeed) leaves every byte.
+level20 >"$work/level20.dat"
+mkdir -p "$work/held"
+cp "$work/level20.dat" "$work/held/game.dat"
+wine "$probe" hold "$work/held/game.dat" 15000 >"$work/hold.out" 2>&1 &
+holder=$!
+extra_pids="$extra_pids $holder"
+wait_for 150 grep -q held "$work/hold.out" || fail "the probe could not hold game.dat"
+start_game --save-dir "$work/held"
+window_shows home-held "$work/ref/home.png" 200 || fail "with game.dat held the home menu did not come"
+wait_end "$holder" 250 || fail "the probe did not let game.dat go"
+tap $play
+window_shows tutorial-held "$work/ref/tutorial.png" 200 || fail "with game.dat held PLAY did not open the tutorial"
+close_game "game.dat held"
+cmp -s "$work/held/game.dat" "$work/level20.dat" || fail "the held game.dat was written over"
+[ "$(grep -c 'cannot be read' "$work/game1.log")" = 1 ] || fail "the held game.dat was not said once"
+
+# ---- a read-only game.dat (a player protecting the records): read, never replaced; SOUND twice
+# on the board, said once
+mkdir -p "$work/readonly"
+cp "$work/level20.dat" "$work/readonly/game.dat"
+chmod a-w "$work/readonly/game.dat"
+start_game --save-dir "$work/readonly"
+window_shows home-readonly "$work/ref/home.png" || fail "with a read-only game.dat the home menu did not come"
+tap $play
+sleep 1
+tap 177 310
+sleep 1
+tap 177 310
+sleep 1
+close_game "a read-only game.dat"
+cmp -s "$work/readonly/game.dat" "$work/level20.dat" || fail "the read-only game.dat was replaced"
+[ "$(grep -c 'could not be saved' "$work/game1.log")" = 1 ] || fail "the failed saves were not said once"
+
+# ---- a --save-dir on a drive that is not there (a USB stick pulled out): the game plays, and
+# says once where saves were meant to go and why they cannot be written
+start_game --save-dir 'Q:\Skytally saves'
+window_shows home-nodrive "$work/ref/home.png" || fail "with a missing drive the home menu did not come"
+tap $play
+sleep 1
+close_game "a missing drive"
+[ "$(grep -c 'progress cannot be saved' "$work/game1.log")" = 1 ] &&
+    grep -qF 'Q:\Skytally saves\game.dat cannot be created' "$work/game1.log" ||
+    fail "the missing drive was not said once with where and why: $(cat "$work/game1.log")"
+
 # ---- messages: with stdout and stderr redirected they go there (no message box is waited on)
 wine "$exe" --version >"$work/version.out" 2>"$work/version.err"
 status=$?
 [ "$status" = 0 ] && grep -qx "$title" "$work/version.out" ||
     fail "--version ended with $status and printed: $(cat "$work/version.out")"
+wine "$exe" '/?' >"$work/slash.out" 2>"$work/slash.err"
+status=$?
+[ "$status" = 0 ] && grep -q "^usage: skytally" "$work/slash.out" ||
+    fail "/? ended with $status and printed: $(cat "$work/slash.out" "$work/slash.err")"
 wine "$exe" --no-such-option >"$work/bad.out" 2>"$work/bad.err"
 status=$?
 [ "$status" = 2 ] && grep -q "unknown option '--no-such-option'" "$work/bad.err" ||
     fail "a bad option ended with $status and printed: $(cat "$work/bad.err")"
 
-echo "$test_name: menu, tutorial, hand-over, close, game.dat in %APPDATA%\\Skytally and in a Unicode --save-dir, messages"
+echo "$test_name: menu, tutorial, hand-over, close, game.dat in %APPDATA%\\Skytally and in a Unicode --save-dir, manifest, whole-multiple client area (also at 150% and --scale 16), held and read-only game.dat kept, a missing drive said, messages and /?"

@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -121,21 +123,24 @@ TEST_F(FileIo, ReadsOnlyRegularFilesAndNeverBlocks) {
     fs::create_symlink("/dev/zero", at("toDevice"));
     fs::create_symlink(at("nothing"), at("dangling"));
 
+    using fileio::ReadResult;
     struct Case {
         const char* name;
         FileKind kind;
         bool read;
         std::size_t size;
+        ReadResult result;
     };
     const Case cases[] = {
-        {"plain", FileKind::Regular, true, 900},  // bounded by maxBytes
-        {"short", FileKind::Regular, true, 3},
-        {"toPlain", FileKind::Regular, true, 900},
-        {"fifo", FileKind::Other, false, 0},
-        {"folder", FileKind::Other, false, 0},
-        {"toDevice", FileKind::Other, false, 0},
-        {"dangling", FileKind::Missing, false, 0},
-        {"nothing", FileKind::Missing, false, 0},
+        {"plain", FileKind::Regular, true, 900, ReadResult::Read},  // bounded by maxBytes
+        {"short", FileKind::Regular, true, 3, ReadResult::Read},
+        {"toPlain", FileKind::Regular, true, 900, ReadResult::Read},
+        {"fifo", FileKind::Other, false, 0, ReadResult::NotRegular},
+        {"folder", FileKind::Other, false, 0, ReadResult::NotRegular},
+        {"toDevice", FileKind::Other, false, 0, ReadResult::NotRegular},
+        {"dangling", FileKind::Missing, false, 0, ReadResult::Missing},
+        {"nothing", FileKind::Missing, false, 0, ReadResult::Missing},
+        {"plain/under", FileKind::Missing, false, 0, ReadResult::Missing},  // through a file
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -143,8 +148,54 @@ TEST_F(FileIo, ReadsOnlyRegularFilesAndNeverBlocks) {
         std::string bytes = "stale";
         EXPECT_EQ(fileio::readRegularFile(at(c.name), 900, bytes), c.read);
         EXPECT_EQ(bytes.size(), c.size);
+        bytes = "stale";
+        EXPECT_EQ(fileio::readFile(at(c.name), 900, bytes, 0), c.result);
+        EXPECT_EQ(bytes.size(), c.size);
     }
     EXPECT_EQ(fs::status(at("fifo")).type(), fs::file_type::fifo) << "the FIFO is left as it was";
+}
+
+// A regular file that is there but cannot be read is told apart from a missing one, with the
+// reason, so a caller never takes it for a fresh start. The kernel refuses to read
+// /proc/self/mem at address 0 even to root; a file without read permission refuses any other
+// user at once, without waiting (no wait changes permissions).
+TEST_F(FileIo, AFileThatCannotBeReadIsUnreadableNotMissing) {
+    std::string bytes = "stale";
+    EXPECT_EQ(fileio::readFile("/proc/self/mem", 900, bytes, 0), fileio::ReadResult::Unreadable);
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_FALSE(fileio::lastError().empty());
+    EXPECT_FALSE(fileio::readRegularFile("/proc/self/mem", 900, bytes));
+
+    if (geteuid() == 0) GTEST_SKIP() << "root reads files without read permission";
+    put(at("private"), "secret");
+    ASSERT_EQ(chmod(at("private").c_str(), 0), 0);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(fileio::readFile(at("private"), 900, bytes, 60000), fileio::ReadResult::Unreadable);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30)) << "a lasting refusal was waited on";
+    EXPECT_EQ(fileio::lastError(), std::strerror(EACCES));
+}
+
+// A create or a replace that fails says why, in the system's words.
+TEST_F(FileIo, FailedWritesSayWhy) {
+    put(at("plain"), "old");
+    struct Case {
+        const char* what;
+        bool (*write)(const std::string&, const std::string&);
+        const char* path;
+        int error;
+    };
+    const Case cases[] = {
+        {"create through a file", fileio::createFileExclusive, "plain/game.dat", ENOTDIR},
+        {"create in a missing folder", fileio::createFileExclusive, "missing/game.dat", ENOENT},
+        {"create over a file", fileio::createFileExclusive, "plain", EEXIST},
+        {"replace in a missing folder", fileio::replaceFileAtomically, "missing/game.dat", ENOENT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(c.write(at(c.path), "new"));
+        EXPECT_EQ(fileio::lastError(), std::strerror(c.error));
+    }
+    EXPECT_EQ(get(at("plain")), "old");
 }
 
 // A new file appears whole or not at all, and only where nothing was: not over a file, a FIFO,

@@ -43,6 +43,7 @@ protected:
     void SetUp() override {
         headless::reset();
         resetGameState();
+        resetSaveFile();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir_ = fs::temp_directory_path() /
                (std::string("skytally-save-") + info->name() + "-" + std::to_string(::getpid()));
@@ -239,6 +240,31 @@ TEST_F(SaveFileTest, WithoutAFileNothingIsReadOrCreated) {
     EXPECT_EQ(writeSave(), 0);
     EXPECT_FALSE(fs::exists(file_));
     EXPECT_TRUE(fs::is_empty(dir_));
+}
+
+// A save folder that is not there (a drive unplugged): said once, with the path and the reason,
+// and when the folder and a game.dat come back during the run (the drive plugged in again), that
+// file was never read by this run and is never written over, however often the game saves.
+TEST_F(SaveFileTest, AMissingSaveFolderIsSaidOnceAndItsLaterFileNeverWrittenOver) {
+    const fs::path gone = dir_ / "unplugged";
+    headless::setDataFolder(gone.string());
+    testing::internal::CaptureStderr();
+    createDefaultSave();
+    readSave();
+    EXPECT_EQ(gameState.reachedLevel, 1);
+    fs::create_directories(gone);
+    const std::string progress = "1120" + noRecords(56);
+    std::ofstream(gone / "game.dat", std::ios::binary) << progress;
+    gameState.soundOn = 0;
+    EXPECT_EQ(writeSave(), 0);
+    EXPECT_EQ(writeSave(), 0);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find((gone / "game.dat").string() + " cannot be created ("), std::string::npos) << said;
+    std::ifstream in(gone / "game.dat", std::ios::binary);
+    std::stringstream kept;
+    kept << in.rdbuf();
+    EXPECT_EQ(kept.str(), progress);
 }
 
 // The cases up to OversizedValuesNeverShiftTheFields need POSIX (fork, resource limits, symlinks,

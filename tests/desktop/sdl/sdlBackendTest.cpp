@@ -474,20 +474,35 @@ TEST_F(SdlBackend, AnUnchangedFrameIsNotUploadedAgain) {
     EXPECT_EQ(platform::beginDraw(), nullptr) << "none after closing";
 }
 
+// --scale sizes the window, as far as the display (the dummy driver's 1024 x 768) holds it: a
+// larger scale shrinks to the largest whole one that fits.
 TEST(SdlBackendScale, ScaleOptionSizesTheWindow) {
     SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
-    desktop::Options options;
-    options.scale = 3;
-    desktop::configure(options);
-    seen.clear();
-    ASSERT_TRUE(platform::createWindow("Skytally v1.0", recordingProc));
-    int w = 0;
-    int h = 0;
-    SDL_GetWindowSize(sdlbackend::window(), &w, &h);
-    EXPECT_EQ(w, 720);
-    EXPECT_EQ(h, 960);
-    platform::destroyWindow();
-    desktop::shutdown();
+    const struct {
+        int scale;
+        int width;
+        int height;
+    } cases[] = {
+        {1, 240, 320},
+        {2, 480, 640},
+        {3, 480, 640},   // 960 rows do not fit in 768
+        {16, 480, 640},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scale);
+        desktop::Options options;
+        options.scale = c.scale;
+        desktop::configure(options);
+        seen.clear();
+        ASSERT_TRUE(platform::createWindow("Skytally v1.0", recordingProc));
+        int w = 0;
+        int h = 0;
+        SDL_GetWindowSize(sdlbackend::window(), &w, &h);
+        EXPECT_EQ(w, c.width);
+        EXPECT_EQ(h, c.height);
+        platform::destroyWindow();
+        desktop::shutdown();
+    }
     desktop::configure({});
 }
 

@@ -119,6 +119,68 @@ TEST_F(SingleInstanceWindows, OneInstancePerSaveFolderInEverySpelling) {
     EXPECT_EQ(exitStatus(startOther(folder("a"), false, false)), 0) << "after the end, the next start runs";
 }
 
+// The guard is the folder itself, not its name: its short 8.3 name and a drive letter of its
+// own (what SUBST makes) name the same folder, and a second start through either hands over.
+TEST_F(SingleInstanceWindows, EveryPathToOneFolderIsOneInstance) {
+    const std::filesystem::path longFolder = root_ / "My Saves Folder";
+    std::filesystem::create_directories(longFolder);
+    wchar_t shortPath[MAX_PATH];
+    const DWORD n = GetShortPathNameW(longFolder.c_str(), shortPath, MAX_PATH);
+    ASSERT_TRUE(n > 0 && n < MAX_PATH);
+    const std::string shortFolder = std::filesystem::path(shortPath).string();
+    ASSERT_NE(shortFolder, longFolder.string()) << "no short name to test with";
+    // Another drive letter to the same folder. Under Wine: Z:, which shows the whole Unix file
+    // system (Wine does not follow a drive made with DefineDosDevice); on Windows: a drive of the
+    // test root, as SUBST makes, taken back at the end.
+    wchar_t drive[3] = L"?:";
+    std::string viaDrive;
+    using UnixName = char* (*)(const wchar_t*);
+    const auto unixName = reinterpret_cast<UnixName>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    if (unixName != nullptr) {
+        char* name = unixName(longFolder.c_str());
+        ASSERT_NE(name, nullptr);
+        viaDrive = std::string("Z:") + name;
+        HeapFree(GetProcessHeap(), 0, name);
+        for (char& c : viaDrive) {
+            if (c == '/') c = '\\';
+        }
+    } else {
+        for (wchar_t letter = L'Q'; letter <= L'Y' && drive[0] == L'?'; ++letter) {
+            const wchar_t candidate[3] = {letter, L':', 0};
+            wchar_t target[MAX_PATH];
+            if (QueryDosDeviceW(candidate, target, MAX_PATH) == 0) drive[0] = letter;
+        }
+        ASSERT_NE(drive[0], L'?') << "no free drive letter";
+        ASSERT_TRUE(DefineDosDeviceW(0, drive, root_.c_str()));
+        viaDrive = std::filesystem::path(std::wstring(drive) + L"\\My Saves Folder").string();
+    }
+    ASSERT_NE(viaDrive.substr(0, 2), longFolder.string().substr(0, 2)) << "not another drive";
+
+    const std::wstring name = sdlbackend::instanceName(longFolder.string());
+    struct Case {
+        const char* what;
+        std::string folder;
+        bool same;
+    };
+    const Case cases[] = {
+        {"the short name", shortFolder, true},
+        {"another drive letter", viaDrive, true},
+        {"with a trailing separator", longFolder.string() + "\\", true},
+        {"another folder", folder("a"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + ": " + c.folder);
+        EXPECT_EQ(sdlbackend::instanceName(c.folder) == name, c.same);
+    }
+
+    saveFolder = longFolder.string();
+    EXPECT_FALSE(platform::findRunningInstance(kTitle));
+    EXPECT_EQ(exitStatus(startOther(shortFolder, true, false)), 0) << "a start on the short name hands over";
+    EXPECT_EQ(exitStatus(startOther(viaDrive, true, false)), 0) << "a start through the drive letter hands over";
+    if (drive[0] != L'?') DefineDosDeviceW(DDD_REMOVE_DEFINITION, drive, nullptr);
+}
+
 TEST_F(SingleInstanceWindows, AKilledInstanceNeverBlocksTheNextStart) {
     HANDLE first = startOther(folder("b"), false, true);
     ASSERT_NE(first, nullptr);

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/files/fileIo.h"
@@ -133,6 +134,64 @@ TEST_F(FileIoWindows, ReadTakesRegularFilesOnly) {
         if (c.kind == fileio::FileKind::Missing) EXPECT_EQ(fileio::fileKind(c.path), c.kind) << c.path;
         else EXPECT_NE(fileio::fileKind(c.path), fileio::FileKind::Regular) << c.path;
     }
+}
+
+// A file another program holds open without sharing (a backup, antivirus or sync tool) is
+// waited for: read once it is let go within the patience, Unreadable with the reason when it is
+// held longer; never Missing, which would invite a caller to start afresh over it.
+TEST_F(FileIoWindows, AFileHeldWithoutSharingIsWaitedForThenUnreadable) {
+    put("game.dat", kBytes);
+    struct Case {
+        const char* what;
+        DWORD heldMs;
+        int patienceMs;
+        fileio::ReadResult result;
+    };
+    const Case cases[] = {
+        {"let go within the patience", 400, 5000, fileio::ReadResult::Read},
+        {"held beyond it", 1000, 300, fileio::ReadResult::Unreadable},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HANDLE holder = CreateFileW((dir_ / "game.dat").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+        HANDLE release = CreateThread(
+            nullptr, 0,
+            [](void* param) -> DWORD {
+                auto* owned = static_cast<std::pair<HANDLE, DWORD>*>(param);
+                const std::pair<HANDLE, DWORD> held = *owned;
+                delete owned;
+                Sleep(held.second);
+                CloseHandle(held.first);
+                return 0;
+            },
+            new std::pair<HANDLE, DWORD>(holder, c.heldMs), 0, nullptr);
+        ASSERT_NE(release, nullptr);
+        std::string bytes = "stale";
+        EXPECT_EQ(fileio::readFile(at("game.dat"), 900, bytes, c.patienceMs), c.result);
+        if (c.result == fileio::ReadResult::Read) {
+            EXPECT_EQ(bytes, kBytes);
+        } else {
+            EXPECT_TRUE(bytes.empty());
+            EXPECT_FALSE(fileio::lastError().empty());
+        }
+        WaitForSingleObject(release, INFINITE);
+        CloseHandle(release);
+    }
+    EXPECT_EQ(contents("game.dat"), kBytes);
+}
+
+// A read-only game.dat (a player protecting their records) is never replaced: the replace fails
+// with the reason, and leaves the file and the folder as they were.
+TEST_F(FileIoWindows, AReadOnlyFileIsNotReplaced) {
+    put("game.dat", kBytes);
+    ASSERT_TRUE(SetFileAttributesW((dir_ / "game.dat").c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_FALSE(fileio::replaceFileAtomically(at("game.dat"), "replaced"));
+    EXPECT_FALSE(fileio::lastError().empty());
+    SetFileAttributesW((dir_ / "game.dat").c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(contents("game.dat"), kBytes);
+    EXPECT_EQ(names(), std::vector<std::string>{"game.dat"});
 }
 
 TEST_F(FileIoWindows, CleanUpRemovesOnlyTempsNoLiveWriterHolds) {

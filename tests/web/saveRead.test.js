@@ -1,0 +1,161 @@
+// saveRead.test.js — the browser game with a stored save it cannot read: the visit starts from
+// level 1, says so in the page's note, and never writes the store, so the progress is there on
+// the next visit whose read works.
+//
+// The failing read is the browser's: IndexedDB's get of game.dat reports an error (as a damaged
+// or inaccessible store does), while every write would still work, so only the game's own rule
+// keeps the save.
+//
+// Environment: SKY_WEB_SITE (default build-web/site), SKY_CHROMIUM (default /usr/bin/chromium).
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('fs');
+const path = require('path');
+const { chromium } = require('playwright-core');
+const { serve } = require('../../platform/web/serve.js');
+
+const kRoot = path.resolve(__dirname, '..', '..');
+const kSite = process.env.SKY_WEB_SITE || path.join(kRoot, 'build-web', 'site');
+const kChromium = process.env.SKY_CHROMIUM || '/usr/bin/chromium';
+const kPlay = [180, 140];
+const kSaveKey = '/skytally/game.dat';
+
+// The level-20 save with two records, as the game writes it.
+function level20() {
+  let bytes = '1120';
+  for (let level = 1; level <= 56; level++) {
+    if (level == 3) bytes += '     ANN      75';
+    else if (level == 19) bytes += '     BOB     412';
+    else bytes += '--------       0';
+  }
+  return bytes;
+}
+
+// In the page: the stored game.dat as text, read with a cursor (the test breaks `get`), or
+// replaced by `text` when given.
+async function storedSave(page, text) {
+  return page.evaluate(([key, text]) => new Promise((resolve, reject) => {
+    const open = indexedDB.open('/skytally');
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const store = open.result.transaction('FILE_DATA', 'readwrite').objectStore('FILE_DATA');
+      const cursor = store.openCursor(key);
+      cursor.onerror = () => reject(cursor.error);
+      cursor.onsuccess = () => {
+        const found = cursor.result;
+        if (!found) return reject(new Error('no game.dat in the store'));
+        if (text === undefined) return resolve(new TextDecoder('latin1').decode(found.value.contents));
+        const entry = found.value;
+        entry.contents = new Uint8Array([...text].map((c) => c.charCodeAt(0)));
+        entry.timestamp = new Date();
+        const put = found.update(entry);
+        put.onerror = () => reject(put.error);
+        put.onsuccess = () => resolve(text);
+      };
+    };
+  }), [kSaveKey, text]);
+}
+
+async function dump(page) {
+  return JSON.parse(await page.evaluate(() => Module.UTF8ToString(Module._skyDump())));
+}
+
+async function until(page, check, what, timeoutMs = 30000) {
+  const end = Date.now() + timeoutMs;
+  let last = null;
+  for (;;) {
+    try {
+      last = await dump(page);
+      if (check(last)) return last;
+    } catch (e) {
+      // still loading
+    }
+    if (Date.now() > end) assert.fail(`timed out waiting for ${what}; screen ${last && last.screen}`);
+    await page.waitForTimeout(25);
+  }
+}
+
+async function tap(page, [x, y]) {
+  const box = await page.locator('#screen').boundingBox();
+  await page.mouse.click(box.x + ((x + 0.5) * box.width) / 240, box.y + ((y + 0.5) * box.height) / 320);
+}
+
+let server;
+let url;
+let browser;
+
+test.before(async () => {
+  assert.ok(fs.existsSync(path.join(kSite, 'index.html')), `no page at ${kSite}: run make web first`);
+  await new Promise((resolve) => {
+    server = serve(kSite, 0, (s, u) => {
+      url = u;
+      resolve();
+    });
+  });
+  browser = await chromium.launch({ executablePath: kChromium, headless: true,
+    args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking'] });
+});
+
+test.after(async () => {
+  if (browser) await browser.close();
+  if (server) server.close();
+});
+
+test('a stored save that cannot be read is never written over', async () => {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+  try {
+    // A first visit stores a save; the player's progress (level 20, records) replaces it.
+    let page = await context.newPage();
+    await page.goto(url);
+    await until(page, (d) => d.screen == 'HomeMenu' && d.web.filesFlushed >= 1, 'the first save');
+    await page.waitForFunction(() => !Module.skyWeb.state().saving && Module.skyWeb.state().flushes >= 1);
+    const progress = await storedSave(page, level20());
+    await page.close();
+
+    // The next visit cannot read it.
+    page = await context.newPage();
+    await page.addInitScript(() => {
+      const realGet = IDBObjectStore.prototype.get;
+      IDBObjectStore.prototype.get = function (key) {
+        if (!String(key).endsWith('/game.dat')) return realGet.call(this, key);
+        // A request that fails once the store has answered, inside the same transaction.
+        const failing = { error: new DOMException('the stored save is unreadable', 'UnknownError') };
+        const real = realGet.call(this, key);
+        real.onsuccess = real.onerror = () => {
+          if (failing.onerror) failing.onerror({ target: failing, preventDefault() {} });
+        };
+        return failing;
+      };
+    });
+    await page.goto(url);
+    let d = await until(page, (d) => d.screen == 'HomeMenu' && d.web.shownCount > 0, 'the home menu');
+    assert.equal(d.reachedLevel, 1, 'the game starts from level 1');
+    const note = page.locator('#note');
+    assert.equal(await note.isVisible(), true, 'the note tells the player');
+    assert.match(await note.textContent(), /saved game could not be read.*saves nothing/);
+    assert.equal((await page.evaluate(() => Module.skyWeb.state())).storeLocked, true);
+
+    // PLAY on a fresh start writes the save (the tutorial is seen): the game writes, the store
+    // is left alone.
+    await tap(page, kPlay);
+    d = await until(page, (d) => d.screen == 'HelpIntroduction' && d.web.filesFlushed >= 2, 'the tutorial');
+    await page.waitForTimeout(500);
+    assert.equal(await page.evaluate(() => Module.skyWeb.state().flushes), 0, 'nothing went to the store');
+    assert.equal(await storedSave(page, undefined), progress, 'the stored save keeps every byte');
+    await note.click();
+    assert.equal(await note.isVisible(), false, 'a tap puts the note away');
+    await page.close();
+
+    // A visit that reads again finds the progress.
+    page = await context.newPage();
+    await page.goto(url);
+    d = await until(page, (d) => d.screen == 'HomeMenu' && d.web.shownCount > 0, 'the home menu again');
+    assert.equal(d.reachedLevel, 20);
+    assert.equal(d.recordNames[18], '     BOB');
+    assert.equal(await page.locator('#note').isVisible(), false);
+    await page.close();
+  } finally {
+    await context.close();
+  }
+});
