@@ -15,9 +15,7 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 out=${SKY_WINDOWS_BUILD:-build-windows}
 case "$out" in /*) ;; *) out="$root/$out" ;; esac
-jobs=${JOBS:-2}
-gen=""
-command -v ninja >/dev/null 2>&1 && gen="-G Ninja"
+. scripts/common.sh
 deps=$out/deps
 prefix=$deps/prefix
 toolchain=$root/cmake/mingw64.toolchain.cmake
@@ -105,7 +103,7 @@ build_dependency() {
     echo "== $name for Windows (once; kept in $prefix)"
     rm -rf "$deps/$name-build"
     # shellcheck disable=SC2086
-    cmake -S "$src" -B "$deps/$name-build" $gen -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    cmake -S "$src" -B "$deps/$name-build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
           -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" $options >"$deps/$name.log" 2>&1 ||
         { tail -30 "$deps/$name.log" >&2; die "configuring $name failed"; }
     cmake --build "$deps/$name-build" -j "$jobs" >>"$deps/$name.log" 2>&1 ||
@@ -125,18 +123,15 @@ build_dependency gtest /usr/src/googletest "$gtest_options"
 # ---------------------------------------------------------------- the game
 
 echo "== assetgen for this machine ($out/host)"
-cmake -S . -B "$out/host" $gen -DCMAKE_BUILD_TYPE=Release -DSKY_SDL=OFF -DSKY_TESTS=OFF \
-      -DSKY_BENCH=OFF >/dev/null
+configure windows-host -B "$out/host"
 cmake --build "$out/host" --target assetgen -j "$jobs"
 assetgen=$out/host/tools/assetgen
 [ -x "$assetgen" ] || die "assetgen was not built at $assetgen"
 
-# -O2 as in the Linux build: GCC 12's -O3 warns falsely (stringop-overflow) in the standard library.
+# The windows preset: -O2 as in the Linux build (GCC 12's -O3 warns falsely, stringop-overflow,
+# in the standard library), the tests' lists read when ctest runs them under Wine.
 echo "== the game for Windows ($out)"
-cmake -S . -B "$out" $gen -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DSKY_WINDOWS_PREFIX="$prefix" \
-      -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-      -DSKY_WERROR=ON -DSKY_BENCH=OFF -DSKY_ASSETGEN="$assetgen" \
-      -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST >/dev/null
+configure windows -B "$out" -DSKY_WINDOWS_PREFIX="$prefix" -DSKY_ASSETGEN="$assetgen"
 # The tests' lists are read when ctest runs them (under Wine), not at build time: building
 # needs no Wine.
 cmake --build "$out" -j "$jobs"

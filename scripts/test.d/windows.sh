@@ -11,7 +11,7 @@
 set -e
 cd "$(dirname "$0")/../.."
 root=$(pwd)
-jobs=${JOBS:-2}
+. scripts/common.sh
 out=$root/build-windows
 started=$(date +%s)
 
