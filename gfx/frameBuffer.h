@@ -10,8 +10,8 @@
 
 #include "platform/platform.h"
 
-inline constexpr int kScreenWidth = 240;
-inline constexpr int kScreenHeight = 320;
+using platform::kScreenHeight;
+using platform::kScreenWidth;
 inline constexpr int kBackBufferBytes = kScreenWidth * kScreenHeight * 2;  // 153600
 
 // The back buffer; allocated and freed by the shell. Null outside a running game.

@@ -110,6 +110,14 @@ struct DisplayProperties {
 };
 inline constexpr int32_t kFormatRgb565 = 0x80;
 
+// The game's screen: the one size of its picture on every display, in pixels (a window shows it
+// scaled). The browser page takes it from the game when the display opens.
+inline constexpr int kScreenWidth = 240;
+inline constexpr int kScreenHeight = 320;
+// What a display of exactly that screen reports: 16-bit RGB565 pixels, rows packed.
+inline constexpr DisplayProperties kScreenDisplay{kScreenWidth, kScreenHeight, 2, kScreenWidth * 2, 16,
+                                                  kFormatRgb565};
+
 // Opens the display for direct frame access. Returns false when the display cannot be opened.
 [[nodiscard]] bool openDisplay();
 void openInput();

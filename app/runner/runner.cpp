@@ -180,7 +180,7 @@ void registerShell(Extensions& ext) {
             if (!numberIn("display", a[i], *ranges[i], v, error, "display: not a number: " + a[i])) return error;
             n.push_back(v);
         }
-        platform::DisplayProperties p{240, 320, 2, 480, 16, 0x80};
+        platform::DisplayProperties p = platform::kScreenDisplay;
         if (n.size() == 2) {
             p.bitsPerPixel = static_cast<int32_t>(n[0]);
             p.formatFlags = static_cast<int32_t>(n[1]);

@@ -15,7 +15,7 @@
 namespace headless {
 
 // Back to the state of a fresh process: no window, no timers, time 0, the default display
-// (240, 320, 2, 480, 16, 0x80), no instance running, nothing recorded.
+// (platform::kScreenDisplay: 240, 320, 2, 480, 16, 0x80), no instance running, nothing recorded.
 void reset();
 
 // ---- set-up before the game starts

@@ -17,9 +17,9 @@ struct State {
     headless::Driver driver;
     bool instanceRunning = false;
     bool broughtForward = false;
-    platform::DisplayProperties props{240, 320, 2, 480, 16, 0x80};
+    platform::DisplayProperties props = platform::kScreenDisplay;
     std::vector<uint8_t> frameMemory;
-    std::vector<uint16_t> presented = std::vector<uint16_t>(240 * 320, 0);
+    std::vector<uint16_t> presented = std::vector<uint16_t>(platform::kScreenWidth * platform::kScreenHeight, 0);
     bool presentedStale = false;  // frameMemory holds a newer picture than `presented`
     std::vector<headless::MessageBoxRecord> boxes;
     std::string dataFolder = "./";
@@ -44,9 +44,10 @@ void readBackPresented() {
     State& s = st();
     if (!s.presentedStale) return;
     s.presentedStale = false;
-    const std::size_t step = static_cast<std::size_t>(std::max<int32_t>(s.props.rowStep, 480));
-    for (int y = 0; y < 320; ++y) {
-        std::memcpy(&s.presented[static_cast<std::size_t>(y) * 240], &s.frameMemory[y * step], 480);
+    const std::size_t step = static_cast<std::size_t>(std::max<int32_t>(s.props.rowStep, platform::kScreenWidth * 2));
+    for (int y = 0; y < platform::kScreenHeight; ++y) {
+        std::memcpy(&s.presented[static_cast<std::size_t>(y) * platform::kScreenWidth], &s.frameMemory[y * step],
+                    platform::kScreenWidth * 2);
     }
 }
 
@@ -130,7 +131,7 @@ const std::vector<uint16_t>& presentedFrame() {
     return st().presented;
 }
 bool writePresentedPng(const std::string& path) {
-    return writePng(path, presentedFrame().data(), 240, 320);
+    return writePng(path, presentedFrame().data(), platform::kScreenWidth, platform::kScreenHeight);
 }
 
 }  // namespace headless
@@ -164,8 +165,8 @@ bool openDisplay() {
     vclock::core().display = true;
     vclock::core().suspended = false;
     // Room for the whole picture whatever the reported geometry says.
-    const std::size_t rows = static_cast<std::size_t>(std::max<int32_t>(s.props.height, 320));
-    const std::size_t step = static_cast<std::size_t>(std::max<int32_t>(s.props.rowStep, 480));
+    const std::size_t rows = static_cast<std::size_t>(std::max<int32_t>(s.props.height, platform::kScreenHeight));
+    const std::size_t step = static_cast<std::size_t>(std::max<int32_t>(s.props.rowStep, platform::kScreenWidth * 2));
     s.frameMemory.assign(rows * step + 64, 0);
     return true;
 }
