@@ -37,4 +37,4 @@ if [ ! -d tests/web/node_modules/playwright-core ] ||
 fi
 
 SKY_WEB_SITE="$(pwd)/build-web/site" SKY_HEADLESS="$(pwd)/build-webhost/app/skytally-headless" \
-    node --test tests/web/blockPlayer.test.js tests/web/browser.test.js
+    node --test tests/web/blockPlayer.test.js tests/web/browser.test.js tests/web/access.test.js
