@@ -5,6 +5,7 @@
 // a new level's board, the items its palette offers.
 #include "game/keyFocus.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "game/boardPlay.h"

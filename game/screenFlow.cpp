@@ -3,7 +3,10 @@
 //
 // Typing on the new-record keyboard happens on stylus-down, so a letter shows as soon as a key
 // is touched; everything else acts on stylus-up. There a typed letter, Backspace or Enter is a
-// tap on the letter, delete or OK key. The save file is written at exactly three
+// tap on the letter, delete or OK key. Keys and pad buttons reach the screen's key handler in
+// the table; Enter, Space and A press the stylus on the focused target when they go down and
+// lift it when they come up, through the same handlers a finger reaches, so they sound, look and
+// act as a tap does. The save file is written at exactly three
 // moments: SOUND (board play), the first PLAY or HELP that marks the tutorial as seen, and OK
 // on the new-record screen.
 #include "game/screenFlow.h"
@@ -12,13 +15,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "game/announce.h"
 #include "game/boardPlay.h"
 #include "game/boardView.h"
 #include "game/gameAudio.h"
 #include "game/gameState.h"
 #include "game/generation.h"
 #include "game/keyFocus.h"
-#include "game/announce.h"
 #include "game/records.h"
 #include "game/saveFile.h"
 #include "game/screens.h"
