@@ -106,8 +106,8 @@ constexpr KeyMap kKeys[] = {
     {SDLK_PAGEDOWN, platform::kKeyCodePageDown},   {SDLK_LEFT, platform::kKeyCodeLeft},
     {SDLK_UP, platform::kKeyCodeUp},               {SDLK_RIGHT, platform::kKeyCodeRight},
     {SDLK_DOWN, platform::kKeyCodeDown},           {SDLK_DELETE, platform::kKeyCodeDelete},
-    {SDLK_KP_PERIOD, platform::kKeyCodeDelete},    {SDLK_LEFTBRACKET, platform::kKeyCodeOpenBracket},
-    {SDLK_RIGHTBRACKET, platform::kKeyCodeCloseBracket}, {SDLK_KP_0, platform::kKeyCode0},
+    {SDLK_LEFTBRACKET, platform::kKeyCodeOpenBracket}, {SDLK_RIGHTBRACKET, platform::kKeyCodeCloseBracket},
+    {SDLK_KP_0, platform::kKeyCode0},
 };
 
 // The game's key code of a key: letters by the key's meaning in the keyboard layout (the key

@@ -5,7 +5,8 @@
 // application with a label and takes the keyboard focus there at load, keeps a visually hidden,
 // polite live region that reads out the texts the game announces (platform::announce), and
 // reads gamepads through the Gamepad API. The pads are polled on animation frames only while one
-// is connected, so a page without a pad costs what it always did.
+// is connected, and looked for only until the page is played with the keyboard or a pointer
+// (see listenForPads), so a page played that way costs what it always did.
 (function () {
   'use strict';
   // platform::EventType values of skyInput.
@@ -125,18 +126,43 @@
     requestAnimationFrame(poll);
   }
 
-  window.addEventListener('gamepadconnected', startPolling);
-  window.addEventListener('gamepaddisconnected', function (e) {
+  function padGone(e) {
     // Buttons held on a pad that went away are let go.
     var was = held[e.gamepad.index] || [];
     for (var i = 0; i < 12; ++i) if (was[i]) send(kPadUp, i);
     delete held[e.gamepad.index];
     delete stick[e.gamepad.index];
+  }
+
+  // Listening for gamepads at all makes Chromium poll the system's pads in the browser process,
+  // 60 times a second, which would multiply what the page costs at rest. So the page looks for a
+  // pad only until it is played otherwise: from load, and again whenever it comes back into view
+  // or regains the focus, until the first key, touch, pen or mouse press. A pad found in that
+  // time (its first button press makes it known) is polled for as long as it stays connected,
+  // whatever else is used; a page played by keyboard or pointer costs what it did before.
+  var listening = false;
+  function listenForPads(on) {
+    if (on === listening) return;
+    listening = on;
+    var change = on ? window.addEventListener : window.removeEventListener;
+    change.call(window, 'gamepadconnected', startPolling);
+    change.call(window, 'gamepaddisconnected', padGone);
+  }
+  function playedOtherwise() {
+    if (!polling) listenForPads(false);
+  }
+  listenForPads(true);
+  window.addEventListener('pointerdown', playedOtherwise, true);
+  window.addEventListener('keydown', playedOtherwise, true);
+  window.addEventListener('focus', function () { listenForPads(true); });
+  document.addEventListener('visibilitychange', function () {
+    if (!document.hidden) listenForPads(true);
   });
 
   Module['skyAnnounce'] = announce;
   Module['skyAccess'] = {
     polling: function () { return polling; },
+    listening: function () { return listening; },
     lastText: function () { return live ? live.textContent : ''; },
   };
   if (canvas) setUpPage();

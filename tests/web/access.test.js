@@ -102,9 +102,12 @@ test('the keyboard alone: from page load to a placed tower, without a click', as
   assert.equal(focus.role, 'application');
   assert.match(focus.label, /Skytally/);
   assert.equal(focus.tab, 0);
+  assert.equal(await g.page.evaluate(() => Module.skyAccess.listening()), true, 'a pad is looked for at load');
   await g.page.keyboard.press('ArrowDown');
   let d = await g.until((s) => s.focus == 'menu HELP', 'the focus on HELP');
   assert.equal(d.focusShown, 1);
+  // Played by keyboard, the page stops looking for pads (Chromium would poll them all the time).
+  assert.equal(await g.page.evaluate(() => Module.skyAccess.listening()), false);
   await g.page.keyboard.press('ArrowUp');
   await g.page.keyboard.press('Enter');  // PLAY on a first visit: the tutorial
   await g.until((s) => s.screen == 'HelpIntroduction', 'the tutorial');
@@ -159,6 +162,8 @@ test('the live region says what a sighted player sees change', async () => {
 });
 
 test('a gamepad through the Gamepad API, polled only while one is connected', async () => {
+  // A pad found while the page was not yet played otherwise keeps working with the keyboard and
+  // mouse in use; once it is gone, a pointer press stops the looking for pads.
   // A standard-mapping pad the test moves by hand.
   const g = await openPage(() => {
     const buttons = Array.from({ length: 17 }, () => ({ pressed: false, value: 0 }));
@@ -193,7 +198,8 @@ test('a gamepad through the Gamepad API, polled only while one is connected', as
   await g.until((s) => s.selectedItem == 0, 'the first item selected');
   await press(0);
   await g.until((s) => s.placed[0][0] == 1, 'a tower placed with A');
-  await press(8);  // Back: home
+  await g.page.keyboard.press('ArrowDown');  // the keyboard too
+  await press(8);  // Back: home, the pad still read
   await g.until((s) => s.screen == 'HomeMenu', 'the home menu');
   await g.page.evaluate(() => {
     window.testPadConnected = false;
@@ -202,6 +208,9 @@ test('a gamepad through the Gamepad API, polled only while one is connected', as
     window.dispatchEvent(e);
   });
   await g.page.waitForFunction(() => !Module.skyAccess.polling(), null, { timeout: 5000 });
+  assert.equal(await g.page.evaluate(() => Module.skyAccess.listening()), true);
+  await g.page.mouse.click(5, 5);
+  assert.equal(await g.page.evaluate(() => Module.skyAccess.listening()), false);
   assert.deepEqual(g.errors, []);
   await g.context.close();
 });
