@@ -141,7 +141,11 @@ TEST_F(KeyFocus, ShortcutsMakeTheSameGameAsTheirTaps) {
         {"key m", {"tap 177 310"}},
         {"key escape", {"key"}},
         {"pad leftshoulder", {"tap 108 310"}},
+        {"pad rightshoulder", {"tap 210 310"}},
         {"pad y", {"tap 20 245"}},
+        {"pad x", {"tap 220 245"}},
+        {"pad back", {"key"}},
+        {"pad a", {"tile"}},
     };
     for (const Case& c : cases) {
         std::string byKey;
