@@ -56,7 +56,19 @@ bool swallow(const Event&) {
     return true;
 }
 bool onKey(const Event& e) {
-    onKeyDown(e.id);
+    onKeyDown(e.id, e.repeat);
+    return true;
+}
+bool onKeyRelease(const Event& e) {
+    onKeyUp(e.id);
+    return true;
+}
+bool onPadPress(const Event& e) {
+    onPadDown(e.id);
+    return true;
+}
+bool onPadRelease(const Event& e) {
+    onPadUp(e.id);
     return true;
 }
 bool onDestroy(const Event&) {
@@ -80,7 +92,8 @@ constexpr Route kRoutes[] = {
     {EventType::FocusLost, onFocusLost},    {EventType::Timer, onTimer},
     {EventType::StylusDown, onStylusDownEvent}, {EventType::StylusUp, onStylusUpEvent},
     {EventType::StylusMove, swallow},       {EventType::KeyDown, onKey},
-    {EventType::KeyUp, swallow},            {EventType::Destroy, onDestroy},
+    {EventType::KeyUp, onKeyRelease},       {EventType::Destroy, onDestroy},
+    {EventType::PadDown, onPadPress},       {EventType::PadUp, onPadRelease},
 };
 
 }  // namespace

@@ -32,11 +32,6 @@ namespace fs = std::filesystem;
 
 // The frames below are read against BM_BaselineFrameCopy (bench/frameCopyBaseline.h).
 
-constexpr const char* kScreenNames[kScreenStateCount] = {
-    "HomeMenu",      "Credits",      "Board",           "NewRecord",          "LevelComplete",
-    "GameComplete",  "Introduction", "GameControls",    "PlayingTheGame",     "BasicStrategy",
-};
-
 // The game as its first frame leaves it, without the sound device: images loaded, a display to
 // present to, level 56 with a tower on every tile, and every screen in its fullest state (held
 // buttons and keys, a typed name, every help block shown).
@@ -90,7 +85,7 @@ void BM_ScreenFrame(benchmark::State& state) {
         runFrame();
         benchmark::ClobberMemory();
     }
-    state.SetLabel(kScreenNames[state.range(0)]);
+    state.SetLabel(screenName(static_cast<ScreenState>(state.range(0))));
     backBuffer = nullptr;
     platform::closeDisplay();
     resetGameImages();

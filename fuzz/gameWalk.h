@@ -6,7 +6,7 @@
 // with a level reached, the tutorial seen and the sound setting), then each step is an
 // operation byte and its arguments: taps (anywhere, or on the places that matter: menu rows,
 // panel, palette, tiles, keys, the help bar), lone presses and lifts, frames, waiting,
-// hardware keys and focus changes. After every step the game's state must hold together:
+// hardware keys, gamepad buttons and focus changes. After every step the game's state must hold together:
 // fields in range, the level reached never going down, the clock timers running only where a
 // level or the demonstration runs, and game.dat always 900 bytes.
 #pragma once
@@ -217,8 +217,16 @@ inline bool step(Reader& in, int& lowestReached) {
         case 7:
             lines.push_back("wait " + std::to_string(in.next() * 4));
             break;
-        case 8: {  // a hardware key: one with no code of its own, a letter, Backspace or Enter
-            static const char* const kKeys[] = {"key", "key A", "key z", "key backspace", "key enter"};
+        case 8: {  // a hardware key or a gamepad button: every key and button the game knows
+            static const char* const kKeys[] = {
+                "key",          "key A",      "key z",        "key backspace", "key enter",    "key left",
+                "key right",    "key up",     "key down",     "key space",     "key escape",   "key delete",
+                "key pageup",   "key pagedown", "key 0",      "key 1",         "key 3",        "key 5",
+                "key p",        "key s",      "key r",        "key m",         "key v",        "key [",
+                "key ]",        "pad a",      "pad b",        "pad x",         "pad y",        "pad back",
+                "pad start",    "pad leftshoulder", "pad rightshoulder", "pad dpup", "pad dpdown", "pad dpleft",
+                "pad dpright",
+            };
             lines.push_back(kKeys[in.next() % (sizeof kKeys / sizeof kKeys[0])]);
             break;
         }

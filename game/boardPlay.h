@@ -7,13 +7,7 @@
 #include "gfx/frameBuffer.h"
 #include "resources/layout.h"
 
-// Tap rectangles of the board screen, two inclusive corners each.
-struct TapRect {
-    int x1;
-    int y1;
-    int x2;
-    int y2;
-};
+// Tap rectangles of the board screen (TapRect: resources/layout.h).
 
 // Palette items 0..5 (heights 1..4, park, height 5), in palette order: {0, 222, 40, 269},
 // {41, 222, 80, 269}, ... {201, 222, 240, 269}. An item's area reaches one row below its picture,

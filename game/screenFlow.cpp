@@ -1,8 +1,12 @@
-// screenFlow.cpp — start-up, frames and the routing of stylus, keys and focus to the screens.
+// screenFlow.cpp — start-up, frames and the routing of stylus, keys, pad buttons and focus to
+// the screens, through one table with a row per screen.
 //
 // Typing on the new-record keyboard happens on stylus-down, so a letter shows as soon as a key
 // is touched; everything else acts on stylus-up. There a typed letter, Backspace or Enter is a
-// tap on the letter, delete or OK key. The save file is written at exactly three
+// tap on the letter, delete or OK key. Keys and pad buttons reach the screen's key handler in
+// the table; Enter, Space and A press the stylus on the focused target when they go down and
+// lift it when they come up, through the same handlers a finger reaches, so they sound, look and
+// act as a tap does. The save file is written at exactly three
 // moments: SOUND (board play), the first PLAY or HELP that marks the tutorial as seen, and OK
 // on the new-record screen.
 #include "game/screenFlow.h"
@@ -11,11 +15,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "game/announce.h"
 #include "game/boardPlay.h"
 #include "game/boardView.h"
 #include "game/gameAudio.h"
 #include "game/gameState.h"
 #include "game/generation.h"
+#include "game/keyFocus.h"
 #include "game/records.h"
 #include "game/saveFile.h"
 #include "game/screens.h"
@@ -147,12 +153,13 @@ void recordStylusUp(int x, int y) {
 }
 
 // A typed key is a tap on its on-screen key: the touch and the lift at once, so no key is left
-// showing pressed.
-void recordKeyDown(int code) {
+// showing pressed. Returns false for a key that stands for no on-screen key.
+bool recordKeyDown(int code) {
     const int key = recordKeyForCode(code);
-    if (key == 0) return;
+    if (key == 0) return false;
     touchRecordKey(key);
     releaseRecordKey(key == kKeyOk);
+    return true;
 }
 
 // ---------------------------------------------------------------- completion
@@ -180,7 +187,275 @@ void loadSaveFile() {
     readSave();
 }
 
+// ---------------------------------------------------------------- keys and pad buttons
+
+struct KeyPress {
+    int code;    // platform key code
+    int repeat;  // 1 for an auto-repeat
+    int pad;     // the pad button it came from, -1 for the keyboard
+};
+
+// A tap made by Enter, Space or a pad button: its stylus went down on the press and goes up at
+// the same point on the release, so the pressed look shows as long as the key is held.
+struct HeldTap {
+    bool active = false;
+    int code = 0;
+    int pad = -1;
+    int x = 0;
+    int y = 0;
+};
+HeldTap heldTap;
+
+void stylusDownOnScreen(int x, int y);
+void stylusUpOnScreen(int x, int y);
+
+void releaseHeldTap() {
+    if (!heldTap.active) return;
+    heldTap.active = false;
+    stylusUpOnScreen(heldTap.x, heldTap.y);
+}
+
+// Stylus down on the focused target now, up when the key is released.
+void holdFocusedTap(const KeyPress& k) {
+    releaseHeldTap();
+    int x = 0;
+    int y = 0;
+    focusTapPoint(currentFocus(), x, y);
+    heldTap = {true, k.code, k.pad, x, y};
+    stylusDownOnScreen(x, y);
+}
+
+// A whole tap on a point, down and up at once (shortcuts).
+void tapAt(int x, int y) {
+    releaseHeldTap();
+    stylusDownOnScreen(x, y);
+    stylusUpOnScreen(x, y);
+}
+
+void tapRect(const TapRect& r) {
+    FocusTarget t;
+    t.rect = r;
+    int x = 0;
+    int y = 0;
+    focusTapPoint(t, x, y);
+    tapAt(x, y);
+}
+
+// The arrows, Enter and Space: the same on every screen. True when the key was one of them.
+bool focusKey(const KeyPress& k) {
+    using namespace platform;
+    int dx = 0;
+    int dy = 0;
+    switch (k.code) {
+        case kKeyCodeLeft: dx = -1; break;
+        case kKeyCodeRight: dx = 1; break;
+        case kKeyCodeUp: dy = -1; break;
+        case kKeyCodeDown: dy = 1; break;
+        case kKeyCodeEnter:
+        case kKeyCodeSpace:
+            showFocus(1);
+            if (k.repeat == 0) holdFocusedTap(k);
+            return true;
+        default: return false;
+    }
+    showFocus(1);
+    (void)moveFocus(dx, dy);
+    return true;
+}
+
+void pageKey(const KeyPress& k) {
+    (void)focusKey(k);
+}
+
+void homeKey(const KeyPress& k) {
+    (void)focusKey(k);
+}
+
+void helpKey(const KeyPress& k) {
+    if (focusKey(k) || k.repeat != 0) return;
+    if (k.code >= platform::kKeyCode0 + 1 && k.code <= platform::kKeyCode0 + 3) {
+        tapRect(kHelpLinkRects[k.code - platform::kKeyCode0 - 1]);
+    } else if (k.code == platform::kKeyCodeEscape) {
+        tapRect(kHelpHomeRect);
+    }
+}
+
+void recordKey(const KeyPress& k) {
+    // Enter is OK, as typed; Space taps the focused key.
+    if (k.code != platform::kKeyCodeEnter && focusKey(k)) return;
+    if (k.repeat != 0) return;
+    if (k.pad >= 0) showFocus(1);
+    releaseHeldTap();
+    (void)recordKeyDown(k.code);
+}
+
+// ---- the board's keys
+
+// The palette item a key selects: 1-4 the towers of those heights, 5 the tower of height 5, P
+// the park; -1 for any other key.
+int itemForKey(int code) {
+    if (code >= platform::kKeyCode0 + 1 && code <= platform::kKeyCode0 + 4) return code - platform::kKeyCode0 - 1;
+    if (code == platform::kKeyCode0 + 5) return kTileTower5 - 1;
+    if (code == 'P') return kTilePark - 1;
+    return -1;
+}
+
+void tapFocusedTile() {
+    const FocusTarget t = currentFocus();
+    if (t.kind == FocusKind::Tile) tapRect(t.rect);
+}
+
+void selectAndPlace(int item) {
+    if (item >= gameState.towerKinds) return;  // the palette does not offer it
+    tapRect(kPaletteRects[item]);
+    tapFocusedTile();
+}
+
+// Empties the focused tile through a tap with nothing selected; the selection stays.
+void emptyFocusedTile() {
+    if (currentFocus().kind != FocusKind::Tile) return;
+    const int selected = gameState.selectedItem;
+    gameState.selectedItem = kNoItem;
+    tapFocusedTile();
+    gameState.selectedItem = selected;
+}
+
+// The next (step 1) or previous (step -1) offered palette item after the selected one, round.
+void stepPalette(int step) {
+    const int kinds = gameState.towerKinds;
+    if (kinds <= 0) return;
+    const int selected = gameState.selectedItem;
+    int item = 0;
+    if (selected == kNoItem || selected >= kinds) {
+        item = step > 0 ? 0 : kinds - 1;
+    } else {
+        item = (selected + step + kinds) % kinds;
+    }
+    tapRect(kPaletteRects[item]);
+}
+
+struct PanelKey {
+    int code;
+    PanelButton button;
+};
+constexpr PanelKey kPanelKeys[] = {
+    {platform::kKeyCodePageUp, kPanelPrev}, {platform::kKeyCodePageDown, kPanelNext},
+    {'S', kPanelSolve}, {'R', kPanelReset}, {'M', kPanelSound},
+};
+
+void boardKey(const KeyPress& k) {
+    if (focusKey(k) || k.repeat != 0) return;
+    using namespace platform;
+    const int item = itemForKey(k.code);
+    if (item >= 0) {
+        showFocus(1);
+        selectAndPlace(item);
+        return;
+    }
+    switch (k.code) {
+        case kKeyCode0:
+        case kKeyCodeBackspace:
+        case kKeyCodeDelete:
+            showFocus(1);
+            emptyFocusedTile();
+            return;
+        case kKeyCodeCloseBracket:
+            stepPalette(1);
+            return;
+        case kKeyCodeOpenBracket:
+            stepPalette(-1);
+            return;
+        case 'V':
+            platform::announce(boardReading().c_str());
+            return;
+        default:
+            break;
+    }
+    for (const PanelKey& p : kPanelKeys) {
+        if (p.code == k.code) {
+            tapRect(kPanelRects[p.button]);
+            return;
+        }
+    }
+    // Any other key is the hardware key: back to the home menu, board and clock kept, silently.
+    releaseHeldTap();
+    stopLevelTimers();
+    gameState.screen = ScreenState::HomeMenu;
+}
+
+// ---------------------------------------------------------------- the screen table
+
+void creditsStylusUp(int, int) {
+    quitRequested = 1;
+}
+void levelCompleteTap(int, int) {
+    levelCompleteStylusUp();
+}
+void gameCompleteTap(int, int) {
+    gameCompleteStylusUp();
+}
+void drawHelpScreen() {
+    drawHelpFrame();  // presents itself
+    // The focus frame goes over the presented page, which is then presented again (only while
+    // the focus is shown).
+    if (focusShown() == 1) {
+        drawFocusFrame();
+        present();
+    }
+}
+
+struct Screen {
+    ScreenState screen;
+    const char* name;                     // as the dump and the benchmarks spell it
+    void (*draw)();                       // the whole screen into the back buffer
+    bool presents;                        // draw presents the picture itself
+    void (*stylusDown)(int x, int y);     // null: the screen acts on the lift only
+    void (*stylusUp)(int x, int y);
+    void (*key)(const KeyPress& press);
+};
+
+// One row per ScreenState, in its order.
+constexpr Screen kScreens[kScreenStateCount] = {
+    {ScreenState::HomeMenu, "HomeMenu", drawHomeMenu, false, homeStylusDown, homeStylusUp, homeKey},
+    {ScreenState::Credits, "Credits", drawCredits, false, nullptr, creditsStylusUp, pageKey},
+    {ScreenState::Board, "Board", drawBoardScreen, false, boardStylusDown, boardStylusUp, boardKey},
+    {ScreenState::NewRecord, "NewRecord", drawNewRecord, false, recordStylusDown, recordStylusUp, recordKey},
+    {ScreenState::LevelComplete, "LevelComplete", drawLevelComplete, false, nullptr, levelCompleteTap, pageKey},
+    {ScreenState::GameComplete, "GameComplete", drawGameComplete, false, nullptr, gameCompleteTap, pageKey},
+    {ScreenState::HelpIntroduction, "HelpIntroduction", drawHelpScreen, true, nullptr, helpStylusUp, helpKey},
+    {ScreenState::HelpGameControls, "HelpGameControls", drawHelpScreen, true, nullptr, helpStylusUp, helpKey},
+    {ScreenState::HelpPlayingTheGame, "HelpPlayingTheGame", drawHelpScreen, true, nullptr, helpStylusUp, helpKey},
+    {ScreenState::HelpBasicStrategy, "HelpBasicStrategy", drawHelpScreen, true, nullptr, helpStylusUp, helpKey},
+};
+
+constexpr bool tableInScreenOrder() {
+    for (int s = 0; s < kScreenStateCount; ++s) {
+        if (static_cast<int>(kScreens[s].screen) != s) return false;
+    }
+    return true;
+}
+static_assert(tableInScreenOrder(), "kScreens lists the screens in ScreenState order");
+
+const Screen& current() {
+    const int s = static_cast<int>(gameState.screen);
+    return kScreens[s >= 0 && s < kScreenStateCount ? s : 0];
+}
+
+void stylusDownOnScreen(int x, int y) {
+    const Screen& s = current();
+    if (s.stylusDown != nullptr) s.stylusDown(x, y);
+}
+
+void stylusUpOnScreen(int x, int y) {
+    current().stylusUp(x, y);
+}
+
 }  // namespace
+
+const char* screenName(ScreenState screen) {
+    const int s = static_cast<int>(screen);
+    return s >= 0 && s < kScreenStateCount ? kScreens[s].name : "?";
+}
 
 void startUp() {
     GameState& g = gameState;
@@ -202,56 +477,68 @@ void runFrame() {
         startUp();
         g.startUpPending = 0;
     }
-    switch (g.screen) {
-        case ScreenState::HomeMenu: drawHomeMenu(); break;
-        case ScreenState::Credits: drawCredits(); break;
-        case ScreenState::Board: drawBoardScreen(); break;
-        case ScreenState::NewRecord: drawNewRecord(); break;
-        case ScreenState::LevelComplete: drawLevelComplete(); break;
-        case ScreenState::GameComplete: drawGameComplete(); break;
-        case ScreenState::HelpIntroduction:
-        case ScreenState::HelpGameControls:
-        case ScreenState::HelpPlayingTheGame:
-        case ScreenState::HelpBasicStrategy:
-            drawHelpFrame();  // presents itself
-            return;
+    const Screen& s = current();
+    s.draw();
+    if (!s.presents) {
+        drawFocusFrame();  // nothing while the focus is hidden
+        present();
     }
-    present();
+    announceChanges();
 }
 
 void onStylusDown(int x, int y) {
-    switch (gameState.screen) {
-        case ScreenState::HomeMenu: homeStylusDown(x, y); break;
-        case ScreenState::Board: boardStylusDown(x, y); break;
-        case ScreenState::NewRecord: recordStylusDown(x, y); break;
-        default: break;
-    }
+    // Stylus input hides the focus; a key's tap still held is dropped (the stylus now leads).
+    showFocus(0);
+    heldTap.active = false;
+    stylusDownOnScreen(x, y);
+    announceChanges();
 }
 
 void onStylusUp(int x, int y) {
-    const ScreenState screen = gameState.screen;
-    switch (screen) {
-        case ScreenState::HomeMenu: homeStylusUp(x, y); break;
-        case ScreenState::Credits: quitRequested = 1; break;
-        case ScreenState::Board: boardStylusUp(x, y); break;
-        case ScreenState::NewRecord: recordStylusUp(x, y); break;
-        case ScreenState::LevelComplete: levelCompleteStylusUp(); break;
-        case ScreenState::GameComplete: gameCompleteStylusUp(); break;
-        default:
-            if (isHelpScreen(screen) == 1) helpStylusUp(x, y);
-            break;
+    stylusUpOnScreen(x, y);
+    announceChanges();
+}
+
+void onKeyDown(int keyCode, int repeat) {
+    if (gameState.startUpPending == 1) return;
+    current().key(KeyPress{keyCode, repeat, -1});
+    announceChanges();
+}
+
+void onKeyUp(int keyCode) {
+    if (heldTap.active && heldTap.pad < 0 && heldTap.code == keyCode) releaseHeldTap();
+    announceChanges();
+}
+
+int padKeyCode(int button) {
+    using namespace platform;
+    switch (button) {
+        case kPadA: return kKeyCodeSpace;
+        case kPadB: return kKeyCodeBackspace;
+        case kPadX: return kKeyCodeOpenBracket;
+        case kPadY: return kKeyCodeCloseBracket;
+        case kPadBack: return kKeyCodeEscape;
+        case kPadStart: return gameState.screen == ScreenState::NewRecord ? kKeyCodeEnter : kKeyCodeSpace;
+        case kPadLeftShoulder: return kKeyCodePageUp;
+        case kPadRightShoulder: return kKeyCodePageDown;
+        case kPadDpadUp: return kKeyCodeUp;
+        case kPadDpadDown: return kKeyCodeDown;
+        case kPadDpadLeft: return kKeyCodeLeft;
+        case kPadDpadRight: return kKeyCodeRight;
+        default: return kKeyCodeOther;
     }
 }
 
-void onKeyDown(int keyCode) {
-    switch (gameState.screen) {
-        case ScreenState::Board:
-            stopLevelTimers();
-            gameState.screen = ScreenState::HomeMenu;
-            break;
-        case ScreenState::NewRecord: recordKeyDown(keyCode); break;
-        default: break;
-    }
+void onPadDown(int button) {
+    if (gameState.startUpPending == 1 || button < 0 || button >= platform::kPadButtonCount) return;
+    showFocus(1);
+    current().key(KeyPress{padKeyCode(button), 0, button});
+    announceChanges();
+}
+
+void onPadUp(int button) {
+    if (heldTap.active && heldTap.pad == button) releaseHeldTap();
+    announceChanges();
 }
 
 void onFocusChanged(int gained) {
@@ -262,4 +549,10 @@ int takeQuitRequest() {
     const int requested = quitRequested;
     quitRequested = 0;
     return requested;
+}
+
+void resetScreenFlow() {
+    heldTap = HeldTap{};
+    resetKeyFocus();
+    resetAnnouncer();
 }

@@ -1,19 +1,11 @@
 // screens.h — drawing of the home menu, credits, new-record and completion screens, and the
-// tap areas of the home menu and the new-record keyboard.
+// tap areas of the new-record keyboard (the home menu's are in resources/layout.h).
 //
 // Each draw function composes its whole screen into the back buffer from gameState and the
 // loaded images; none of them presents.
 #pragma once
 
 #include "game/boardPlay.h"
-
-// Home menu buttons, indexed by MenuButton. Neighbours share a row (156, 191): the order of
-// the tests decides, and it differs between stylus-down and stylus-up.
-inline constexpr TapRect kMenuRects[3] = {
-    {132, 121, 240, 156},  // PLAY
-    {132, 156, 240, 191},  // HELP
-    {132, 191, 240, 226},  // QUIT
-};
 
 // New-record keyboard: keys 1..26 are the letters A..Z, 27 delete, 28 OK.
 inline constexpr int kKeyDelete = 27;

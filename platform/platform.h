@@ -38,6 +38,8 @@ enum class EventType : uint8_t {
     Activate,     // `id` 0: the window becomes inactive
     Close,        // the user or the game asks to close the window
     Destroy,      // the window is being destroyed (delivered from inside destroyWindow)
+    PadDown,      // a gamepad button went down; `id` is its PadButton (below)
+    PadUp,        // ... and up again
 };
 
 struct Event {
@@ -45,16 +47,50 @@ struct Event {
     int id = 0;  // timer id, the activation state for Activate, the key code for KeyDown/KeyUp
     int x = 0;   // stylus position in screen pixels
     int y = 0;
+    int repeat = 0;  // KeyDown: 1 when the key is held and this press is the keyboard's auto-repeat
 };
 
-// Key codes of KeyDown and KeyUp: every backend maps its own keys to these. A letter key is
-// kKeyCodeA..kKeyCodeZ ('A'..'Z', 65..90) whatever the case or Shift state; Backspace is 8;
-// Enter and the keypad's Enter are 13; every other key is 0.
+// Key codes of KeyDown and KeyUp: every backend maps its own keys to these (the values of the
+// common virtual-key numbering). A letter key is kKeyCodeA..kKeyCodeZ ('A'..'Z', 65..90)
+// whatever the case or Shift state; a digit (the keypad's too) is kKeyCode0..kKeyCode9
+// ('0'..'9'); Backspace is 8; Enter and the keypad's Enter are 13; every key not listed is 0.
 inline constexpr int kKeyCodeOther = 0;
 inline constexpr int kKeyCodeBackspace = 8;
 inline constexpr int kKeyCodeEnter = 13;
+inline constexpr int kKeyCodeEscape = 27;
+inline constexpr int kKeyCodeSpace = 32;
+inline constexpr int kKeyCodePageUp = 33;
+inline constexpr int kKeyCodePageDown = 34;
+inline constexpr int kKeyCodeLeft = 37;
+inline constexpr int kKeyCodeUp = 38;
+inline constexpr int kKeyCodeRight = 39;
+inline constexpr int kKeyCodeDown = 40;
+inline constexpr int kKeyCodeDelete = 46;
+inline constexpr int kKeyCode0 = '0';
+inline constexpr int kKeyCode9 = '9';
 inline constexpr int kKeyCodeA = 'A';
 inline constexpr int kKeyCodeZ = 'Z';
+inline constexpr int kKeyCodeOpenBracket = 219;   // '[' (and '{')
+inline constexpr int kKeyCodeCloseBracket = 221;  // ']' (and '}')
+
+// Gamepad buttons of PadDown and PadUp, named as on a common game controller (A the lower face
+// button, B the right one, X the left one, Y the upper one). Backends turn the left stick into
+// the d-pad's buttons: pushed past about half way is a press, back under a third a release.
+enum PadButton : int {
+    kPadA = 0,
+    kPadB,
+    kPadX,
+    kPadY,
+    kPadBack,
+    kPadStart,
+    kPadLeftShoulder,
+    kPadRightShoulder,
+    kPadDpadUp,
+    kPadDpadDown,
+    kPadDpadLeft,
+    kPadDpadRight,
+};
+inline constexpr int kPadButtonCount = 12;
 
 // The game's window procedure. It returns true when it handled the event and false to ask
 // for the default handling (defaultWindowProc).
@@ -93,6 +129,11 @@ void postQuit(int exitCode);
 // All stylus input goes to the game window while captured.
 void captureStylus();
 void releaseStylus();
+
+// Hands a short text to the player's screen reader (the browser's live region), to be read out
+// politely after what it is reading now. Backends without one ignore it; the headless backend
+// keeps the last text for the dump.
+void announce(const char* text);
 
 // Shows the one error message the game has. `style` carries the icon bits (0x30 = warning).
 void messageBox(const char* text, const char* caption, unsigned style);

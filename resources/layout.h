@@ -18,6 +18,24 @@ struct ImageBox {
     int height;
 };
 
+// A tap area: two inclusive corners, (x1, y1) top-left and (x2, y2) bottom-right.
+struct TapRect {
+    int x1;
+    int y1;
+    int x2;
+    int y2;
+};
+
+// ---- the home menu
+
+// The buttons' tap areas, indexed by MenuButton (PLAY, HELP, QUIT). Neighbours share a row
+// (156, 191): the order of the tests decides, and it differs between stylus-down and stylus-up.
+inline constexpr TapRect kMenuRects[3] = {
+    {132, 121, 240, 156},  // PLAY
+    {132, 156, 240, 191},  // HELP
+    {132, 191, 240, 226},  // QUIT
+};
+
 // ---- the board screen
 
 // Tower palette (image 105, 240 x 94): six items of 40 x 47 side by side, the normal look on

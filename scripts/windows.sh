@@ -81,11 +81,13 @@ sdl_source() {
 # ---------------------------------------------------------------- libraries for Windows
 
 # Only the parts the game uses: video, events, timers, threads, audio, the renderer (software
-# and Direct3D) and the file-system paths. No joystick, haptic, sensor, HID, power or OpenGL.
+# and Direct3D), the file-system paths and game controllers (DirectInput, XInput and
+# HID pads, and the virtual joystick the tests drive, which needs HIDAPI). No haptic, sensor,
+# power or OpenGL.
 sdl_options="-DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON
--DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_HIDAPI=OFF -DSDL_POWER=OFF
+-DSDL_JOYSTICK=ON -DSDL_HIDAPI=ON -DSDL_VIRTUAL_JOYSTICK=ON -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF
 -DSDL_LOCALE=OFF -DSDL_MISC=OFF -DSDL_OPENGL=OFF -DSDL_OPENGLES=OFF -DSDL_VULKAN=OFF
--DSDL_RENDER_D3D=ON -DSDL_DIRECTX=ON -DSDL_XINPUT=OFF -DSDL_WASAPI=ON -DSDL_DISKAUDIO=ON
+-DSDL_RENDER_D3D=ON -DSDL_DIRECTX=ON -DSDL_XINPUT=ON -DSDL_WASAPI=ON -DSDL_DISKAUDIO=ON
 -DSDL_DUMMYAUDIO=ON -DSDL_DUMMYVIDEO=ON -DSDL_OFFSCREEN=OFF -DSDL_CCACHE=OFF"
 gtest_options="-DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON -Dgtest_disable_pthreads=OFF"
 

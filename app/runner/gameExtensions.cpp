@@ -1,7 +1,7 @@
 // gameExtensions.cpp — the game state in the dump, and the runner's game test controls.
 //
 // Every GameState field appears in the dump under its own name (board arrays as [column][row],
-// `screen` as the ScreenState name). One table of fields serves both the dump and `set`, so a
+// `screen` as the ScreenState name), then the focus (`focus`, `focusShown`). One table of fields serves both the dump and `set`, so a
 // field added to the record needs one line here.
 //
 // TEST CONTROLS. `level`, `board-screen` and `set` reach states that the game's own flow may
@@ -18,19 +18,15 @@
 #include "game/boardView.h"
 #include "game/gameState.h"
 #include "game/generation.h"
+#include "game/keyFocus.h"
 #include "game/saveFile.h"
+#include "game/screenFlow.h"
 #include "gfx/frameBuffer.h"
 #include "gfx/image.h"
 
 namespace runner {
 
 namespace {
-
-constexpr const char* kScreenNames[kScreenStateCount] = {
-    "HomeMenu",      "Credits",          "Board",            "NewRecord",
-    "LevelComplete", "GameComplete",     "HelpIntroduction", "HelpGameControls",
-    "HelpPlayingTheGame", "HelpBasicStrategy",
-};
 
 enum class Kind { Int, Double, Text, Screen };
 
@@ -110,7 +106,7 @@ Value element(const Field& f, int index) {
         }
         case Kind::Screen: {
             const int s = static_cast<int>(*static_cast<ScreenState*>(f.data));
-            return s >= 0 && s < kScreenStateCount ? Value::str(kScreenNames[s]) : Value::num(s);
+            return s >= 0 && s < kScreenStateCount ? Value::str(screenName(static_cast<ScreenState>(s))) : Value::num(s);
         }
     }
     return Value::num(0);
@@ -191,7 +187,7 @@ std::string setField(const std::string& path, const std::string& text) {
             }
             case Kind::Screen:
                 for (int s = 0; s < kScreenStateCount; ++s) {
-                    if (text == kScreenNames[s]) {
+                    if (text == screenName(static_cast<ScreenState>(s))) {
                         gameState.screen = static_cast<ScreenState>(s);
                         return {};
                     }
@@ -229,6 +225,9 @@ std::string boardScreenCommand(const std::vector<std::string>& a) {
 void registerGameExtensions(Extensions& ext) {
     ext.dumpers.push_back([](Value& root) {
         for (const Field& f : fieldTable()) root.set(f.name, dumpField(f));
+        // The key and pad focus.
+        root.set("focus", Value::str(gameState.startUpPending == 1 ? "page" : focusName(currentFocus())));
+        root.set("focusShown", Value::num(focusShown()));
     });
     ext.commands["level"] = levelCommand;
     ext.commands["board-screen"] = boardScreenCommand;
@@ -240,6 +239,7 @@ void registerGameExtensions(Extensions& ext) {
         resetGameState();
         resetGameImages();
         resetSaveFile();
+        resetScreenFlow();
     });
 }
 

@@ -95,23 +95,52 @@ std::string stylus(platform::EventType type, const std::vector<std::string>& a, 
     return {};
 }
 
-// The key code of a `key` argument: a letter in either case, "backspace" or "enter".
-bool keyCodeOf(const std::string& name, int& code) {
+// The key code of a `key` argument, case-insensitive: a letter, a digit, a named key or a bracket.
+bool keyCodeOf(const std::string& text, int& code) {
+    std::string name;
+    for (char c : text) name += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') {
         code = name[0] - 'a' + platform::kKeyCodeA;
         return true;
     }
-    if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z') {
-        code = name[0] - 'A' + platform::kKeyCodeA;
+    if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') {
+        code = name[0] - '0' + platform::kKeyCode0;
         return true;
     }
-    if (name == "backspace") {
-        code = platform::kKeyCodeBackspace;
-        return true;
+    struct Named {
+        const char* name;
+        int code;
+    };
+    static constexpr Named kNamed[] = {
+        {"left", platform::kKeyCodeLeft},     {"right", platform::kKeyCodeRight},
+        {"up", platform::kKeyCodeUp},         {"down", platform::kKeyCodeDown},
+        {"enter", platform::kKeyCodeEnter},   {"space", platform::kKeyCodeSpace},
+        {"escape", platform::kKeyCodeEscape}, {"backspace", platform::kKeyCodeBackspace},
+        {"delete", platform::kKeyCodeDelete}, {"pageup", platform::kKeyCodePageUp},
+        {"pagedown", platform::kKeyCodePageDown}, {"[", platform::kKeyCodeOpenBracket},
+        {"]", platform::kKeyCodeCloseBracket},
+    };
+    for (const Named& n : kNamed) {
+        if (name == n.name) {
+            code = n.code;
+            return true;
+        }
     }
-    if (name == "enter") {
-        code = platform::kKeyCodeEnter;
-        return true;
+    return false;
+}
+
+// The pad button of a `pad` argument, by SDL's game controller button names, case-insensitive.
+bool padButtonOf(const std::string& text, int& button) {
+    static constexpr const char* kNames[platform::kPadButtonCount] = {
+        "a", "b", "x", "y", "back", "start", "leftshoulder", "rightshoulder", "dpup", "dpdown", "dpleft", "dpright",
+    };
+    std::string name;
+    for (char c : text) name += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    for (int b = 0; b < platform::kPadButtonCount; ++b) {
+        if (name == kNames[b]) {
+            button = b;
+            return true;
+        }
     }
     return false;
 }
@@ -156,6 +185,9 @@ void registerShell(Extensions& ext) {
             boxes.push_back(box);
         }
         root.set("messageBoxes", Value::array(boxes));
+        // The last text handed to the screen reader, and how many were handed.
+        root.set("spoken", Value::str(headless::spoken()));
+        root.set("spokenCount", Value::num(headless::spokenCount()));
     });
 
     auto& c = ext.commands;
@@ -219,12 +251,26 @@ void registerShell(Extensions& ext) {
     c["key"] = [](const std::vector<std::string>& a) {
         int code = platform::kKeyCodeOther;
         if (a.size() > 1 || (a.size() == 1 && !keyCodeOf(a[0], code))) {
-            return std::string("usage: key [A..Z|backspace|enter]");
+            return std::string("usage: key [A..Z|0..9|left|right|up|down|enter|space|escape|backspace|delete|"
+                               "pageup|pagedown|[|]]");
         }
         platform::Event e = makeEvent(platform::EventType::KeyDown);
         e.id = code;
         headless::queueEvent(e);
         e.type = platform::EventType::KeyUp;
+        headless::queueEvent(e);
+        headless::runFor(0);
+        return std::string();
+    };
+    c["pad"] = [](const std::vector<std::string>& a) {
+        int button = 0;
+        if (a.size() != 1 || !padButtonOf(a[0], button)) {
+            return std::string("usage: pad a|b|x|y|back|start|leftshoulder|rightshoulder|dpup|dpdown|dpleft|dpright");
+        }
+        platform::Event e = makeEvent(platform::EventType::PadDown);
+        e.id = button;
+        headless::queueEvent(e);
+        e.type = platform::EventType::PadUp;
         headless::queueEvent(e);
         headless::runFor(0);
         return std::string();

@@ -46,6 +46,9 @@ struct MessageBoxRecord {
     unsigned style = 0;
 };
 const std::vector<MessageBoxRecord>& messageBoxes();
+// The last text handed to announce (the screen reader's), and how many texts were handed.
+const std::string& spoken();
+int spokenCount();
 bool instanceBroughtForward();
 bool windowExists();
 bool displayOpen();

@@ -23,6 +23,8 @@ struct State {
     bool presentedStale = false;  // frameMemory holds a newer picture than `presented`
     std::vector<headless::MessageBoxRecord> boxes;
     std::string dataFolder = "./";
+    std::string spoken;  // the last text handed to the screen reader
+    int spokenCount = 0;
 };
 
 State& st() {
@@ -102,6 +104,12 @@ int exitCode() {
 const std::vector<MessageBoxRecord>& messageBoxes() {
     return st().boxes;
 }
+const std::string& spoken() {
+    return st().spoken;
+}
+int spokenCount() {
+    return st().spokenCount;
+}
 bool instanceBroughtForward() {
     return st().broughtForward;
 }
@@ -153,6 +161,11 @@ int runMessageLoop() {
         deliverQueued();
     }
     return c.exitCode;
+}
+
+void announce(const char* text) {
+    st().spoken = text;
+    st().spokenCount += 1;
 }
 
 void messageBox(const char* text, const char* caption, unsigned style) {

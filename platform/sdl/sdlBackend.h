@@ -4,6 +4,11 @@
 #include <string>
 
 struct SDL_Window;
+union SDL_Event;
+
+namespace platform {
+struct Event;
+}
 
 namespace sdlbackend {
 
@@ -26,5 +31,25 @@ void releaseInstance();
 // gives one name; for a folder that cannot be opened, a hash of its full path, case folded.
 std::wstring instanceName(const std::string& folder);
 #endif
+
+// ---- between the window (sdlPlatform.cpp) and the input (sdlInput.cpp)
+
+// Hands an event to the window procedure (and to the default handling when it declines).
+void deliver(const platform::Event& e);
+// A window position as a screen pixel; outside the picture the result is outside 0..239 x 0..319.
+void windowToScreen(int windowX, int windowY, int* x, int* y);
+// F11 and Alt+Enter: full screen on and off.
+void switchFullscreen();
+
+// Turns an input event (mouse, keyboard, game controller) into the game's events. Returns false
+// for every other event, which the window's own dispatch handles.
+bool dispatchInput(const SDL_Event& ev);
+// Forgets a press in progress (a new window starts with no stylus or key held).
+void resetInput();
+// Starts and stops listening to game controllers: those plugged in now and any that come later.
+void openControllers();
+void closeControllers();
+// The game controllers open now (tests).
+int controllerCount();
 
 }  // namespace sdlbackend

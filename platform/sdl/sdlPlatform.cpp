@@ -151,13 +151,11 @@ struct Backend {
     bool suspended = false;
     bool drawing = false;     // between beginDraw and endDraw
     bool captured = false;
-    bool stylusDown = false;  // a StylusDown was delivered and its StylusUp is still due
     bool hasFocus = true;     // as SDL last said; true until it says otherwise (see setActive)
     bool minimized = false;
     int windowedWidth = 0;    // the window's size before it went full screen
     int windowedHeight = 0;
     bool active = true;       // what the window procedure was last told
-    bool swallowed[SDL_NUM_SCANCODES] = {};  // keys whose press went to the window, not the game
     bool quit = false;
     int exitCode = 0;
     desktop::Options options;
@@ -264,10 +262,6 @@ void toScreen(int windowX, int windowY, int* x, int* y) {
     *y = floorDiv(py - p.rect.y, p.scale);
 }
 
-bool insideScreen(int x, int y) {
-    return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight;
-}
-
 // ---------------------------------------------------------------- SDL event dispatch
 
 // The window's close button, and SDL's quit (SIGINT, SIGTERM): the same two events as
@@ -349,96 +343,6 @@ void onWindowEvent(const SDL_Event& ev) {
     }
 }
 
-void onMouseButton(const SDL_Event& ev) {
-    // The stylus has one tip: the left button (touches arrive as it too).
-    if (ev.button.button != SDL_BUTTON_LEFT) return;
-    platform::Event e;
-    toScreen(ev.button.x, ev.button.y, &e.x, &e.y);
-    if (ev.type == SDL_MOUSEBUTTONDOWN) {
-        // Presses on the letterbox are not on the screen.
-        if (!insideScreen(e.x, e.y)) return;
-        e.type = platform::EventType::StylusDown;
-        b.stylusDown = true;
-    } else {
-        // A release ends the press wherever it happens, outside the picture too (the stylus is
-        // captured): the game then finds no rectangle under it.
-        if (!b.stylusDown) return;
-        e.type = platform::EventType::StylusUp;
-        b.stylusDown = false;
-    }
-    deliver(e);
-}
-
-void onMouseMotion(const SDL_Event& ev) {
-    if (!b.stylusDown) return;
-    platform::Event e;
-    e.type = platform::EventType::StylusMove;
-    toScreen(ev.motion.x, ev.motion.y, &e.x, &e.y);
-    deliver(e);
-}
-
-// F11 and Alt+Enter switch full screen on and off.
-bool fullscreenKey(const SDL_Keysym& key) {
-    if (key.sym == SDLK_F11) return true;
-    return (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && (key.mod & KMOD_ALT) != 0;
-}
-
-// Alt, the system keys and whatever is pressed with Alt belong to the window system, the way a
-// window system sends them as system keys rather than key presses. Everything else is the
-// game's hardware key.
-bool systemKey(const SDL_Keysym& key) {
-    switch (key.sym) {
-        case SDLK_LALT:
-        case SDLK_RALT:
-        case SDLK_LGUI:
-        case SDLK_RGUI:
-        case SDLK_MODE:
-            return true;
-        default:
-            return (key.mod & KMOD_ALT) != 0;
-    }
-}
-
-// The game's key code of a key: letters by the key's meaning in the keyboard layout (the key
-// that types "a" is 'A', Shift or not), Backspace, either Enter, 0 for the rest.
-int gameKeyCode(const SDL_Keysym& key) {
-    if (key.sym >= SDLK_a && key.sym <= SDLK_z) return platform::kKeyCodeA + (key.sym - SDLK_a);
-    switch (key.sym) {
-        case SDLK_BACKSPACE: return platform::kKeyCodeBackspace;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER: return platform::kKeyCodeEnter;
-        default: return platform::kKeyCodeOther;
-    }
-}
-
-void onKey(const SDL_Event& ev) {
-    const SDL_Keysym& key = ev.key.keysym;
-    const auto code = static_cast<std::size_t>(key.scancode);
-    const bool known = code < SDL_NUM_SCANCODES;
-    if (ev.type == SDL_KEYDOWN) {
-        const bool forWindow = fullscreenKey(key) || systemKey(key);
-        if (known) b.swallowed[code] = forWindow;
-        if (fullscreenKey(key)) {
-            if (ev.key.repeat == 0) toggleFullscreen();
-            return;
-        }
-        if (forWindow) return;
-        // A held key is one press: its repeats would type a letter again, or let a held
-        // Enter confirm the name and then, on the board, go home.
-        if (ev.key.repeat != 0) return;
-    } else {
-        // The release of a key whose press went to the window goes there too, even when Alt
-        // was let go first.
-        const bool forWindow = known ? b.swallowed[code] : systemKey(key);
-        if (known) b.swallowed[code] = false;
-        if (forWindow || systemKey(key)) return;
-    }
-    platform::Event e;
-    e.type = ev.type == SDL_KEYDOWN ? platform::EventType::KeyDown : platform::EventType::KeyUp;
-    e.id = gameKeyCode(key);
-    deliver(e);
-}
-
 void onRaise() {
     if (b.window == nullptr) return;
     if ((SDL_GetWindowFlags(b.window) & SDL_WINDOW_MINIMIZED) != 0) SDL_RestoreWindow(b.window);
@@ -454,20 +358,10 @@ void dispatch(const SDL_Event& ev) {
         case SDL_WINDOWEVENT:
             onWindowEvent(ev);
             return;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            onMouseButton(ev);
-            return;
-        case SDL_MOUSEMOTION:
-            onMouseMotion(ev);
-            return;
-        case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            onKey(ev);
-            return;
         default:
             break;
     }
+    if (sdlbackend::dispatchInput(ev)) return;  // mouse, keys, game controllers (sdlInput.cpp)
     if (ev.type == raiseEventType.load()) onRaise();
 }
 
@@ -477,6 +371,18 @@ namespace sdlbackend {
 
 SDL_Window* window() {
     return b.window;
+}
+
+void deliver(const platform::Event& e) {
+    ::deliver(e);
+}
+
+void windowToScreen(int windowX, int windowY, int* x, int* y) {
+    toScreen(windowX, windowY, x, y);
+}
+
+void switchFullscreen() {
+    toggleFullscreen();
 }
 
 void requestRaise() {
@@ -599,7 +505,7 @@ bool createWindow(const char* title, WindowProc proc) {
     b.hasFocus = true;
     b.minimized = false;
     b.active = true;
-    b.stylusDown = false;
+    sdlbackend::resetInput();
     b.frames = {};
     showPicture();
     Event e;
@@ -732,6 +638,7 @@ bool openDisplay() {
 
 void openInput() {
     b.inputOpen = true;
+    sdlbackend::openControllers();
 }
 
 void closeDisplay() {
@@ -741,6 +648,7 @@ void closeDisplay() {
 
 void closeInput() {
     b.inputOpen = false;
+    sdlbackend::closeControllers();
 }
 
 DisplayProperties displayProperties() {

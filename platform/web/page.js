@@ -93,10 +93,21 @@ var Module = (function () {
     };
   }
 
+  // A note the player acts on is a real button, which the keyboard reaches and focuses.
   function show(text, onTap) {
     note.textContent = text;
     note.hidden = false;
-    note.onclick = onTap || null;
+    note.onclick = null;
+    if (onTap) {
+      var button = document.createElement('button');
+      button.type = 'button';
+      button.textContent = text;
+      button.style.cssText = 'font:inherit;color:inherit;background:none;border:0;padding:0;cursor:pointer;';
+      button.onclick = onTap;
+      note.textContent = '';
+      note.appendChild(button);
+      button.focus();
+    }
   }
 
   canvas.addEventListener('pointerdown', function (e) {
@@ -129,25 +140,31 @@ var Module = (function () {
   });
   canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
 
-  // Any key but the browser's own (function keys, shortcuts) and bare modifiers is the game's
-  // hardware key.
+  // Any key but the browser's own (function keys, shortcuts, Tab) and bare modifiers is the
+  // game's hardware key, unless it goes to a button of the page.
   function gameKey(e) {
     if (e.ctrlKey || e.altKey || e.metaKey) return false;
+    if (e.target && e.target.tagName == 'BUTTON') return false;
     if (/^(F\d+|Shift|Control|Alt|Meta|CapsLock|Tab|OS|Unidentified)$/.test(e.key)) return false;
     return true;
   }
-  // The game's key code (platform.h): 'A'..'Z' for a letter in either case, 8 for Backspace, 13
-  // for Enter (the keypad's too), 0 for any other key.
+  // The game's key code (platform.h): 'A'..'Z' for a letter in either case, '0'..'9' for a
+  // digit, the named keys below, 0 for any other key.
+  var kKeyCodes = {
+    Backspace: 8, Enter: 13, Escape: 27, ' ': 32, PageUp: 33, PageDown: 34, ArrowLeft: 37,
+    ArrowUp: 38, ArrowRight: 39, ArrowDown: 40, Delete: 46, '[': 219, ']': 221,
+  };
   function keyCode(e) {
-    if (/^[a-zA-Z]$/.test(e.key)) return e.key.toUpperCase().charCodeAt(0);
-    if (e.key == 'Backspace') return 8;
-    if (e.key == 'Enter') return 13;
-    return 0;
+    if (/^[a-zA-Z0-9]$/.test(e.key)) return e.key.toUpperCase().charCodeAt(0);
+    return kKeyCodes[e.key] || 0;
   }
   window.addEventListener('keydown', function (e) {
     if (!gameKey(e)) return;
     e.preventDefault();
-    if (!e.repeat) send(kKeyDown, 0, 0, keyCode(e));
+    // A held key is one press; only the arrows repeat (the focus walks on).
+    var code = keyCode(e);
+    var arrow = code >= 37 && code <= 40;
+    if (!e.repeat || arrow) send(kKeyDown, e.repeat ? 1 : 0, 0, code);
   });
   window.addEventListener('keyup', function (e) {
     if (!gameKey(e)) return;
@@ -190,6 +207,7 @@ var Module = (function () {
 
   return {
     print: function (text) { console.log(text); },
+    skySend: send,  // access.js hands the gamepads' buttons in
     printErr: function (text) { console.warn(text); },
     onRuntimeInitialized: function () { running = true; },
     skyFirstFrame: function (at) {

@@ -1,6 +1,7 @@
 # Link settings of the browser game: one script and one wasm file, the assets inside the wasm.
 #
-# The page (index.html, page.js) loads skytally.js, which runs main() once the save folder has
+# The page (index.html, page.js) loads skytally.js (with access.js, the page's keyboard, gamepad
+# and screen reader support, ahead of the game), which runs main() once the save folder has
 # been read back from IndexedDB (webRuntime.js). The browser drives the message loop, so the
 # runtime stays alive after main; the game's end exits it, which runs the static tear-down
 # (the sound engine's destructor closes the audio device) just as a process exit would.
@@ -26,8 +27,9 @@ function(sky_web_link_options target)
     "SHELL:-s EXPORTED_RUNTIME_METHODS=['UTF8ToString']"
     "SHELL:-s INCOMING_MODULE_JS_API=['preRun','onExit','print','printErr','locateFile','onAbort','onRuntimeInitialized']"
     -lidbfs.js
-    "SHELL:--pre-js ${_web}/webRuntime.js")
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${_web}/webRuntime.js)
+    "SHELL:--pre-js ${_web}/webRuntime.js"
+    "SHELL:--pre-js ${_web}/access.js")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${_web}/webRuntime.js ${_web}/access.js)
   # Debian's Emscripten finds its JavaScript tools' packages only through NODE_PATH.
   if(NOT DEFINED ENV{NODE_PATH} AND EXISTS /usr/share/nodejs)
     set_property(TARGET ${target} PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")

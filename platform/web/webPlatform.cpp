@@ -84,6 +84,8 @@ EM_JS(void, jsSaveProblem, (const char* text), { skyWeb.saveProblem(UTF8ToString
 EM_JS(int, jsOtherInstance, (), { return skyWeb.otherInstance() ? 1 : 0; });
 EM_JS(void, jsLoopEnded, (int code), { skyWeb.loopEnded(code); });
 EM_JS(double, jsWallClock, (), { return Date.now(); });
+// The page's live region (access.js) reads the text out.
+EM_JS(void, jsAnnounce, (const char* text), { if (Module['skyAnnounce']) Module['skyAnnounce'](UTF8ToString(text)); });
 // clang-format on
 
 // True when two pictures are equal. Eight bytes at a time: a byte-wise memcmp of the whole
@@ -206,7 +208,8 @@ extern "C" {
 // An input event from the page: `type` is a platform::EventType value; only focus, stylus and
 // key events are taken. Stylus coordinates are screen pixels, given as the unsigned 16-bit
 // values a window would report (a point left of or above the screen wraps to a large value).
-// `key` is the key code of a key event (platform.h: 'A'..'Z', 8, 13 or 0).
+// `key` is the key code of a key event (platform.h) or the PadButton of a pad event; for
+// KeyDown `x` is 1 when the press is the keyboard's auto-repeat.
 EMSCRIPTEN_KEEPALIVE void skyInput(int type, int x, int y, int key) {
     using platform::EventType;
     State& s = st();
@@ -226,6 +229,9 @@ EMSCRIPTEN_KEEPALIVE void skyInput(int type, int x, int y, int key) {
         }
         case EventType::KeyDown:
         case EventType::KeyUp:
+        case EventType::PadDown:
+        case EventType::PadUp:
+            e.repeat = e.type == EventType::KeyDown && x == 1 ? 1 : 0;
             e.x = 0;
             e.y = 0;
             e.id = key;
@@ -284,6 +290,10 @@ int runMessageLoop() {
 
 void messageBox(const char* text, const char* caption, unsigned) {
     jsMessageBox(text, caption);
+}
+
+void announce(const char* text) {
+    jsAnnounce(text);
 }
 
 bool openDisplay() {

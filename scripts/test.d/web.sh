@@ -26,4 +26,4 @@ fi
 SKY_WEB_SITE="$(pwd)/build-web/site" SKY_WEB_SITE_B="$(pwd)/build-web/site-b" \
     SKY_HEADLESS="$(pwd)/build-webhost/app/skytally-headless" \
     node --test tests/web/blockPlayer.test.js tests/web/site.test.js tests/web/browser.test.js \
-    tests/web/saveRead.test.js
+    tests/web/saveRead.test.js tests/web/access.test.js

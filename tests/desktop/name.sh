@@ -2,10 +2,11 @@
 # name.sh SKYTALLY XWIN OUTDIR — a record name typed on the real keyboard, under a private X server.
 #
 # Completes level 1 with the mouse (SOLVE, then the top tile given its own height again), then
-# types the name with xdotool: letters in both cases, a digit and a space (no codes of their own:
-# nothing), a ninth letter (refused), Backspace, and Enter for OK. Enter must store the name and
-# move on to level 2 as OK does; the close button then ends the game, and game.dat holds the
-# record under the typed name. Screenshots and logs stay in OUTDIR/name.
+# types the name with xdotool: letters in both cases, a digit and an equals sign (no meaning on
+# this screen: nothing; Space would tap the focused key), a ninth letter (refused), Backspace, and
+# Enter for OK. Enter must store the name and move on to level 2 as OK does; the close button then
+# ends the game, and game.dat holds the record under the typed name. Screenshots and logs stay in
+# OUTDIR/name.
 set -u
 test_name="desktop name"
 game=${1:?usage: name.sh SKYTALLY XWIN OUTDIR}
@@ -45,7 +46,7 @@ import -window "$win" "$work/record.png" || fail "no screenshot of the new-recor
 # The keys go to the focused window; a bare X server has no window manager to give it the focus.
 xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
 xdotool mousemove --window "$win" 5 5
-xdotool type --delay 60 "sKy1 TaLLyQ" || fail "xdotool could not type"
+xdotool type --delay 60 "sKy1=TaLLyQ" || fail "xdotool could not type"
 window_until typed more "$work/record.png" 50 || fail "the typed letters did not show"
 xdotool key --delay 60 BackSpace Return || fail "xdotool could not press the keys"
 window_until board more "$work/typed.png" 20000 || fail "Enter did not leave the new-record screen"

@@ -1,6 +1,6 @@
 // A record name typed on the keyboard: letters (either case), Backspace and Enter are taps on the
 // new-record screen's letter, delete and OK keys, and nothing else is; elsewhere keys keep their
-// old meaning (on the board any key goes home, off it nothing happens).
+// old meaning (on the board a key without a meaning of its own goes home, off it nothing happens).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -112,9 +112,9 @@ TEST_F(KeyboardName, OtherKeysDoNothingOnTheNameEntry) {
     });
 }
 
-TEST_F(KeyboardName, OnTheBoardEveryKeyGoesHomeAndOffItNoneDoesAnything) {
+TEST_F(KeyboardName, OnTheBoardKeysWithoutAMeaningGoHomeAndOffItTheyDoNothing) {
     play([&] {
-        for (const char* k : {"key", "key A", "key z", "key backspace", "key enter"}) {
+        for (const char* k : {"key", "key A", "key z", "key escape", "key Q"}) {
             SCOPED_TRACE(k);
             toBoard();
             ASSERT_EQ(gameState.screen, ScreenState::Board);
@@ -126,23 +126,40 @@ TEST_F(KeyboardName, OnTheBoardEveryKeyGoesHomeAndOffItNoneDoesAnything) {
         }
         tap(200, 210);  // QUIT
         ASSERT_EQ(gameState.screen, ScreenState::Credits);
-        for (const char* k : {"key", "key A", "key backspace", "key enter"}) run(k);
+        for (const char* k : {"key", "key A", "key backspace", "key escape", "key 1"}) run(k);
         EXPECT_EQ(gameState.screen, ScreenState::Credits);
         EXPECT_TRUE(headless::windowExists());
+        run("key enter");  // Enter is the tap that ends the game
+        EXPECT_FALSE(headless::windowExists());
     });
 }
 
-TEST(KeyCommand, TakesALetterInEitherCaseBackspaceOrEnterAndNothingElse) {
-    for (const char* good : {"key", "key a", "key Z", "key backspace", "key enter"}) {
+TEST(KeyCommand, TakesTheGameKeysByNameInEitherCaseAndNothingElse) {
+    for (const char* good : {"key", "key a", "key Z", "key 1", "key backspace", "key Enter", "key SPACE", "key left",
+                             "key Right", "key up", "key down", "key escape", "key delete", "key pageup",
+                             "key PageDown", "key [", "key ]"}) {
         SCOPED_TRACE(good);
         EXPECT_EQ(runner::runScript(runner::parseScript(std::string("start\n") + good + "\n")), 0);
     }
-    for (const char* bad : {"key 1", "key AB", "key space", "key A B", "key Enter", "key \"\""}) {
+    for (const char* bad : {"key AB", "key A B", "key \"\"", "key 12", "key tab", "key f1", "key {"}) {
         SCOPED_TRACE(bad);
         testing::internal::CaptureStderr();
         EXPECT_EQ(runner::runScript(runner::parseScript(std::string("start\n") + bad + "\n")), 1);
-        EXPECT_NE(testing::internal::GetCapturedStderr().find("2: usage: key [A..Z|backspace|enter]"),
-                  std::string::npos);
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("2: usage: key [A..Z|0..9|left|"), std::string::npos);
+    }
+}
+
+TEST(PadCommand, TakesTheControllerButtonsByNameAndNothingElse) {
+    for (const char* good : {"pad a", "pad B", "pad x", "pad y", "pad back", "pad start", "pad leftshoulder",
+                             "pad RightShoulder", "pad dpup", "pad dpdown", "pad dpleft", "pad dpright"}) {
+        SCOPED_TRACE(good);
+        EXPECT_EQ(runner::runScript(runner::parseScript(std::string("start\n") + good + "\n")), 0);
+    }
+    for (const char* bad : {"pad", "pad guide", "pad a b", "pad 0", "pad leftstick"}) {
+        SCOPED_TRACE(bad);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(runner::runScript(runner::parseScript(std::string("start\n") + bad + "\n")), 1);
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("2: usage: pad a|b|"), std::string::npos);
     }
 }
 

@@ -601,10 +601,10 @@ test('on a desktop: mouse and keyboard, focus, one tab at a time, offline, and t
     assert.equal(d.appActive, 1);
   });
 
-  await t.test('a click on PLAY, and a key on a help page does nothing', async () => {
+  await t.test('a click on PLAY, and a key without a meaning on a help page does nothing', async () => {
     await game.tap(kPlay);
     await game.until((s) => s.screen == 'HelpIntroduction', 'the tutorial');
-    await game.page.keyboard.press('Space');
+    await game.page.keyboard.press('q');
     await game.frames(1);
     assert.equal((await game.dump()).screen, 'HelpIntroduction');
   });
@@ -645,7 +645,7 @@ test('on a desktop: mouse and keyboard, focus, one tab at a time, offline, and t
     d = await game.until((s) => s.screen == 'NewRecord' || s.screen == 'LevelComplete', 'the record test');
     assert.equal(d.screen, 'NewRecord', 'a first solve beats the default record');
     // Either case, Backspace deletes, keys that are no letters do nothing, Enter confirms.
-    for (const key of ['k', 'X', 'Backspace', 'E', 'Digit7', 'Space', 'y']) {
+    for (const key of ['k', 'X', 'Backspace', 'E', 'Digit7', 'Escape', 'y']) {
       await game.page.keyboard.press(key);
       await game.frames(1);
       assert.equal((await game.dump()).screen, 'NewRecord', `after ${key}`);

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "platform/platform.h"
@@ -194,7 +195,7 @@ TEST_F(SdlBackend, FullScreenKeysAndAltGoToTheWindowNotTheGame) {
     EXPECT_EQ(keys, expected);
 }
 
-TEST_F(SdlBackend, KeysCarryTheGameKeyCodeAndAHeldKeyIsOnePress) {
+TEST_F(SdlBackend, KeysCarryTheGameKeyCodeAndAHeldKeyIsOnePressButArrowsRepeat) {
     struct Case {
         SDL_Keycode sym;
         SDL_Scancode code;
@@ -209,10 +210,19 @@ TEST_F(SdlBackend, KeysCarryTheGameKeyCodeAndAHeldKeyIsOnePress) {
         {SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, KMOD_NONE, 8},
         {SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_NONE, 13},
         {SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, KMOD_NONE, 13},
-        {SDLK_1, SDL_SCANCODE_1, KMOD_NONE, 0},
-        {SDLK_SPACE, SDL_SCANCODE_SPACE, KMOD_NONE, 0},
-        {SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, KMOD_NONE, 0},
-        {SDLK_DELETE, SDL_SCANCODE_DELETE, KMOD_NONE, 0},
+        {SDLK_1, SDL_SCANCODE_1, KMOD_NONE, '1'},
+        {SDLK_KP_5, SDL_SCANCODE_KP_5, KMOD_NONE, '5'},
+        {SDLK_KP_0, SDL_SCANCODE_KP_0, KMOD_NONE, '0'},
+        {SDLK_SPACE, SDL_SCANCODE_SPACE, KMOD_NONE, platform::kKeyCodeSpace},
+        {SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, KMOD_NONE, platform::kKeyCodeEscape},
+        {SDLK_DELETE, SDL_SCANCODE_DELETE, KMOD_NONE, platform::kKeyCodeDelete},
+        {SDLK_PAGEUP, SDL_SCANCODE_PAGEUP, KMOD_NONE, platform::kKeyCodePageUp},
+        {SDLK_PAGEDOWN, SDL_SCANCODE_PAGEDOWN, KMOD_NONE, platform::kKeyCodePageDown},
+        {SDLK_LEFTBRACKET, SDL_SCANCODE_LEFTBRACKET, KMOD_NONE, platform::kKeyCodeOpenBracket},
+        {SDLK_RIGHTBRACKET, SDL_SCANCODE_RIGHTBRACKET, KMOD_NONE, platform::kKeyCodeCloseBracket},
+        {SDLK_LEFT, SDL_SCANCODE_LEFT, KMOD_NONE, platform::kKeyCodeLeft},
+        {SDLK_DOWN, SDL_SCANCODE_DOWN, KMOD_NONE, platform::kKeyCodeDown},
+        {SDLK_F5, SDL_SCANCODE_F5, KMOD_NONE, 0},
         {0xE9, SDL_SCANCODE_2, KMOD_NONE, 0},           // a letter beyond A-Z (e acute)
     };
     std::vector<SDL_Event> events;
@@ -224,14 +234,18 @@ TEST_F(SdlBackend, KeysCarryTheGameKeyCodeAndAHeldKeyIsOnePress) {
         events.push_back(key(SDL_KEYUP, c.sym, c.code, c.mod));
     }
     ASSERT_TRUE(runWith(events));
-    std::vector<std::pair<EventType, int>> got;
-    std::vector<std::pair<EventType, int>> want;
+    std::vector<std::tuple<EventType, int, int>> got;
+    std::vector<std::tuple<EventType, int, int>> want;
     for (const Event& e : seen) {
-        if (e.type == EventType::KeyDown || e.type == EventType::KeyUp) got.emplace_back(e.type, e.id);
+        if (e.type == EventType::KeyDown || e.type == EventType::KeyUp) got.emplace_back(e.type, e.id, e.repeat);
     }
     for (const Case& c : cases) {
-        want.emplace_back(EventType::KeyDown, c.want);
-        want.emplace_back(EventType::KeyUp, c.want);
+        want.emplace_back(EventType::KeyDown, c.want, 0);
+        // Only the arrows' auto-repeat reaches the game (the focus walks on while one is held).
+        if (c.want >= platform::kKeyCodeLeft && c.want <= platform::kKeyCodeDown) {
+            want.emplace_back(EventType::KeyDown, c.want, 1);
+        }
+        want.emplace_back(EventType::KeyUp, c.want, 0);
     }
     EXPECT_EQ(got, want);
 }

@@ -1,0 +1,220 @@
+// keyFocus.cpp — the focus's targets per screen, its walk and its frame.
+//
+// The targets are rebuilt from the layout and gameState whenever they are needed (at most 48,
+// on a key press or a frame with the focus shown), so they always match what a tap would hit:
+// a new level's board, the items its palette offers.
+#include "game/keyFocus.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "game/boardPlay.h"
+#include "game/boardView.h"
+#include "game/screens.h"
+#include "game/tutorial.h"
+#include "gfx/frameBuffer.h"
+
+namespace {
+
+struct FocusState {
+    bool known = false;  // `screen` holds the screen the focus was last placed on
+    ScreenState screen = ScreenState::HomeMenu;
+    FocusKind kind = FocusKind::Page;
+    int index = 0;
+    int shown = 0;
+};
+FocusState focus;
+
+constexpr TapRect kWholeScreen = {0, 0, kScreenWidth - 1, kScreenHeight - 1};
+// A tutorial page above its bar: a tap there reveals or turns the page.
+constexpr TapRect kHelpPage = {0, 0, kScreenWidth - 1, 299};
+
+// Board tile (col, row): the inside of its grid cell, as tileAt finds it.
+TapRect tileRect(int col, int row) {
+    const GameState& g = gameState;
+    const int x = kGridCell * (g.originCol + col) - 25;
+    const int y = kGridCell * (g.originRow + row) - 25;
+    return {x, y, x + kGridCell - 2, y + kGridCell - 2};
+}
+
+int boardTargets(FocusTarget* out) {
+    const GameState& g = gameState;
+    int n = 0;
+    for (int row = 0; row < g.boardHeight; ++row) {
+        for (int col = 0; col < g.boardWidth; ++col) {
+            out[n++] = {FocusKind::Tile, row * kMaxBoardSize + col, row, tileRect(col, row)};
+        }
+    }
+    for (int item = 0; item < g.towerKinds && item < kPaletteItems; ++item) {
+        out[n++] = {FocusKind::Palette, item, g.boardHeight, kPaletteRects[item]};
+    }
+    for (int b = 0; b < kPanelButtonCount; ++b) {
+        out[n++] = {FocusKind::Panel, b, g.boardHeight + 1, kPanelRects[b]};
+    }
+    return n;
+}
+
+int recordTargets(FocusTarget* out) {
+    int n = 0;
+    for (int key = 1; key < kKeyOk; ++key) out[n++] = {FocusKind::Key, key, (key - 1) / kKeysPerRow, keyRect(key)};
+    out[n++] = {FocusKind::Key, kKeyOk, (kKeyOk - 2) / kKeysPerRow + 1, kOkKeyRect};
+    return n;
+}
+
+int helpTargets(FocusTarget* out) {
+    out[0] = {FocusKind::Page, 0, 0, kHelpPage};
+    out[1] = {FocusKind::Link, 0, 1, kHelpHomeRect};
+    for (int link = 0; link < 3; ++link) out[2 + link] = {FocusKind::Link, link + 1, 1, kHelpLinkRects[link]};
+    return 5;
+}
+
+int findTarget(const FocusTarget* targets, int count, FocusKind kind, int index) {
+    for (int i = 0; i < count; ++i) {
+        if (targets[i].kind == kind && targets[i].index == index) return i;
+    }
+    return -1;
+}
+
+// The focused target's place in `targets`, moving the focus to the first target when the screen
+// changed or its target is gone.
+int syncFocus(const FocusTarget* targets, int count) {
+    const ScreenState screen = gameState.screen;
+    int at = focus.known && focus.screen == screen ? findTarget(targets, count, focus.kind, focus.index) : -1;
+    if (at < 0) {
+        at = 0;
+        focus.known = true;
+        focus.screen = screen;
+        focus.kind = targets[0].kind;
+        focus.index = targets[0].index;
+    }
+    return at;
+}
+
+int centreX(const TapRect& r) {
+    return (r.x1 + r.x2) / 2;
+}
+
+constexpr const char* kPanelNames[kPanelButtonCount] = {"HOME", "PREV", "SOLVE", "RESET", "SOUND", "NEXT"};
+constexpr const char* kMenuNames[kMenuButtonCount] = {"PLAY", "HELP", "QUIT"};
+
+}  // namespace
+
+int focusTargets(ScreenState screen, FocusTarget* out) {
+    switch (screen) {
+        case ScreenState::Board:
+            return boardTargets(out);
+        case ScreenState::HomeMenu:
+            for (int b = 0; b < kMenuButtonCount; ++b) out[b] = {FocusKind::Menu, b, b, kMenuRects[b]};
+            return kMenuButtonCount;
+        case ScreenState::NewRecord:
+            return recordTargets(out);
+        case ScreenState::HelpIntroduction:
+        case ScreenState::HelpGameControls:
+        case ScreenState::HelpPlayingTheGame:
+        case ScreenState::HelpBasicStrategy:
+            return helpTargets(out);
+        case ScreenState::Credits:
+        case ScreenState::LevelComplete:
+        case ScreenState::GameComplete:
+            break;
+    }
+    out[0] = {FocusKind::Page, 0, 0, kWholeScreen};
+    return 1;
+}
+
+FocusTarget currentFocus() {
+    FocusTarget targets[kMaxFocusTargets];
+    const int count = focusTargets(gameState.screen, targets);
+    return targets[syncFocus(targets, count)];
+}
+
+int setFocus(FocusKind kind, int index) {
+    FocusTarget targets[kMaxFocusTargets];
+    const int count = focusTargets(gameState.screen, targets);
+    (void)syncFocus(targets, count);
+    if (findTarget(targets, count, kind, index) < 0) return 0;
+    focus.kind = kind;
+    focus.index = index;
+    return 1;
+}
+
+int moveFocus(int dx, int dy) {
+    FocusTarget targets[kMaxFocusTargets];
+    const int count = focusTargets(gameState.screen, targets);
+    const int at = syncFocus(targets, count);
+    const FocusTarget& from = targets[at];
+    int to = -1;
+    if (dx != 0) {
+        // Targets of a row are listed left to right, one after another.
+        const int next = at + (dx < 0 ? -1 : 1);
+        if (next >= 0 && next < count && targets[next].row == from.row) to = next;
+    } else if (dy != 0) {
+        const int row = from.row + (dy < 0 ? -1 : 1);
+        int best = -1;
+        for (int i = 0; i < count; ++i) {
+            if (targets[i].row != row) continue;
+            const int d = std::abs(centreX(targets[i].rect) - centreX(from.rect));
+            if (to < 0 || d < best) {
+                to = i;
+                best = d;
+            }
+        }
+    }
+    if (to < 0) return 0;
+    focus.kind = targets[to].kind;
+    focus.index = targets[to].index;
+    return 1;
+}
+
+void focusTapPoint(const FocusTarget& target, int& x, int& y) {
+    x = centreX(target.rect);
+    y = (target.rect.y1 + target.rect.y2) / 2;
+}
+
+int focusShown() {
+    return focus.shown;
+}
+
+void showFocus(int shown) {
+    focus.shown = shown != 0 ? 1 : 0;
+}
+
+void drawFocusFrame() {
+    if (focus.shown == 0 || backBuffer == nullptr) return;
+    const FocusTarget t = currentFocus();
+    const uint16_t pen = penColor;
+    penColor = kFocusColor;
+    // Two pixels wide, on the target's edge and just inside it; a whole-screen target's frame
+    // lies on the screen's edge.
+    const TapRect r = {std::max(t.rect.x1, 0), std::max(t.rect.y1, 0), std::min(t.rect.x2, kScreenWidth - 1),
+                       std::min(t.rect.y2, kScreenHeight - 1)};
+    drawRect(r.x1, r.y1, r.x2, r.y2);
+    drawRect(r.x1 + 1, r.y1 + 1, r.x2 - 1, r.y2 - 1);
+    penColor = pen;
+}
+
+std::string focusName(const FocusTarget& t) {
+    switch (t.kind) {
+        case FocusKind::Tile:
+            return "tile " + std::to_string(t.index % kMaxBoardSize) + " " + std::to_string(t.index / kMaxBoardSize);
+        case FocusKind::Palette:
+            return "palette " + std::to_string(t.index);
+        case FocusKind::Panel:
+            return std::string("panel ") + kPanelNames[t.index];
+        case FocusKind::Menu:
+            return std::string("menu ") + kMenuNames[t.index];
+        case FocusKind::Key:
+            if (t.index == kKeyDelete) return "key DELETE";
+            if (t.index == kKeyOk) return "key OK";
+            return std::string("key ") + static_cast<char>('A' + t.index - 1);
+        case FocusKind::Link:
+            return t.index == 0 ? std::string("link HOME") : "link " + std::to_string(t.index);
+        case FocusKind::Page:
+            break;
+    }
+    return "page";
+}
+
+void resetKeyFocus() {
+    focus = FocusState{};
+}

@@ -1,0 +1,169 @@
+// access.js — the page for a keyboard, a gamepad and a screen reader, built into skytally.js ahead
+// of the game (as webRuntime.js is).
+//
+// It gives the page its landmarks (a main region with a heading), makes the canvas a focusable
+// application with a label and takes the keyboard focus there at load, keeps a visually hidden,
+// polite live region that reads out the texts the game announces (platform::announce), and
+// reads gamepads through the Gamepad API. The pads are polled on animation frames only while one
+// is connected, and looked for only until the page is played with the keyboard or a pointer
+// (see listenForPads), so a page played that way costs what it always did.
+(function () {
+  'use strict';
+  // platform::EventType values of skyInput.
+  var kPadDown = 12;
+  var kPadUp = 13;
+  // platform::PadButton by the standard mapping's button index.
+  var kPadOfButton = { 0: 0, 1: 1, 2: 2, 3: 3, 8: 4, 9: 5, 4: 6, 5: 7, 12: 8, 13: 9, 14: 10, 15: 11 };
+  var kDpadUp = 8, kDpadDown = 9, kDpadLeft = 10, kDpadRight = 11;
+  // The left stick as the d-pad: past kPressAt a press, back under kReleaseAt its release.
+  var kPressAt = 0.5;
+  var kReleaseAt = 0.33;
+  var kLabel = 'Skytally. Arrow keys move between the places to tap, Enter or Space taps, ' +
+    'V reads the board. Digits place towers, P a park, PageUp and PageDown change the level, ' +
+    'Escape goes back.';
+
+  var canvas = document.getElementById('screen');
+  var note = document.getElementById('note');
+  var live = null;
+
+  function hideVisually(el) {
+    el.style.cssText = 'position:absolute;width:1px;height:1px;margin:-1px;padding:0;border:0;' +
+      'overflow:hidden;clip:rect(0 0 0 0);clip-path:inset(50%);white-space:nowrap;';
+  }
+
+  function setUpPage() {
+    var main = document.createElement('main');
+    var heading = document.createElement('h1');
+    heading.textContent = 'Skytally';
+    hideVisually(heading);
+    main.appendChild(heading);
+    canvas.parentNode.insertBefore(main, canvas);
+    main.appendChild(canvas);
+    if (note) main.appendChild(note);
+
+    live = document.createElement('div');
+    live.id = 'live';
+    live.setAttribute('aria-live', 'polite');
+    live.setAttribute('role', 'status');
+    hideVisually(live);
+    main.appendChild(live);
+
+    canvas.tabIndex = 0;
+    canvas.setAttribute('role', 'application');
+    canvas.setAttribute('aria-roledescription', 'game');
+    canvas.setAttribute('aria-label', kLabel);
+    var style = document.createElement('style');
+    style.textContent = 'canvas:focus{outline:none}canvas:focus-visible{outline:3px solid #ffe000;outline-offset:2px}';
+    document.head.appendChild(style);
+    canvas.focus({ preventScroll: true });
+  }
+
+  // The same text twice in a row is still read: the region is emptied first.
+  var lastText = '';
+  function announce(text) {
+    if (!live) return;
+    if (text === lastText) text += '\u00a0';
+    lastText = text;
+    live.textContent = text;
+  }
+
+  // ---- gamepads
+
+  var polling = false;
+  var held = {};   // pad index -> what was sent as held, by PadButton
+  var stick = {};  // pad index -> the left stick's directions held, by PadButton (d-pad slots)
+
+  function send(type, button) {
+    if (Module['skySend']) Module['skySend'](type, 0, 0, button);
+  }
+
+  function readPad(pad) {
+    var was = held[pad.index] || [];
+    var tilt = stick[pad.index] || [];
+    var now = [];
+    if (pad.mapping === 'standard') {
+      Object.keys(kPadOfButton).forEach(function (b) {
+        var button = pad.buttons[b];
+        if (button && button.pressed) now[kPadOfButton[b]] = true;
+      });
+    }
+    if (pad.axes.length >= 2) {
+      [[kDpadUp, -pad.axes[1]], [kDpadDown, pad.axes[1]], [kDpadLeft, -pad.axes[0]], [kDpadRight, pad.axes[0]]]
+        .forEach(function (d) {
+          tilt[d[0]] = tilt[d[0]] ? d[1] > kReleaseAt : d[1] > kPressAt;
+          if (tilt[d[0]]) now[d[0]] = true;
+        });
+    }
+    for (var i = 0; i < 12; ++i) {
+      if (!!now[i] !== !!was[i]) send(now[i] ? kPadDown : kPadUp, i);
+    }
+    held[pad.index] = now;
+    stick[pad.index] = tilt;
+  }
+
+  function connectedPads() {
+    var pads = navigator.getGamepads ? navigator.getGamepads() : [];
+    var list = [];
+    for (var i = 0; i < pads.length; ++i) if (pads[i] && pads[i].connected !== false) list.push(pads[i]);
+    return list;
+  }
+
+  function poll() {
+    var pads = connectedPads();
+    if (pads.length === 0) {
+      polling = false;
+      held = {};
+      stick = {};
+      return;
+    }
+    pads.forEach(readPad);
+    requestAnimationFrame(poll);
+  }
+
+  function startPolling() {
+    if (polling) return;
+    polling = true;
+    requestAnimationFrame(poll);
+  }
+
+  function padGone(e) {
+    // Buttons held on a pad that went away are let go.
+    var was = held[e.gamepad.index] || [];
+    for (var i = 0; i < 12; ++i) if (was[i]) send(kPadUp, i);
+    delete held[e.gamepad.index];
+    delete stick[e.gamepad.index];
+  }
+
+  // Listening for gamepads at all makes Chromium poll the system's pads in the browser process,
+  // 60 times a second, which would multiply what the page costs at rest. So the page looks for a
+  // pad only until it is played otherwise: from load, and again whenever it comes back into view
+  // or regains the focus, until the first key, touch, pen or mouse press. A pad found in that
+  // time (its first button press makes it known) is polled for as long as it stays connected,
+  // whatever else is used; a page played by keyboard or pointer costs what it did before.
+  var listening = false;
+  function listenForPads(on) {
+    if (on === listening) return;
+    listening = on;
+    var change = on ? window.addEventListener : window.removeEventListener;
+    change.call(window, 'gamepadconnected', startPolling);
+    change.call(window, 'gamepaddisconnected', padGone);
+  }
+  function playedOtherwise() {
+    if (!polling) listenForPads(false);
+  }
+  listenForPads(true);
+  window.addEventListener('pointerdown', playedOtherwise, true);
+  window.addEventListener('keydown', playedOtherwise, true);
+  window.addEventListener('focus', function () { listenForPads(true); });
+  document.addEventListener('visibilitychange', function () {
+    if (!document.hidden) listenForPads(true);
+  });
+
+  Module['skyAnnounce'] = announce;
+  Module['skyAccess'] = {
+    polling: function () { return polling; },
+    listening: function () { return listening; },
+    lastText: function () { return live ? live.textContent : ''; },
+  };
+  if (canvas) setUpPage();
+})();
