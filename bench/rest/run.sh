@@ -120,7 +120,7 @@ for tool in Xvfb xdotool awk; do
 done
 mkdir -p "$work/save" "$work/run"
 chmod 700 "$work/run"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 tries=100
 while ! grep -q '[0-9]' "$work/display" 2>/dev/null; do

@@ -59,13 +59,15 @@ wait_end() {
     return 0
 }
 
-# A private X server: Xvfb picks a free display itself and writes its number to fd 3. The
-# software renderer gives exact colours; the instance lock and socket go to a private folder so
-# a game running on this machine is neither disturbed nor found.
+# A private X server: Xvfb picks a free display itself and writes its number to fd 3. It never
+# resets when its last client leaves (-noreset): a game started while the server regenerates
+# finds no display and cannot make its window. The software renderer gives exact colours; the
+# instance lock and socket go to a private folder so a game running on this machine is neither
+# disturbed nor found.
 start_xvfb() {
     mkdir -p "$work/run"
     chmod 700 "$work/run"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     wait_for 100 grep -q '[0-9]' "$work/display" || fail "Xvfb did not start"
     DISPLAY=:$(head -n 1 "$work/display")
