@@ -52,9 +52,6 @@
     canvas.setAttribute('role', 'application');
     canvas.setAttribute('aria-roledescription', 'game');
     canvas.setAttribute('aria-label', kLabel);
-    var style = document.createElement('style');
-    style.textContent = 'canvas:focus{outline:none}canvas:focus-visible{outline:3px solid #ffe000;outline-offset:2px}';
-    document.head.appendChild(style);
     canvas.focus({ preventScroll: true });
   }
 

@@ -1,6 +1,7 @@
 // page.js — the page around the game: canvas size, input, messages, offline support.
 //
-// The canvas holds the game's 240 x 320 picture. On a touch screen (a coarse pointer, or 2 and
+// The canvas holds the game's picture (240 x 320; the game sets the canvas's size when its
+// display opens, and the layout reads it from there). On a touch screen (a coarse pointer, or 2 and
 // more device pixels to the CSS pixel) it takes the largest 3:4 area of the visible viewport
 // inside the safe area, nearest-neighbour scaled: at that density the uneven widths of a
 // fractional scale do not show. Elsewhere (a desktop at 1x) it is scaled by the largest whole
@@ -12,8 +13,6 @@
 // pixel drawn under the contact point.
 var Module = (function () {
   'use strict';
-  var kWidth = 240;
-  var kHeight = 320;
   // platform::EventType values understood by skyInput.
   var kFocusGained = 1;
   var kFocusLost = 2;
@@ -63,9 +62,9 @@ var Module = (function () {
       deviceWidth = 3 * unit;
       deviceHeight = 4 * unit;
     } else {
-      var scale = Math.max(1, Math.floor(Math.min(width / kWidth, height / kHeight)));
-      deviceWidth = kWidth * scale;
-      deviceHeight = kHeight * scale;
+      var scale = Math.max(1, Math.floor(Math.min(width / canvas.width, height / canvas.height)));
+      deviceWidth = canvas.width * scale;
+      deviceHeight = canvas.height * scale;
     }
     var cssWidth = deviceWidth / ratio;
     var cssHeight = deviceHeight / ratio;
@@ -88,8 +87,8 @@ var Module = (function () {
   function screenPoint(e) {
     var r = canvas.getBoundingClientRect();
     return {
-      x: Math.floor(((e.clientX - r.left) * kWidth) / r.width),
-      y: Math.floor(((e.clientY - r.top) * kHeight) / r.height),
+      x: Math.floor(((e.clientX - r.left) * canvas.width) / r.width),
+      y: Math.floor(((e.clientY - r.top) * canvas.height) / r.height),
     };
   }
 
@@ -208,6 +207,7 @@ var Module = (function () {
   return {
     print: function (text) { console.log(text); },
     skySend: send,  // access.js hands the gamepads' buttons in
+    skyLayout: layout,  // the game gave the canvas its size
     printErr: function (text) { console.warn(text); },
     onRuntimeInitialized: function () { running = true; },
     skyFirstFrame: function (at) {

@@ -38,9 +38,7 @@
 
 namespace {
 
-constexpr int kWidth = 240;
-constexpr int kHeight = 320;
-constexpr std::size_t kPixels = static_cast<std::size_t>(kWidth) * kHeight;
+constexpr std::size_t kPixels = static_cast<std::size_t>(platform::kScreenWidth) * platform::kScreenHeight;
 // The save folder: an IndexedDB-backed folder, read back before main() runs (webRuntime.js).
 constexpr char kDataFolder[] = "/skytally/";
 // The wake interval at rest: five frame ticks (with room below kMaxWindowTimerLagMs for a late
@@ -76,6 +74,7 @@ State& st() {
 // ---- the page's side (webRuntime.js)
 
 // clang-format off
+EM_JS(void, jsScreenSize, (int width, int height), { skyWeb.screenSize(width, height); });
 EM_JS(void, jsShowFrame, (const uint32_t* rgba), { skyWeb.showFrame(rgba); });
 EM_JS(void, jsMessageBox, (const char* text, const char* caption),
       { skyWeb.messageBox(UTF8ToString(text), UTF8ToString(caption)); });
@@ -297,12 +296,13 @@ void announce(const char* text) {
 }
 
 bool openDisplay() {
+    jsScreenSize(kScreenWidth, kScreenHeight);
     vclock::core().display = true;
     vclock::core().suspended = false;
     return true;
 }
 DisplayProperties displayProperties() {
-    return DisplayProperties{kWidth, kHeight, 2, kWidth * 2, 16, kFormatRgb565};
+    return kScreenDisplay;
 }
 
 uint8_t* beginDraw() {

@@ -9,8 +9,6 @@ var skyWeb = (function () {
   var kSaveFolder = '/skytally';
   var kInstanceLock = 'skytally-instance';
   var kLockWaitMs = 1500;  // a reloading tab may still hold the lock for a moment
-  var kWidth = 240;
-  var kHeight = 320;
   // This script's build, stamped in when the site is assembled; the wasm carries its own copy.
   var kBuild = '@SKY_BUILD_ID@';
 
@@ -105,13 +103,24 @@ var skyWeb = (function () {
 
   // ---- display, messages, files
 
+  // The game's screen size, handed over when its display opens: the canvas takes it (the page
+  // lays the canvas out again when it changes).
+  function screenSize(width, height) {
+    var canvas = document.getElementById('screen');
+    if (canvas.width == width && canvas.height == height) return;
+    canvas.width = width;
+    canvas.height = height;
+    ctx = null;
+    if (Module['skyLayout']) Module['skyLayout']();
+  }
+
   function showFrame(ptr) {
     if (!ctx) {
       var canvas = document.getElementById('screen');
       ctx = canvas.getContext('2d', { alpha: false });
-      image = ctx.createImageData(kWidth, kHeight);
+      image = ctx.createImageData(canvas.width, canvas.height);
     }
-    image.data.set(HEAPU8.subarray(ptr, ptr + kWidth * kHeight * 4));
+    image.data.set(HEAPU8.subarray(ptr, ptr + image.data.length));
     ctx.putImageData(image, 0, 0);
     if (!firstFrameAt) {
       mark('sky:first-frame');
@@ -516,6 +525,7 @@ var skyWeb = (function () {
   document.addEventListener('visibilitychange', updateContext);
 
   return {
+    screenSize: screenSize,
     showFrame: showFrame,
     messageBox: messageBox,
     flushFiles: flushFiles,

@@ -7,7 +7,13 @@
 set -e
 cd "$(dirname "$0")/../.."
 . scripts/common.sh
-sh scripts/deps.sh emscripten chromium nodejs npm
+# What is missing by command: Node.js and npm may come from elsewhere than Debian's packages.
+missing=""
+command -v emcmake >/dev/null 2>&1 || missing="$missing emscripten"
+[ -x /usr/bin/chromium ] || missing="$missing chromium"
+command -v node >/dev/null 2>&1 || missing="$missing nodejs"
+command -v npm >/dev/null 2>&1 || missing="$missing npm"
+[ -z "$missing" ] || sh scripts/deps.sh $missing
 
 # A second build from changed code (its build id, compiled into the wasm, differs) for the test of
 # a new build deployed over an installed one; then the real build, which leaves build-web as
