@@ -6,36 +6,15 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const fs = require('fs');
-const path = require('path');
-const { chromium } = require('playwright-core');
 const { AxeBuilder } = require('@axe-core/playwright');
-const { serve } = require('../../platform/web/serve.js');
+const { serveSiteInBrowser } = require('./siteBrowser.js');
 
-const kRoot = path.resolve(__dirname, '..', '..');
-const kSite = process.env.SKY_WEB_SITE || path.join(kRoot, 'build-web', 'site');
-const kChromium = process.env.SKY_CHROMIUM || '/usr/bin/chromium';
-const kLaunchArgs = ['--no-sandbox', '--disable-gpu', '--disable-background-networking',
-  '--autoplay-policy=user-gesture-required'];
 
-let server;
 let url;
 let browser;
-
-test.before(async () => {
-  assert.ok(fs.existsSync(path.join(kSite, 'index.html')), `no page at ${kSite}: run make web first`);
-  await new Promise((resolve) => {
-    server = serve(kSite, 0, (s, u) => {
-      url = u;
-      resolve();
-    });
-  });
-  browser = await chromium.launch({ executablePath: kChromium, headless: true, args: kLaunchArgs });
-});
-
-test.after(async () => {
-  if (browser) await browser.close();
-  if (server) server.close();
+serveSiteInBrowser(test, (u, b) => {
+  url = u;
+  browser = b;
 });
 
 // A fresh profile's page, its dump, and a wait on the dump.

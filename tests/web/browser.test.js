@@ -19,13 +19,11 @@ const path = require('path');
 const { execFileSync } = require('child_process');
 const { chromium } = require('playwright-core');
 const { serve } = require('../../platform/web/serve.js');
+const { kRoot, kSite, kChromium, kLaunchArgs, serveSiteInBrowser } = require('./siteBrowser.js');
 const { readPng } = require('./png.js');
 
-const kRoot = path.resolve(__dirname, '..', '..');
-const kSite = process.env.SKY_WEB_SITE || path.join(kRoot, 'build-web', 'site');
 // A second build of the same site from changed code, for the update test (optional).
 const kSiteB = process.env.SKY_WEB_SITE_B || '';
-const kChromium = process.env.SKY_CHROMIUM || '/usr/bin/chromium';
 const kHeadless = process.env.SKY_HEADLESS || '';
 const kWidth = 240;
 const kHeight = 320;
@@ -60,32 +58,12 @@ const kTouchScreens = [
   { width: 390, height: 844, ratio: 3 }, { width: 844, height: 390, ratio: 3 },
   { width: 820, height: 1180, ratio: 2 }, { width: 1180, height: 820, ratio: 2 },
 ];
-const kLaunchArgs = ['--no-sandbox', '--disable-gpu', '--disable-background-networking',
-  '--autoplay-policy=user-gesture-required'];
 
-let server;
 let url;
 let browser;
-
-test.before(async () => {
-  assert.ok(fs.existsSync(path.join(kSite, 'index.html')), `no page at ${kSite}: run make web first`);
-  await new Promise((resolve) => {
-    server = serve(kSite, 0, (s, u) => {
-      url = u;
-      resolve();
-    });
-  });
-  browser = await chromium.launch({
-    executablePath: kChromium,
-    headless: true,
-    // Audio needs a gesture as in any desktop or phone browser.
-    args: kLaunchArgs,
-  });
-});
-
-test.after(async () => {
-  if (browser) await browser.close();
-  if (server) server.close();
+serveSiteInBrowser(test, (u, b) => {
+  url = u;
+  browser = b;
 });
 
 // The game in one page, driven through its canvas.

@@ -10,14 +10,8 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const fs = require('fs');
-const path = require('path');
-const { chromium } = require('playwright-core');
-const { serve } = require('../../platform/web/serve.js');
+const { serveSiteInBrowser } = require('./siteBrowser.js');
 
-const kRoot = path.resolve(__dirname, '..', '..');
-const kSite = process.env.SKY_WEB_SITE || path.join(kRoot, 'build-web', 'site');
-const kChromium = process.env.SKY_CHROMIUM || '/usr/bin/chromium';
 const kPlay = [180, 140];
 const kSaveKey = '/skytally/game.dat';
 
@@ -81,25 +75,11 @@ async function tap(page, [x, y]) {
   await page.mouse.click(box.x + ((x + 0.5) * box.width) / 240, box.y + ((y + 0.5) * box.height) / 320);
 }
 
-let server;
 let url;
 let browser;
-
-test.before(async () => {
-  assert.ok(fs.existsSync(path.join(kSite, 'index.html')), `no page at ${kSite}: run make web first`);
-  await new Promise((resolve) => {
-    server = serve(kSite, 0, (s, u) => {
-      url = u;
-      resolve();
-    });
-  });
-  browser = await chromium.launch({ executablePath: kChromium, headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking'] });
-});
-
-test.after(async () => {
-  if (browser) await browser.close();
-  if (server) server.close();
+serveSiteInBrowser(test, (u, b) => {
+  url = u;
+  browser = b;
 });
 
 test('a stored save that cannot be read is never written over', async () => {
