@@ -10,14 +10,6 @@
 #include "game/boardPlay.h"
 #include "game/gameState.h"
 
-// The bar at the bottom of every page.
-inline constexpr TapRect kHelpHomeRect = {0, 301, 65, 320};
-inline constexpr TapRect kHelpLinkRects[3] = {
-    {193, 300, 207, 320},  // "1"
-    {208, 300, 223, 320},  // "2"
-    {224, 300, 240, 320},  // "3"
-};
-
 inline constexpr uint16_t kHelpBackground = 0x0809;
 inline constexpr uint16_t kHelpBar = 0x0000;
 

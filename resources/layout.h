@@ -36,6 +36,16 @@ inline constexpr TapRect kMenuRects[3] = {
     {132, 191, 240, 226},  // QUIT
 };
 
+// ---- the tutorial
+
+// The bar at the bottom of every help page: HOME>>> and the page links.
+inline constexpr TapRect kHelpHomeRect = {0, 301, 65, 320};
+inline constexpr TapRect kHelpLinkRects[3] = {
+    {193, 300, 207, 320},  // "1"
+    {208, 300, 223, 320},  // "2"
+    {224, 300, 240, 320},  // "3"
+};
+
 // ---- the board screen
 
 // Tower palette (image 105, 240 x 94): six items of 40 x 47 side by side, the normal look on
