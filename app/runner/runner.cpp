@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "app/runner/dump.h"
@@ -167,7 +168,9 @@ std::string checkDisplay(const platform::DisplayProperties& p) {
     return {};
 }
 
-void registerShell(Extensions& ext) {
+// The shell's fields of the dump: the table every virtual-clock backend shares, then the
+// runner's own (the game's run and result, what it showed outside the screen).
+void registerShellDump(Extensions& ext) {
     registerShellExtensions(ext);
     ext.dumpers.push_back([](Value& root) {
         root.set("started", Value::num(started ? 1 : 0));
@@ -189,50 +192,40 @@ void registerShell(Extensions& ext) {
         root.set("spoken", Value::str(headless::spoken()));
         root.set("spokenCount", Value::num(headless::spokenCount()));
     });
+}
 
-    auto& c = ext.commands;
-    c["save-dir"] = [](const std::vector<std::string>& a) {
-        if (auto e = needArgs(a, 1, "save-dir DIR"); !e.empty()) return e;
-        std::error_code error;
-        std::filesystem::create_directories(a[0], error);
-        if (!std::filesystem::is_directory(a[0])) return "save-dir: cannot make the folder " + a[0];
-        headless::setDataFolder(a[0]);
-        return std::string();
-    };
-    c["display"] = [](const std::vector<std::string>& a) {
-        // display BPP FLAGS, or all six values: WIDTH HEIGHT PIXELSTEP ROWSTEP BPP FLAGS
-        const Range kRowStep{"ROWSTEP", 1, kMaxFrameBytes};
-        const Range* ranges2[] = {&kBitsPerPixel, &kFormatFlags};
-        const Range* ranges6[] = {&kDisplaySide, &kDisplaySide, &kPixelStep, &kRowStep, &kBitsPerPixel, &kFormatFlags};
-        const Range* const* ranges = a.size() == 2 ? ranges2 : ranges6;
-        std::vector<long long> n;
-        for (std::size_t i = 0; i < a.size() && (a.size() == 2 || a.size() == 6); ++i) {
-            long long v = 0;
-            std::string error;
-            if (!numberIn("display", a[i], *ranges[i], v, error, "display: not a number: " + a[i])) return error;
-            n.push_back(v);
-        }
-        platform::DisplayProperties p = platform::kScreenDisplay;
-        if (n.size() == 2) {
-            p.bitsPerPixel = static_cast<int32_t>(n[0]);
-            p.formatFlags = static_cast<int32_t>(n[1]);
-        } else if (n.size() == 6) {
-            p = {static_cast<int32_t>(n[0]), static_cast<int32_t>(n[1]), static_cast<int32_t>(n[2]),
-                 static_cast<int32_t>(n[3]), static_cast<int32_t>(n[4]), static_cast<int32_t>(n[5])};
-        } else {
-            return std::string("usage: display BPP FLAGS | display W H PIXELSTEP ROWSTEP BPP FLAGS");
-        }
-        if (auto e = checkDisplay(p); !e.empty()) return e;
-        headless::setDisplayProperties(p);
-        return std::string();
-    };
-    c["instance-running"] = [](const std::vector<std::string>& a) {
-        if (auto e = needArgs(a, 0, "instance-running"); !e.empty()) return e;
-        headless::setInstanceRunning(true);
-        return std::string();
-    };
+// `start`: runs the game's appMain, whose message loop runs the script's next commands (the
+// driver) until the game quits. The text says why it cannot start; empty once the game ran.
+std::string startGame(const std::vector<std::string>& args) {
+    if (started) return "start: the game has started already";
+    if (!args.empty()) return "usage: start";
+    started = true;
+    // The first frame comes with the first frame tick.
+    appMainResult = appMain();
+    return {};
+}
+
+// The program's time besides `start`: frames and milliseconds passing, focus, quit.
+void registerProgramCommands(std::map<std::string, Command>& c) {
     c["frames"] = [](const std::vector<std::string>& a) { return advance(a, kFramePeriodMs, kFrames, "frames N"); };
     c["wait"] = [](const std::vector<std::string>& a) { return advance(a, 1, kWaitMs, "wait MS"); };
+    c["focus"] = [](const std::vector<std::string>& a) {
+        if (a.size() != 1 || (a[0] != "lost" && a[0] != "gained")) return std::string("usage: focus lost|gained");
+        headless::queueEvent(makeEvent(a[0] == "lost" ? platform::EventType::FocusLost
+                                                      : platform::EventType::FocusGained));
+        headless::runFor(0);
+        return std::string();
+    };
+    c["quit"] = [](const std::vector<std::string>& a) {
+        if (auto e = needArgs(a, 0, "quit"); !e.empty()) return e;
+        if (headless::windowExists()) requestQuit();
+        headless::runFor(0);
+        return std::string();
+    };
+}
+
+// The user's hands: the stylus, the keys and the game pad.
+void registerInputCommands(std::map<std::string, Command>& c) {
     c["down"] = [](const std::vector<std::string>& a) {
         return stylus(platform::EventType::StylusDown, a, "down X Y");
     };
@@ -275,13 +268,10 @@ void registerShell(Extensions& ext) {
         headless::runFor(0);
         return std::string();
     };
-    c["focus"] = [](const std::vector<std::string>& a) {
-        if (a.size() != 1 || (a[0] != "lost" && a[0] != "gained")) return std::string("usage: focus lost|gained");
-        headless::queueEvent(makeEvent(a[0] == "lost" ? platform::EventType::FocusLost
-                                                      : platform::EventType::FocusGained));
-        headless::runFor(0);
-        return std::string();
-    };
+}
+
+// What a script reads of the run: the files it writes (shots, dumps) and the dump's checks.
+void registerOutputCommands(std::map<std::string, Command>& c) {
     c["shot"] = [](const std::vector<std::string>& a) {
         if (auto e = needArgs(a, 1, "shot FILE.png"); !e.empty()) return e;
         if (!headless::writePresentedPng(a[0])) return "shot: cannot write " + a[0];
@@ -305,16 +295,67 @@ void registerShell(Extensions& ext) {
         if (got != want) return "expect " + a[0] + ": wanted " + want + ", got " + got;
         return std::string();
     };
-    c["quit"] = [](const std::vector<std::string>& a) {
-        if (auto e = needArgs(a, 0, "quit"); !e.empty()) return e;
-        if (headless::windowExists()) requestQuit();
-        headless::runFor(0);
+}
+
+// The machine the game runs on: the save folder, the display's geometry and format, and
+// another instance of the game already running.
+void registerSettingCommands(std::map<std::string, Command>& c) {
+    c["save-dir"] = [](const std::vector<std::string>& a) {
+        if (auto e = needArgs(a, 1, "save-dir DIR"); !e.empty()) return e;
+        std::error_code error;
+        std::filesystem::create_directories(a[0], error);
+        if (!std::filesystem::is_directory(a[0])) return "save-dir: cannot make the folder " + a[0];
+        headless::setDataFolder(a[0]);
         return std::string();
     };
-    ext.resets.push_back([] {
-        appMainResult = kAppMainRunning;
-        started = false;
-    });
+    c["display"] = [](const std::vector<std::string>& a) {
+        // display BPP FLAGS, or all six values: WIDTH HEIGHT PIXELSTEP ROWSTEP BPP FLAGS
+        const Range kRowStep{"ROWSTEP", 1, kMaxFrameBytes};
+        const Range* ranges2[] = {&kBitsPerPixel, &kFormatFlags};
+        const Range* ranges6[] = {&kDisplaySide, &kDisplaySide, &kPixelStep, &kRowStep, &kBitsPerPixel, &kFormatFlags};
+        const Range* const* ranges = a.size() == 2 ? ranges2 : ranges6;
+        std::vector<long long> n;
+        for (std::size_t i = 0; i < a.size() && (a.size() == 2 || a.size() == 6); ++i) {
+            long long v = 0;
+            std::string error;
+            if (!numberIn("display", a[i], *ranges[i], v, error, "display: not a number: " + a[i])) return error;
+            n.push_back(v);
+        }
+        platform::DisplayProperties p = platform::kScreenDisplay;
+        if (n.size() == 2) {
+            p.bitsPerPixel = static_cast<int32_t>(n[0]);
+            p.formatFlags = static_cast<int32_t>(n[1]);
+        } else if (n.size() == 6) {
+            p = {static_cast<int32_t>(n[0]), static_cast<int32_t>(n[1]), static_cast<int32_t>(n[2]),
+                 static_cast<int32_t>(n[3]), static_cast<int32_t>(n[4]), static_cast<int32_t>(n[5])};
+        } else {
+            return std::string("usage: display BPP FLAGS | display W H PIXELSTEP ROWSTEP BPP FLAGS");
+        }
+        if (auto e = checkDisplay(p); !e.empty()) return e;
+        headless::setDisplayProperties(p);
+        return std::string();
+    };
+    c["instance-running"] = [](const std::vector<std::string>& a) {
+        if (auto e = needArgs(a, 0, "instance-running"); !e.empty()) return e;
+        headless::setInstanceRunning(true);
+        return std::string();
+    };
+}
+
+// Back to before `start`: no game has run, none has a result.
+void resetProgram() {
+    appMainResult = kAppMainRunning;
+    started = false;
+}
+
+// The shell's part of the runner: its dump fields, its commands by group, and its reset.
+void registerShell(Extensions& ext) {
+    registerShellDump(ext);
+    registerProgramCommands(ext.commands);
+    registerInputCommands(ext.commands);
+    registerOutputCommands(ext.commands);
+    registerSettingCommands(ext.commands);
+    ext.resets.push_back(resetProgram);
 }
 
 // Splits on blanks; a word in double quotes may hold blanks.
@@ -380,15 +421,8 @@ int runScript(const std::vector<ScriptLine>& script) {
         const std::string& name = line.words[0];
         const std::vector<std::string> args(line.words.begin() + 1, line.words.end());
         if (name == "start") {
-            if (started) {
-                failure = "start: the game has started already";
-            } else if (!args.empty()) {
-                failure = "usage: start";
-            } else {
-                started = true;
-                // The first frame comes with the first frame tick.
-                appMainResult = appMain();
-            }
+            // A command run inside the game's loop may have failed already: keep its failure.
+            if (auto e = startGame(args); !e.empty()) failure = e;
         } else {
             auto it = ext.commands.find(name);
             if (it == ext.commands.end()) {
