@@ -32,7 +32,27 @@ void releaseInstance();
 std::wstring instanceName(const std::string& folder);
 #endif
 
-// ---- between the window (sdlPlatform.cpp) and the input (sdlInput.cpp)
+// ---- between the start-up (sdlPlatform.cpp), the window (sdlWindow.cpp) and the message loop
+// (sdlLoop.cpp); the state they share is in sdlState.h
+
+// Starts SDL's video, timers and events once (later calls return true at once). False when that
+// fails, also when SDL found no display and fell back to a driver that shows nothing, which only
+// an explicit SDL_VIDEODRIVER may choose.
+bool initSdl();
+
+// The window's close button and SDL's quit (SIGINT, SIGTERM): deactivates the game, then asks
+// its window to close, the same two events as requestQuit sends.
+void closeRequested();
+// An SDL_WINDOWEVENT: focus, minimise and restore reach the game; sizes and exposure repaint.
+void onWindowEvent(const SDL_Event& ev);
+// Brings the window to the front (restored when minimised); the loop calls it for requestRaise.
+void raiseWindow();
+
+// Forgets every timer and the rest state (the desktop program's shutdown).
+void resetTimers();
+
+// ---- between the window (sdlWindow.cpp), the message loop (sdlLoop.cpp) and the input
+// (sdlInput.cpp)
 
 // Hands an event to the window procedure (and to the default handling when it declines).
 void deliver(const platform::Event& e);
