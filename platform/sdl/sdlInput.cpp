@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr int kScreenWidth = 240;
-constexpr int kScreenHeight = 320;
+using platform::kScreenHeight;
+using platform::kScreenWidth;
 
 struct Input {
     bool stylusDown = false;                 // a StylusDown was delivered and its StylusUp is still due

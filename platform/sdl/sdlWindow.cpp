@@ -18,14 +18,15 @@
 #include "platform/sdl/desktop.h"
 #include "platform/sdl/sdlBackend.h"
 #include "platform/sdl/sdlState.h"
+#include "resources/catalogue.h"
 #include "resources/resources.h"
 
 using sdlbackend::backend;
 
 namespace {
 
-constexpr int kScreenWidth = 240;
-constexpr int kScreenHeight = 320;
+using platform::kScreenHeight;
+using platform::kScreenWidth;
 
 // Around the picture when the window is larger than a whole multiple of it: the dark blue at the
 // top of the board's background, so the board seems to go on.
@@ -120,7 +121,7 @@ void toggleFullscreen() {
 // keeps the desktop's default.
 void setWindowIcon(SDL_Window* window) {
     constexpr int kIconSize = 64;
-    const resources::ResourceEntry* icon = resources::findResource(200, "ICON");
+    const resources::ResourceEntry* icon = resources::findResource(kWindowIcon, resourceType(ResourceKind::Icon));
     if (icon == nullptr || icon->size != static_cast<std::size_t>(kIconSize * kIconSize * 4)) return;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<unsigned char*>(icon->data), kIconSize, kIconSize, 32, kIconSize * 4,
