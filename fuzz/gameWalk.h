@@ -42,6 +42,7 @@ struct Point {
 };
 
 // Places where taps change something, plus the edges between neighbouring areas.
+// clang-format off
 constexpr Point kPlaces[] = {
     // home menu: PLAY, HELP, QUIT and their shared rows
     {180, 140}, {200, 170}, {200, 210}, {132, 156}, {240, 191}, {131, 140},
@@ -57,6 +58,7 @@ constexpr Point kPlaces[] = {
     {46, 46}, {75, 75}, {104, 104}, {133, 133}, {162, 162}, {191, 191}, {104, 133}, {133, 104},
     {163, 191}, {191, 162}, {90, 90}, {119, 148}, {32, 32}, {206, 206},
 };
+// clang-format on
 constexpr int kPlaceCount = static_cast<int>(sizeof kPlaces / sizeof kPlaces[0]);
 
 // Reads the walk's bytes one at a time; 0 once they run out.

@@ -415,6 +415,7 @@ struct Screen {
 };
 
 // One row per ScreenState, in its order.
+// clang-format off
 constexpr Screen kScreens[kScreenStateCount] = {
     {ScreenState::HomeMenu, "HomeMenu", drawHomeMenu, false, homeStylusDown, homeStylusUp, homeKey},
     {ScreenState::Credits, "Credits", drawCredits, false, nullptr, creditsStylusUp, pageKey},
@@ -427,6 +428,7 @@ constexpr Screen kScreens[kScreenStateCount] = {
     {ScreenState::HelpPlayingTheGame, "HelpPlayingTheGame", drawHelpScreen, true, nullptr, helpStylusUp, helpKey},
     {ScreenState::HelpBasicStrategy, "HelpBasicStrategy", drawHelpScreen, true, nullptr, helpStylusUp, helpKey},
 };
+// clang-format on
 
 constexpr bool tableInScreenOrder() {
     for (int s = 0; s < kScreenStateCount; ++s) {

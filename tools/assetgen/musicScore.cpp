@@ -80,6 +80,7 @@ struct Chord {
     int arp[4];   // arpeggio notes, rising
 };
 
+// clang-format off
 constexpr Chord kChords[] = {
     {"F", {41, 48, 53}, {60, 69}, {65, 69, 72, 77}},
     {"Dm", {38, 45, 50}, {60, 65}, {62, 65, 69, 74}},
@@ -90,6 +91,7 @@ constexpr Chord kChords[] = {
     {"A7", {45, 40, 43}, {61, 67}, {64, 67, 69, 73}},
     {"D7", {38, 45, 48}, {60, 66}, {62, 66, 69, 72}},
 };
+// clang-format on
 
 const Chord& chordNamed(std::string_view name) {
     for (const Chord& c : kChords) {
@@ -309,6 +311,7 @@ struct DrumSound {
     int channel;
 };
 
+// clang-format off
 constexpr DrumSound kDrumSounds[] = {
     {'K', kKick, 13, 60, true, 0},        {'k', kKick, 13, 40, true, 0},
     {'S', kSnare, 18, 50, true, 0},       {'s', kSnare, 18, 20, true, 0},
@@ -318,6 +321,7 @@ constexpr DrumSound kDrumSounds[] = {
     {'x', kHat, 18, 26, false, kDrumsLeft},
     {'o', kOpenHat, 18, 26, false, kDrumsRight},
 };
+// clang-format on
 
 // One bar each, a character per row ('.' = nothing).
 struct DrumBar {
