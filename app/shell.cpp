@@ -88,12 +88,18 @@ struct Route {
 };
 // Events not listed (Activate, Close) get the default handling.
 constexpr Route kRoutes[] = {
-    {EventType::Create, onCreate},          {EventType::FocusGained, onFocusGained},
-    {EventType::FocusLost, onFocusLost},    {EventType::Timer, onTimer},
-    {EventType::StylusDown, onStylusDownEvent}, {EventType::StylusUp, onStylusUpEvent},
-    {EventType::StylusMove, swallow},       {EventType::KeyDown, onKey},
-    {EventType::KeyUp, onKeyRelease},       {EventType::Destroy, onDestroy},
-    {EventType::PadDown, onPadPress},       {EventType::PadUp, onPadRelease},
+    {EventType::Create, onCreate},
+    {EventType::FocusGained, onFocusGained},
+    {EventType::FocusLost, onFocusLost},
+    {EventType::Timer, onTimer},
+    {EventType::StylusDown, onStylusDownEvent},
+    {EventType::StylusUp, onStylusUpEvent},
+    {EventType::StylusMove, swallow},
+    {EventType::KeyDown, onKey},
+    {EventType::KeyUp, onKeyRelease},
+    {EventType::Destroy, onDestroy},
+    {EventType::PadDown, onPadPress},
+    {EventType::PadUp, onPadRelease},
 };
 
 }  // namespace

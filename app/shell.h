@@ -17,12 +17,12 @@ extern int appActive;
 
 // Why the last start ended early, for the process boundary.
 enum class StartOutcome {
-    Started,          // the game ran
-    HandedOver,       // another instance runs and was brought forward
-    NoWindow,         // the window could not be created
-    NoDisplay,        // the display could not be opened
-    DisplayRefused,   // the display is not 16-bit RGB565 (the message box was shown)
-    NoMemory,         // the back buffer could not be allocated
+    Started,         // the game ran
+    HandedOver,      // another instance runs and was brought forward
+    NoWindow,        // the window could not be created
+    NoDisplay,       // the display could not be opened
+    DisplayRefused,  // the display is not 16-bit RGB565 (the message box was shown)
+    NoMemory,        // the back buffer could not be allocated
 };
 extern StartOutcome startOutcome;
 // A line for stderr describing startOutcome; empty for Started and HandedOver.

@@ -76,7 +76,9 @@ inline const fs::path& folder() {
     static const fs::path dir = [] {
         std::error_code error;
         const fs::path ram = "/dev/shm";
-        const fs::path base = fs::is_directory(ram, error) && access(ram.string().c_str(), W_OK) == 0 ? ram : fs::temp_directory_path();
+        const fs::path base = fs::is_directory(ram, error) && access(ram.string().c_str(), W_OK) == 0
+                                  ? ram
+                                  : fs::temp_directory_path();
         return base / ("skytally-walk-" + std::to_string(::getpid()));
     }();
     return dir;
@@ -132,11 +134,14 @@ inline void checkState(int& lowestReached) {
     for (int v = 0; v < 2 * (g.boardWidth + g.boardHeight); ++v) {
         check(g.viewpointLit[v] == 0 || g.viewpointLit[v] == 1, "viewpointLit not a flag");
     }
-    for (int b = 0; b < kPanelButtonCount; ++b) check(g.panelPressed[b] == 0 || g.panelPressed[b] == 1, "panelPressed");
-    for (int b = 0; b < kMenuButtonCount; ++b) check(g.menuPressed[b] == 0 || g.menuPressed[b] == 1, "menuPressed");
+    for (int b = 0; b < kPanelButtonCount; ++b)
+        check(g.panelPressed[b] == 0 || g.panelPressed[b] == 1, "panelPressed");
+    for (int b = 0; b < kMenuButtonCount; ++b)
+        check(g.menuPressed[b] == 0 || g.menuPressed[b] == 1, "menuPressed");
     const std::size_t nameLength = strnlen(g.typedName, sizeof g.typedName);
     check(nameLength <= static_cast<std::size_t>(kNameLength), "typedName too long");
-    for (std::size_t i = 0; i < nameLength; ++i) check(g.typedName[i] >= 'A' && g.typedName[i] <= 'Z', "typedName letter");
+    for (std::size_t i = 0; i < nameLength; ++i)
+        check(g.typedName[i] >= 'A' && g.typedName[i] <= 'Z', "typedName letter");
     check(g.keyPressed == 0 || g.keyPressed == 1, "keyPressed");
     check(g.keyPressed == 0 || (g.pressedKey >= 1 && g.pressedKey <= 28), "pressedKey");
     check(g.helpFrame >= 0, "helpFrame negative");
@@ -179,7 +184,8 @@ inline std::string tapLine(int x, int y) {
 
 // The centre of tile (col, row) of the board as it lies now (also the demonstration's).
 inline std::string tileTap(int col, int row) {
-    return tapLine(29 * gameState.originCol - 26 + 29 * col + 14, 29 * gameState.originRow - 26 + 29 * row + 14);
+    return tapLine(29 * gameState.originCol - 26 + 29 * col + 14,
+                   29 * gameState.originRow - 26 + 29 * row + 14);
 }
 
 inline std::string paletteTap(int item) {
@@ -221,12 +227,42 @@ inline bool step(Reader& in, int& lowestReached) {
             break;
         case 8: {  // a hardware key or a gamepad button: every key and button the game knows
             static const char* const kKeys[] = {
-                "key",          "key A",      "key z",        "key backspace", "key enter",    "key left",
-                "key right",    "key up",     "key down",     "key space",     "key escape",   "key delete",
-                "key pageup",   "key pagedown", "key 0",      "key 1",         "key 3",        "key 5",
-                "key p",        "key s",      "key r",        "key m",         "key v",        "key [",
-                "key ]",        "pad a",      "pad b",        "pad x",         "pad y",        "pad back",
-                "pad start",    "pad leftshoulder", "pad rightshoulder", "pad dpup", "pad dpdown", "pad dpleft",
+                "key",
+                "key A",
+                "key z",
+                "key backspace",
+                "key enter",
+                "key left",
+                "key right",
+                "key up",
+                "key down",
+                "key space",
+                "key escape",
+                "key delete",
+                "key pageup",
+                "key pagedown",
+                "key 0",
+                "key 1",
+                "key 3",
+                "key 5",
+                "key p",
+                "key s",
+                "key r",
+                "key m",
+                "key v",
+                "key [",
+                "key ]",
+                "pad a",
+                "pad b",
+                "pad x",
+                "pad y",
+                "pad back",
+                "pad start",
+                "pad leftshoulder",
+                "pad rightshoulder",
+                "pad dpup",
+                "pad dpdown",
+                "pad dpleft",
                 "pad dpright",
             };
             lines.push_back(kKeys[in.next() % (sizeof kKeys / sizeof kKeys[0])]);

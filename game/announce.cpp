@@ -28,9 +28,11 @@ struct Said {
 Said said;
 
 constexpr const char* kTileWords[] = {"empty", "tower 1", "tower 2", "tower 3", "tower 4", "park", "tower 5"};
-constexpr const char* kItemWords[kPaletteItems] = {"tower 1", "tower 2", "tower 3", "tower 4", "park", "tower 5"};
+constexpr const char* kItemWords[kPaletteItems] = {"tower 1", "tower 2", "tower 3",
+                                                   "tower 4", "park",    "tower 5"};
 constexpr const char* kPanelWords[kPanelButtonCount] = {
-    "Home button", "Previous level button", "Solve button", "Reset button", "Sound button", "Next level button",
+    "Home button",  "Previous level button", "Solve button",
+    "Reset button", "Sound button",          "Next level button",
 };
 constexpr const char* kMenuWords[kMenuButtonCount] = {"Play", "Help", "Quit"};
 
@@ -86,7 +88,8 @@ std::string viewpointChanges() {
     if (lit + dark > 4) {
         int allLit = 1;
         for (int v = 0; v < count; ++v) allLit &= g.viewpointLit[v] == 1 ? 1 : 0;
-        return allLit == 1 ? "every viewpoint lit" : std::to_string(lit) + " viewpoints lit, " + std::to_string(dark) + " dark";
+        return allLit == 1 ? "every viewpoint lit"
+                           : std::to_string(lit) + " viewpoints lit, " + std::to_string(dark) + " dark";
     }
     return text;
 }
@@ -161,9 +164,11 @@ std::string targetText(const FocusTarget& t) {
                    tileWord(g.placed[col][row]);
         }
         case FocusKind::Palette:
-            return std::string("palette: ") + kItemWords[t.index] + (g.selectedItem == t.index ? ", selected" : "");
+            return std::string("palette: ") + kItemWords[t.index] +
+                   (g.selectedItem == t.index ? ", selected" : "");
         case FocusKind::Panel:
-            if (t.index == kPanelSound) return std::string(kPanelWords[t.index]) + (g.soundOn == 1 ? ", on" : ", off");
+            if (t.index == kPanelSound)
+                return std::string(kPanelWords[t.index]) + (g.soundOn == 1 ? ", on" : ", off");
             return kPanelWords[t.index];
         case FocusKind::Menu:
             return kMenuWords[t.index];
@@ -183,7 +188,9 @@ std::string boardReading() {
     const GameState& g = gameState;
     const int w = g.boardWidth;
     const int h = g.boardHeight;
-    auto view = [&](int v) { return std::to_string(g.viewpoints[v]) + (g.viewpointLit[v] == 1 ? " lit" : ""); };
+    auto view = [&](int v) {
+        return std::to_string(g.viewpoints[v]) + (g.viewpointLit[v] == 1 ? " lit" : "");
+    };
     std::string text = levelText() + ". Top:";
     for (int c = 0; c < w; ++c) text += (c == 0 ? " " : ", ") + view(c);
     for (int r = 0; r < h; ++r) {
@@ -200,7 +207,8 @@ std::string takeChanges() {
     const GameState& g = gameState;
     if (g.startUpPending == 1) return {};
     std::string text;
-    const bool entered = !said.any || said.screen != g.screen || (g.screen == ScreenState::Board && !sameBoard());
+    const bool entered =
+        !said.any || said.screen != g.screen || (g.screen == ScreenState::Board && !sameBoard());
     const std::string focus = focusShown() == 1 ? focusName(currentFocus()) : std::string();
     if (entered) {
         add(text, screenText(g.screen));

@@ -10,16 +10,18 @@
 
 namespace {
 
-constexpr int kTileStride = imageWidth(TowerTiles);        // six 26 x 26 icons side by side
-constexpr int kPaletteStride = imageWidth(TowerPalette);   // six 40 x 47 items, normal over darkened
-constexpr int kPanelStride = imageWidth(PanelHighlight);   // the panel in its pressed look
+constexpr int kTileStride = imageWidth(TowerTiles);       // six 26 x 26 icons side by side
+constexpr int kPaletteStride = imageWidth(TowerPalette);  // six 40 x 47 items, normal over darkened
+constexpr int kPanelStride = imageWidth(PanelHighlight);  // the panel in its pressed look
 constexpr int kHudLevelX = 20;
 constexpr int kHudTimeX = 52;
 constexpr int kHudRecordX = 135;
 constexpr int kLongestShownSeconds = 99999 * 60 + 59;  // "99999:59" fills the 8 characters
 
 // Board geometry from the grid cell of the top-left tile.
-int gridLine(int cell) { return kGridCell * cell - 26; }
+int gridLine(int cell) {
+    return kGridCell * cell - 26;
+}
 
 // Where the digit of each side's viewpoint k stands, relative to the board's L, T, and size.
 struct DigitPlace {
@@ -28,10 +30,14 @@ struct DigitPlace {
 };
 DigitPlace digitPlace(int side, int k, int left, int top, int width, int height) {
     switch (side) {
-        case 0: return {left + kGridCell * k + 9, top - 20};                       // top
-        case 1: return {left + kGridCell * width + 8, top + kGridCell * k + 9};    // right
-        case 2: return {left + kGridCell * k + 9, top + kGridCell * height + 7};   // bottom
-        default: return {left - 18, top + kGridCell * k + 9};                      // left
+        case 0:
+            return {left + kGridCell * k + 9, top - 20};  // top
+        case 1:
+            return {left + kGridCell * width + 8, top + kGridCell * k + 9};  // right
+        case 2:
+            return {left + kGridCell * k + 9, top + kGridCell * height + 7};  // bottom
+        default:
+            return {left - 18, top + kGridCell * k + 9};  // left
     }
 }
 
@@ -100,8 +106,8 @@ void drawPalette() {
     const int items = std::clamp(static_cast<int>(g.towerKinds), 0, kPaletteItems);
     for (int i = 0; i < items; ++i) {
         const int sy = (i == g.selectedItem) ? kPaletteItemHeight : 0;
-        blitRegion(gameImage(TowerPalette), kPaletteItemWidth * i, sy, kPaletteStride,
-                   kPaletteItemWidth * i, kPaletteTop, kPaletteItemHeight, kPaletteItemWidth);
+        blitRegion(gameImage(TowerPalette), kPaletteItemWidth * i, sy, kPaletteStride, kPaletteItemWidth * i,
+                   kPaletteTop, kPaletteItemHeight, kPaletteItemWidth);
     }
 }
 

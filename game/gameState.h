@@ -98,8 +98,8 @@ struct GameState {
 
     int32_t solution[kMaxBoardSize][kMaxBoardSize] = {};  // generated board, codes 1..towerKinds
     int32_t placed[kMaxBoardSize][kMaxBoardSize] = {};    // player's board, codes 0..towerKinds
-    int32_t viewpoints[kViewpointCount] = {};    // visible towers per viewpoint, 0..6
-    int32_t viewpointLit[kViewpointCount] = {};  // 1 while the player's board satisfies it, else 0
+    int32_t viewpoints[kViewpointCount] = {};             // visible towers per viewpoint, 0..6
+    int32_t viewpointLit[kViewpointCount] = {};           // 1 while the player's board satisfies it, else 0
 
     // Pixel positions of the board's outer grid lines; written by every board drawing.
     int32_t boardLeft = 0;
@@ -133,18 +133,18 @@ struct GameState {
     int32_t clapsSlot = 0;    // sound-engine slot of the "claps" effect; negative = not loaded
 
     // ---- screen flow
-    int32_t startUpPending = 1;                 // 1 until the first frame has run the start-up
+    int32_t startUpPending = 1;                  // 1 until the first frame has run the start-up
     int32_t menuPressed[kMenuButtonCount] = {};  // 0/1 per MenuButton (PLAY, HELP, QUIT)
-    int32_t keyPressed = 0;   // 1 while a key of the new-record keyboard is held down
-    int32_t pressedKey = 0;   // last key pressed: 1..26 letters A..Z, 27 delete, 28 OK
-    int32_t pressedKeyX = 0;  // top-left corner (x1, y1) of that key's tap rectangle
+    int32_t keyPressed = 0;                      // 1 while a key of the new-record keyboard is held down
+    int32_t pressedKey = 0;                      // last key pressed: 1..26 letters A..Z, 27 delete, 28 OK
+    int32_t pressedKeyX = 0;                     // top-left corner (x1, y1) of that key's tap rectangle
     int32_t pressedKeyY = 0;
 
     // ---- tutorial
-    int32_t helpFrame = 0;                       // frames shown of the current help page, 0..
-    int32_t helpBlock[kHelpBlockCount] = {};     // 0/1: blocks 1..7 of the current page revealed
-    int32_t helpPageDone[kHelpPageCount] = {};   // 0/1: introduction, pages 1, 2, 3 fully shown
-    int32_t demoStylusX = 0;  // position of the stylus sprite on the demonstration page
+    int32_t helpFrame = 0;                      // frames shown of the current help page, 0..
+    int32_t helpBlock[kHelpBlockCount] = {};    // 0/1: blocks 1..7 of the current page revealed
+    int32_t helpPageDone[kHelpPageCount] = {};  // 0/1: introduction, pages 1, 2, 3 fully shown
+    int32_t demoStylusX = 0;                    // position of the stylus sprite on the demonstration page
     int32_t demoStylusY = 0;
 };
 

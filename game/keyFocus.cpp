@@ -56,7 +56,8 @@ int boardTargets(FocusTarget* out) {
 
 int recordTargets(FocusTarget* out) {
     int n = 0;
-    for (int key = 1; key < kKeyOk; ++key) out[n++] = {FocusKind::Key, key, (key - 1) / kKeysPerRow, keyRect(key)};
+    for (int key = 1; key < kKeyOk; ++key)
+        out[n++] = {FocusKind::Key, key, (key - 1) / kKeysPerRow, keyRect(key)};
     out[n++] = {FocusKind::Key, kKeyOk, (kKeyOk - 2) / kKeysPerRow + 1, kOkKeyRect};
     return n;
 }
@@ -196,7 +197,8 @@ void drawFocusFrame() {
 std::string focusName(const FocusTarget& t) {
     switch (t.kind) {
         case FocusKind::Tile:
-            return "tile " + std::to_string(t.index % kMaxBoardSize) + " " + std::to_string(t.index / kMaxBoardSize);
+            return "tile " + std::to_string(t.index % kMaxBoardSize) + " " +
+                   std::to_string(t.index / kMaxBoardSize);
         case FocusKind::Palette:
             return "palette " + std::to_string(t.index);
         case FocusKind::Panel:

@@ -28,7 +28,7 @@ enum class FocusKind : int {
 struct FocusTarget {
     FocusKind kind = FocusKind::Page;
     int index = 0;
-    int row = 0;    // the focus row, 0 at the top
+    int row = 0;     // the focus row, 0 at the top
     TapRect rect{};  // the tap area, inclusive corners
 };
 

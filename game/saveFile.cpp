@@ -38,11 +38,15 @@ constexpr char kNandProgramFiles[] = "\\Nand Disk\\Program Files\\";
 constexpr char kNoRecordName[] = "--------";
 constexpr char kNoRecordTime[] = "       0";
 
-bool locked = false;           // game.dat could not be read or made: never written in this run
+bool locked = false;            // game.dat could not be read or made: never written in this run
 bool writeProblemTold = false;  // the player knows saves do not reach the file
 
-int nameOffset(int index) { return kHeaderSize + kRecordSize * index; }
-int timeOffset(int index) { return kHeaderSize + kRecordSize * index + kRecordFieldLength; }
+int nameOffset(int index) {
+    return kHeaderSize + kRecordSize * index;
+}
+int timeOffset(int index) {
+    return kHeaderSize + kRecordSize * index + kRecordFieldLength;
+}
 
 // Copies `text` into the `width` bytes at `offset`, cut or blank-padded, so a value that does
 // not fit can never shift the fields after it.
@@ -64,7 +68,8 @@ bool readNumber(const std::string& bytes, int offset, int width, int& value) {
         return false;
     }
     value = 0;
-    while (i < end && bytes[static_cast<std::size_t>(i)] >= '0' && bytes[static_cast<std::size_t>(i)] <= '9') {
+    while (i < end && bytes[static_cast<std::size_t>(i)] >= '0' &&
+           bytes[static_cast<std::size_t>(i)] <= '9') {
         value = value * 10 + (bytes[static_cast<std::size_t>(i)] - '0');
         ++i;
     }
@@ -204,7 +209,8 @@ int writeSave() {
     if (!fileio::replaceFileAtomically(path, saveFileBytes())) {
         if (!writeProblemTold) {
             writeProblemTold = true;
-            platform::saveProblem("skytally: progress could not be saved to " + path + " (" + fileio::lastError() +
+            platform::saveProblem("skytally: progress could not be saved to " + path + " (" +
+                                  fileio::lastError() +
                                   "). The game goes on; it does not say this again in this run.");
         }
         return 0;

@@ -247,16 +247,25 @@ bool focusKey(const KeyPress& k) {
     int dx = 0;
     int dy = 0;
     switch (k.code) {
-        case kKeyCodeLeft: dx = -1; break;
-        case kKeyCodeRight: dx = 1; break;
-        case kKeyCodeUp: dy = -1; break;
-        case kKeyCodeDown: dy = 1; break;
+        case kKeyCodeLeft:
+            dx = -1;
+            break;
+        case kKeyCodeRight:
+            dx = 1;
+            break;
+        case kKeyCodeUp:
+            dy = -1;
+            break;
+        case kKeyCodeDown:
+            dy = 1;
+            break;
         case kKeyCodeEnter:
         case kKeyCodeSpace:
             showFocus(1);
             if (k.repeat == 0) holdFocusedTap(k);
             return true;
-        default: return false;
+        default:
+            return false;
     }
     showFocus(1);
     (void)moveFocus(dx, dy);
@@ -294,7 +303,8 @@ void recordKey(const KeyPress& k) {
 // The palette item a key selects: 1-4 the towers of those heights, 5 the tower of height 5, P
 // the park; -1 for any other key.
 int itemForKey(int code) {
-    if (code >= platform::kKeyCode0 + 1 && code <= platform::kKeyCode0 + 4) return code - platform::kKeyCode0 - 1;
+    if (code >= platform::kKeyCode0 + 1 && code <= platform::kKeyCode0 + 4)
+        return code - platform::kKeyCode0 - 1;
     if (code == platform::kKeyCode0 + 5) return kTileTower5 - 1;
     if (code == 'P') return kTilePark - 1;
     return -1;
@@ -339,8 +349,11 @@ struct PanelKey {
     PanelButton button;
 };
 constexpr PanelKey kPanelKeys[] = {
-    {platform::kKeyCodePageUp, kPanelPrev}, {platform::kKeyCodePageDown, kPanelNext},
-    {'S', kPanelSolve}, {'R', kPanelReset}, {'M', kPanelSound},
+    {platform::kKeyCodePageUp, kPanelPrev},
+    {platform::kKeyCodePageDown, kPanelNext},
+    {'S', kPanelSolve},
+    {'R', kPanelReset},
+    {'M', kPanelSound},
 };
 
 void boardKey(const KeyPress& k) {
@@ -406,10 +419,10 @@ void drawHelpScreen() {
 
 struct Screen {
     ScreenState screen;
-    const char* name;                     // as the dump and the benchmarks spell it
-    void (*draw)();                       // the whole screen into the back buffer
-    bool presents;                        // draw presents the picture itself
-    void (*stylusDown)(int x, int y);     // null: the screen acts on the lift only
+    const char* name;                  // as the dump and the benchmarks spell it
+    void (*draw)();                    // the whole screen into the back buffer
+    bool presents;                     // draw presents the picture itself
+    void (*stylusDown)(int x, int y);  // null: the screen acts on the lift only
     void (*stylusUp)(int x, int y);
     void (*key)(const KeyPress& press);
 };
@@ -515,19 +528,32 @@ void onKeyUp(int keyCode) {
 int padKeyCode(int button) {
     using namespace platform;
     switch (button) {
-        case kPadA: return kKeyCodeSpace;
-        case kPadB: return kKeyCodeBackspace;
-        case kPadX: return kKeyCodeOpenBracket;
-        case kPadY: return kKeyCodeCloseBracket;
-        case kPadBack: return kKeyCodeEscape;
-        case kPadStart: return gameState.screen == ScreenState::NewRecord ? kKeyCodeEnter : kKeyCodeSpace;
-        case kPadLeftShoulder: return kKeyCodePageUp;
-        case kPadRightShoulder: return kKeyCodePageDown;
-        case kPadDpadUp: return kKeyCodeUp;
-        case kPadDpadDown: return kKeyCodeDown;
-        case kPadDpadLeft: return kKeyCodeLeft;
-        case kPadDpadRight: return kKeyCodeRight;
-        default: return kKeyCodeOther;
+        case kPadA:
+            return kKeyCodeSpace;
+        case kPadB:
+            return kKeyCodeBackspace;
+        case kPadX:
+            return kKeyCodeOpenBracket;
+        case kPadY:
+            return kKeyCodeCloseBracket;
+        case kPadBack:
+            return kKeyCodeEscape;
+        case kPadStart:
+            return gameState.screen == ScreenState::NewRecord ? kKeyCodeEnter : kKeyCodeSpace;
+        case kPadLeftShoulder:
+            return kKeyCodePageUp;
+        case kPadRightShoulder:
+            return kKeyCodePageDown;
+        case kPadDpadUp:
+            return kKeyCodeUp;
+        case kPadDpadDown:
+            return kKeyCodeDown;
+        case kPadDpadLeft:
+            return kKeyCodeLeft;
+        case kPadDpadRight:
+            return kKeyCodeRight;
+        default:
+            return kKeyCodeOther;
     }
 }
 

@@ -30,7 +30,7 @@ struct ScreenText {
 };
 
 constexpr int kGlyphStep = 8;
-constexpr int kImageStride = imageWidth(TitleArt);  // the title art
+constexpr int kImageStride = imageWidth(TitleArt);    // the title art
 constexpr int kMenuStride = imageWidth(MenuButtons);  // normal column at x 0, highlighted at x 108
 constexpr int kMenuX = 132;
 constexpr int kMenuWidth = kMenuStride / 2;
@@ -41,10 +41,8 @@ constexpr int kKeyLabelWidth = 11;
 constexpr int kKeyLabelHeight = 13;
 
 constexpr ScreenText kCreditsTexts[] = {
-    {"V1.0", 204, 306, 0},
-    {"PROGRAMMING AND DESIGN", 30, 56, 1},
-    {"SOUND ENGINE", 67, 104, 1},
-    {"ORIGINAL MUSIC", 60, 139, 1},
+    {"V1.0", 204, 306, 0},        {"PROGRAMMING AND DESIGN", 30, 56, 1},
+    {"SOUND ENGINE", 67, 104, 1}, {"ORIGINAL MUSIC", 60, 139, 1},
     {"THANKS TO", 77, 174, 1},
 };
 constexpr int kCreditNameY[kCreditNameLines] = {71, 84, 119, 154, 189, 202};
@@ -134,7 +132,8 @@ void drawNewRecord() {
     blitImage(gameImage(RecordPanel), kRecordPanelX, kRecordPanelY, kRecordPanelHeight, kRecordPanelWidth);
     if (g.keyPressed == 1) {
         if (g.pressedKey == kKeyOk) {
-            blitImage(gameImage(OkHighlight), g.pressedKeyX, g.pressedKeyY - 1, kOkButton.height, kOkButton.width);
+            blitImage(gameImage(OkHighlight), g.pressedKeyX, g.pressedKeyY - 1, kOkButton.height,
+                      kOkButton.width);
         } else {
             blitImage(gameImage(KeyHighlight), g.pressedKeyX, g.pressedKeyY, kKeyHeight, kKeyWidth);
         }

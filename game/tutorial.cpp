@@ -240,7 +240,8 @@ void drawDemoBlock(int n) {
         if (g.demoStylusX < kStylusStopX) g.demoStylusX += 2;
         if (g.demoStylusY > kStylusStopY) g.demoStylusY -= 2;
     } else if (g.helpBlock[3] == 1) {
-        drawDemoLines("THE VIEWPOINTS INDICATE THE", "NUMBER OF TOWERS WHICH SHOULD", "BE VISIBLE ON THAT SIDE");
+        drawDemoLines("THE VIEWPOINTS INDICATE THE", "NUMBER OF TOWERS WHICH SHOULD",
+                      "BE VISIBLE ON THAT SIDE");
         placeAt(kBottomLeft, g.selectedItem + 1, false);
     } else if (g.helpBlock[4] == 1) {
         // The 3D sketch builds up tower by tower while the matching tiles are placed.
@@ -286,9 +287,15 @@ void drawTextPage(int page) {
     fillRect(0, 0, 239, 319);
     drawSprite(kSheetHeader, 0, 2);
     switch (page) {
-        case kIntroduction: drawBar(kIntroductionBar); break;
-        case kControlsPage: drawBar(kControlsBar); break;
-        default: drawBar(kStrategyBar); break;
+        case kIntroduction:
+            drawBar(kIntroductionBar);
+            break;
+        case kControlsPage:
+            drawBar(kControlsBar);
+            break;
+        default:
+            drawBar(kStrategyBar);
+            break;
     }
     (void)revealStep(page);
     const GameState& g = gameState;

@@ -131,16 +131,16 @@ void blitImage(const uint16_t* pixels, int x, int y, int rows, int cols) {
     }
 }
 
-void blitRegion(const uint16_t* pixels, int sx, int sy, int srcStride, int dx, int dy, int rows,
-                int cols) {
+void blitRegion(const uint16_t* pixels, int sx, int sy, int srcStride, int dx, int dy, int rows, int cols) {
     if (pixels == nullptr || backBuffer == nullptr) return;
-    if (sx < 0 || sy < 0 || dx < 0 || dy < 0 || dx >= kScreenWidth || dy >= kScreenHeight ||
-        rows < 0 || cols < 0) {
+    if (sx < 0 || sy < 0 || dx < 0 || dy < 0 || dx >= kScreenWidth || dy >= kScreenHeight || rows < 0 ||
+        cols < 0) {
         return;
     }
     const uint16_t* start = pixels + static_cast<long>(sy) * srcStride + sx;
     for (int r = 0; r < rows; ++r) {
-        copyRow(start + static_cast<long>(r) * srcStride, static_cast<long>(dy + r) * kScreenWidth + dx, cols);
+        copyRow(start + static_cast<long>(r) * srcStride, static_cast<long>(dy + r) * kScreenWidth + dx,
+                cols);
     }
 }
 

@@ -41,8 +41,7 @@ void blitImage(const uint16_t* pixels, int x, int y, int rows, int cols);
 // Copies the cols x rows region at (sx, sy) of an image with rows srcStride pixels apart to
 // (dx, dy), skipping 0 pixels. Refuses null pixels, negative origins or sizes, and a
 // destination origin off the screen.
-void blitRegion(const uint16_t* pixels, int sx, int sy, int srcStride, int dx, int dy, int rows,
-                int cols);
+void blitRegion(const uint16_t* pixels, int sx, int sy, int srcStride, int dx, int dy, int rows, int cols);
 // Blacks out every pixel whose x + y is even; penColor becomes 0.
 void shadeScreen();
 // 1 when x1 <= x <= x2 and y1 <= y <= y2 (all edges included), else 0.

@@ -19,10 +19,9 @@ struct ImageSize {
 // The images (ids and sizes from resources/catalogue.h) in start-up load order: 103, 104, 105,
 // 106, 107, 108, 109, 110, 111, 113, 112, 122.
 inline constexpr ImageSize kImageCatalogue[] = {
-    imageSize(BoardBackground), imageSize(FontStrip),      imageSize(TowerPalette),
-    imageSize(TowerTiles),      imageSize(HomeBackground), imageSize(TitleArt),
-    imageSize(MenuButtons),     imageSize(PanelHighlight), imageSize(RecordPanel),
-    imageSize(OkHighlight),     imageSize(KeyHighlight),   imageSize(TutorialSheet),
+    imageSize(BoardBackground), imageSize(FontStrip),   imageSize(TowerPalette), imageSize(TowerTiles),
+    imageSize(HomeBackground),  imageSize(TitleArt),    imageSize(MenuButtons),  imageSize(PanelHighlight),
+    imageSize(RecordPanel),     imageSize(OkHighlight), imageSize(KeyHighlight), imageSize(TutorialSheet),
 };
 inline constexpr int kImageCount = 12;
 

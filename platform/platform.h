@@ -33,13 +33,13 @@ enum class EventType : uint8_t {
     StylusDown,   // x, y in screen pixels 0..239, 0..319 (unsigned 16-bit each)
     StylusUp,
     StylusMove,
-    KeyDown,      // a hardware key went down; `id` is its key code (below)
-    KeyUp,        // ... and up again, with the same code
-    Activate,     // `id` 0: the window becomes inactive
-    Close,        // the user or the game asks to close the window
-    Destroy,      // the window is being destroyed (delivered from inside destroyWindow)
-    PadDown,      // a gamepad button went down; `id` is its PadButton (below)
-    PadUp,        // ... and up again
+    KeyDown,   // a hardware key went down; `id` is its key code (below)
+    KeyUp,     // ... and up again, with the same code
+    Activate,  // `id` 0: the window becomes inactive
+    Close,     // the user or the game asks to close the window
+    Destroy,   // the window is being destroyed (delivered from inside destroyWindow)
+    PadDown,   // a gamepad button went down; `id` is its PadButton (below)
+    PadUp,     // ... and up again
 };
 
 struct Event {
@@ -156,8 +156,8 @@ inline constexpr int32_t kFormatRgb565 = 0x80;
 inline constexpr int kScreenWidth = 240;
 inline constexpr int kScreenHeight = 320;
 // What a display of exactly that screen reports: 16-bit RGB565 pixels, rows packed.
-inline constexpr DisplayProperties kScreenDisplay{kScreenWidth, kScreenHeight, 2, kScreenWidth * 2, 16,
-                                                  kFormatRgb565};
+inline constexpr DisplayProperties kScreenDisplay{kScreenWidth, kScreenHeight, 2, kScreenWidth * 2,
+                                                  16,           kFormatRgb565};
 
 // Opens the display for direct frame access. Returns false when the display cannot be opened.
 [[nodiscard]] bool openDisplay();
@@ -199,22 +199,22 @@ void saveProblem(const std::string& text);
 // ---------------------------------------------------------------- wave output
 
 struct WaveFormat {
-    uint16_t formatTag = 1;        // 1 = PCM
-    uint16_t channels = 0;         // 1 or 2
-    uint32_t samplesPerSec = 0;    // frames per second
+    uint16_t formatTag = 1;      // 1 = PCM
+    uint16_t channels = 0;       // 1 or 2
+    uint32_t samplesPerSec = 0;  // frames per second
     uint32_t avgBytesPerSec = 0;
-    uint16_t blockAlign = 0;       // bytes per frame
-    uint16_t bitsPerSample = 0;    // 8 (unsigned) or 16 (signed)
+    uint16_t blockAlign = 0;     // bytes per frame
+    uint16_t bitsPerSample = 0;  // 8 (unsigned) or 16 (signed)
     uint16_t cbSize = 0;
 };
 
 // A block handed to the device. Exactly 32 bytes, so a block's data can sit directly behind it.
 struct WaveHeader {
-    uint8_t* data = nullptr;       // the block's samples
-    uint32_t bufferLength = 0;     // bytes in data
-    uint32_t bytesPlayed = 0;      // set by the device
-    uintptr_t user = 0;            // the owner's value
-    uint32_t flags = 0;            // kWaveHeaderPrepared, kWaveHeaderDone, kWaveHeaderQueued
+    uint8_t* data = nullptr;    // the block's samples
+    uint32_t bufferLength = 0;  // bytes in data
+    uint32_t bytesPlayed = 0;   // set by the device
+    uintptr_t user = 0;         // the owner's value
+    uint32_t flags = 0;         // kWaveHeaderPrepared, kWaveHeaderDone, kWaveHeaderQueued
     uint32_t loops = 0;
 };
 static_assert(sizeof(void*) != 8 || sizeof(WaveHeader) == 32, "WaveHeader must be 32 bytes");
@@ -232,8 +232,8 @@ struct WaveDevice;  // opaque
 using WaveHandle = WaveDevice*;
 
 // Completion callback. Runs on the device's thread; it may write the block back from there.
-using WaveCallback = void (*)(WaveHandle device, unsigned message, void* instance,
-                              uintptr_t param1, uintptr_t param2);
+using WaveCallback = void (*)(WaveHandle device, unsigned message, void* instance, uintptr_t param1,
+                              uintptr_t param2);
 
 // Result codes of the wave-out calls.
 inline constexpr int kWaveOk = 0;

@@ -47,7 +47,7 @@ public:
     }
 
 private:
-    int unchanged_ = 0;       // presented frames in a row equal to the picture on screen
+    int unchanged_ = 0;         // presented frames in a row equal to the picture on screen
     bool callbackRan_ = false;  // a callback timer ran since the last presented frame
 };
 

@@ -38,10 +38,14 @@ enum class ResourceKind { Image, Wave, Module, Icon };
 // The type name the embedded table files a kind under ("IMAGE", "WAVE", "MOD", "ICON").
 [[nodiscard]] constexpr const char* resourceType(ResourceKind kind) {
     switch (kind) {
-        case ResourceKind::Image: return "IMAGE";
-        case ResourceKind::Wave: return "WAVE";
-        case ResourceKind::Module: return "MOD";
-        case ResourceKind::Icon: return "ICON";
+        case ResourceKind::Image:
+            return "IMAGE";
+        case ResourceKind::Wave:
+            return "WAVE";
+        case ResourceKind::Module:
+            return "MOD";
+        case ResourceKind::Icon:
+            return "ICON";
     }
     return "";
 }
@@ -89,5 +93,9 @@ inline constexpr ResourceInfo kUnknownResource = {0, "", ResourceKind::Image, 0,
 }
 
 // A picture's width (its row stride) and height in pixels.
-[[nodiscard]] constexpr int imageWidth(ImageId id) { return resourceInfo(id).width; }
-[[nodiscard]] constexpr int imageHeight(ImageId id) { return resourceInfo(id).height; }
+[[nodiscard]] constexpr int imageWidth(ImageId id) {
+    return resourceInfo(id).width;
+}
+[[nodiscard]] constexpr int imageHeight(ImageId id) {
+    return resourceInfo(id).height;
+}

@@ -101,7 +101,8 @@ inline constexpr int kNameY = 131;
 inline constexpr ImageBox kSheetHeader = {0, 0, 240, 33};
 // The six panel buttons drawn apart, indexed by PanelButton.
 inline constexpr ImageBox kSheetButtons[6] = {
-    {0, 33, 60, 22}, {60, 33, 55, 22}, {115, 33, 25, 22}, {140, 33, 24, 22}, {164, 33, 20, 22}, {184, 33, 55, 22},
+    {0, 33, 60, 22},   {60, 33, 55, 22},  {115, 33, 25, 22},
+    {140, 33, 24, 22}, {164, 33, 20, 22}, {184, 33, 55, 22},
 };
 // The stylus has its tip on pixel (1, 1) of its box.
 inline constexpr ImageBox kSheetStylus = {0, 55, 20, 32};

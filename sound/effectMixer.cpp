@@ -36,8 +36,7 @@ void addVoice(EffectVoice& v, int32_t* acc, uint32_t channels, uint32_t frames, 
     const uint8_t* right = s.stereo != 0 && !s.right.empty() ? s.right.data() : nullptr;
     uint32_t f = 0;
     while (f < frames) {
-        const uint32_t run =
-            std::min<uint32_t>(frames - f, static_cast<uint32_t>(s.frameCount - v.position));
+        const uint32_t run = std::min<uint32_t>(frames - f, static_cast<uint32_t>(s.frameCount - v.position));
         const int32_t p = v.position;
         if (channels == 2) {
             int32_t* a = acc + 2 * f;
@@ -56,8 +55,7 @@ void addVoice(EffectVoice& v, int32_t* acc, uint32_t channels, uint32_t frames, 
         } else {
             int32_t* a = acc + f;
             if (right == nullptr) {
-                for (uint32_t k = 0; k < run; ++k)
-                    a[k] += Read(left, p + static_cast<int32_t>(k)) * volume;
+                for (uint32_t k = 0; k < run; ++k) a[k] += Read(left, p + static_cast<int32_t>(k)) * volume;
             } else {
                 for (uint32_t k = 0; k < run; ++k) {
                     const int32_t i = p + static_cast<int32_t>(k);
@@ -87,12 +85,11 @@ int EffectMixer::configure(uint32_t channels_, uint32_t sampleRate_, uint32_t bi
     echo = echo_;
     echoDelay = sampleRate * 23 / 1000;
     const uint32_t bytesPerValue = bitsPerSample / 8;
-    const bool usable = (channels == 1 || channels == 2) &&
-                        (bytesPerValue == 1 || bytesPerValue == 2) && blocksPerSecond > 0;
+    const bool usable =
+        (channels == 1 || channels == 2) && (bytesPerValue == 1 || bytesPerValue == 2) && blocksPerSecond > 0;
     // For 16 bits this is the halved byte count of a block; 8-bit blocks count their bytes, so
     // the whole block is mixed there too.
-    valuesPerBlock =
-        usable ? sampleRate * bytesPerValue * channels / blocksPerSecond / bytesPerValue : 0;
+    valuesPerBlock = usable ? sampleRate * bytesPerValue * channels / blocksPerSecond / bytesPerValue : 0;
     accumulator.assign(valuesPerBlock, 0);
     echoHistory.assign(bitsPerSample == 16 ? valuesPerBlock : 0, 0);
     echoHistory8.assign(bitsPerSample == 8 ? valuesPerBlock : 0, 128);
@@ -165,8 +162,7 @@ void EffectMixer::mixVoices8(uint8_t* d, const EffectMixInput& input) {
 }
 
 void EffectMixer::applyEcho(platform::WaveHeader* block) {
-    if (channels != 2 || block == nullptr || block->data == nullptr || echoDelay >= valuesPerBlock)
-        return;
+    if (channels != 2 || block == nullptr || block->data == nullptr || echoDelay >= valuesPerBlock) return;
     if (block->bufferLength < valuesPerBlock * (bitsPerSample / 8)) return;
     if (bitsPerSample == 16) {
         applyEcho16(reinterpret_cast<int16_t*>(block->data));

@@ -36,8 +36,8 @@ public:
     // in one block: (sampleRate x (bits / 8) x channels / blocksPerSecond) / (bits / 8), which is
     // 2205 for 11025 Hz 16-bit stereo at 10 blocks per second. The echo history starts silent.
     // Returns 1. Must not run while a block is mixed (the engine calls it with no device open).
-    int configure(uint32_t channels, uint32_t sampleRate, uint32_t bitsPerSample,
-                  uint32_t blocksPerSecond, uint8_t echo);
+    int configure(uint32_t channels, uint32_t sampleRate, uint32_t bitsPerSample, uint32_t blocksPerSecond,
+                  uint8_t echo);
 
     // Mixes one block (`block->data`, `block->bufferLength` bytes): silences it when
     // `input.musicSilent`, adds every voice from `input.voices` on at `input.effectVolume`,
@@ -49,13 +49,13 @@ public:
     // blocks, without feedback. Does nothing for one channel or without configure.
     void applyEcho(platform::WaveHeader* block);
 
-    uint32_t echoDelay = 0;        // values, 253 at 11025 Hz
-    uint32_t valuesPerBlock = 0;   // values of the device width per block
-    uint8_t echo = 0;              // 1: the echo stage runs
-    uint32_t bitsPerSample = 0;    // device width, 8 or 16
-    uint32_t sampleRate = 0;       // device rate
-    uint32_t channels = 0;         // device channels, 1 or 2
-    uint32_t blocksPerSecond = 0;  // 10
+    uint32_t echoDelay = 0;         // values, 253 at 11025 Hz
+    uint32_t valuesPerBlock = 0;    // values of the device width per block
+    uint8_t echo = 0;               // 1: the echo stage runs
+    uint32_t bitsPerSample = 0;     // device width, 8 or 16
+    uint32_t sampleRate = 0;        // device rate
+    uint32_t channels = 0;          // device channels, 1 or 2
+    uint32_t blocksPerSecond = 0;   // 10
     SoundEngine* engine = nullptr;  // the owner; the mixer reads it only through EffectMixInput
 
     // One sum per value of the block, cleared for every voice pass.

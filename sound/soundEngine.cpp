@@ -95,8 +95,7 @@ platform::WaveHeader* SoundEngine::allocateBlock(uint32_t dataBytes) {
     return h;
 }
 
-int SoundEngine::openDevice(uint8_t channels, uint32_t sampleRate, uint8_t bitsPerSample,
-                            uint8_t echo) {
+int SoundEngine::openDevice(uint8_t channels, uint32_t sampleRate, uint8_t bitsPerSample, uint8_t echo) {
     // A device still open is stopped and its blocks taken back before anything is replaced.
     shutDevice();
     if (channels != 1 && channels != 2) return kBadChannels;
@@ -158,8 +157,7 @@ int SoundEngine::openDevice(uint8_t channels, uint32_t sampleRate, uint8_t bitsP
     return 0;
 }
 
-void SoundEngine::deviceCallback(platform::WaveHandle, unsigned message, void*, uintptr_t param1,
-                                 uintptr_t) {
+void SoundEngine::deviceCallback(platform::WaveHandle, unsigned message, void*, uintptr_t param1, uintptr_t) {
     if (message != platform::kWaveDone || param1 == 0) return;
     auto* header = reinterpret_cast<platform::WaveHeader*>(param1);
     auto* engine = reinterpret_cast<SoundEngine*>(header->user);

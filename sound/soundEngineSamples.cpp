@@ -47,8 +47,7 @@ Channel splitChannel(const uint8_t* data, int32_t frames, int channels, int widt
 // shared between them in proportion. `count` output values, the unfilled tail stays silent.
 Channel convertRate(const Channel& in, uint32_t waveRate, uint32_t deviceRate, int32_t count) {
     Channel out(static_cast<std::size_t>(count), 0);
-    const uint32_t step =
-        static_cast<uint32_t>(static_cast<uint64_t>(deviceRate) * 65536 / waveRate);
+    const uint32_t step = static_cast<uint32_t>(static_cast<uint64_t>(deviceRate) * 65536 / waveRate);
     int64_t sum = 0;
     uint32_t position = 0;
     int32_t next = 0;
@@ -115,8 +114,7 @@ int SoundEngine::loadWave(const char* name, const uint8_t* image, uint32_t size)
     }
     if (data == nullptr) return kNoData;
     if ((channels != 1 && channels != 2) || (width != 8 && width != 16)) return kUnsupportedWave;
-    const uint64_t frames64 =
-        static_cast<uint64_t>(dataSize) * 8 / (static_cast<uint32_t>(channels) * width);
+    const uint64_t frames64 = static_cast<uint64_t>(dataSize) * 8 / (static_cast<uint32_t>(channels) * width);
     if (frames64 == 0 || frames64 > INT32_MAX) return kUnsupportedWave;
     const auto frames = static_cast<int32_t>(frames64);
 
@@ -127,15 +125,13 @@ int SoundEngine::loadWave(const char* name, const uint8_t* image, uint32_t size)
     // Without a device format there is nothing to convert to: the sample is kept as it is.
     int32_t storedFrames = frames;
     if (sampleRate_ != 0 && waveRate > sampleRate_) {
-        storedFrames =
-            static_cast<int32_t>(static_cast<uint64_t>(frames) * sampleRate_ / waveRate + 1);
+        storedFrames = static_cast<int32_t>(static_cast<uint64_t>(frames) * sampleRate_ / waveRate + 1);
         left = convertRate(left, waveRate, sampleRate_, storedFrames);
         if (channels == 2) right = convertRate(right, waveRate, sampleRate_, storedFrames);
     }
     const int storedWidth = bitsPerSample_ == 8 || bitsPerSample_ == 16 ? bitsPerSample_ : width;
     std::vector<uint8_t> leftBytes = encode(left, storedWidth);
-    std::vector<uint8_t> rightBytes =
-        channels == 2 ? encode(right, storedWidth) : std::vector<uint8_t>();
+    std::vector<uint8_t> rightBytes = channels == 2 ? encode(right, storedWidth) : std::vector<uint8_t>();
     const int slot = addSample(name, static_cast<uint8_t>(storedWidth), waveRate, storedFrames,
                                channels == 2 ? 1 : 0, std::move(leftBytes), std::move(rightBytes));
     return slot < 0 ? kBadWave : slot;
@@ -147,9 +143,8 @@ int SoundEngine::loadWaveFile(const char* path) {
     return loadWave(path, bytes.data(), static_cast<uint32_t>(bytes.size()));
 }
 
-int SoundEngine::addSample(const char* name, uint8_t bitsPerSample, uint32_t sampleRate,
-                           int32_t frameCount, uint8_t stereo, std::vector<uint8_t>&& left,
-                           std::vector<uint8_t>&& right) {
+int SoundEngine::addSample(const char* name, uint8_t bitsPerSample, uint32_t sampleRate, int32_t frameCount,
+                           uint8_t stereo, std::vector<uint8_t>&& left, std::vector<uint8_t>&& right) {
     for (int slot = 0; slot < kSampleSlots; ++slot) {
         if (samples_[slot] != nullptr) continue;
         auto s = std::make_unique<SoundSample>();

@@ -31,10 +31,10 @@ struct SoundSample {
 // One playing instance of a sample, linked into the engine's voice list (newest first). The list
 // owns it; the effect mixer releases it after its last frame.
 struct EffectVoice {
-    int32_t repeatsLeft = 0;  // further times the sample starts over after its end
-    uint8_t volume = 255;     // as given to playEffect; recorded, not applied
-    uint32_t sampleRate = 0;  // the sample's rate when playEffect's rateFlag was 0, else 0
-    int32_t position = 0;     // next frame to mix, 0 .. sample->frameCount
+    int32_t repeatsLeft = 0;              // further times the sample starts over after its end
+    uint8_t volume = 255;                 // as given to playEffect; recorded, not applied
+    uint32_t sampleRate = 0;              // the sample's rate when playEffect's rateFlag was 0, else 0
+    int32_t position = 0;                 // next frame to mix, 0 .. sample->frameCount
     const SoundSample* sample = nullptr;  // not owned; lives until the engine is destroyed
     EffectVoice* prev = nullptr;          // newer neighbour, null at the head
     EffectVoice* next = nullptr;          // older neighbour, null at the tail

@@ -15,9 +15,9 @@ struct Value {
     enum class Kind { Number, String, Array, Object } kind = Kind::Number;
     long long number = 0;
     std::string text;
-    std::vector<Value> items;                              // Array
-    struct Member;                                         // a key and its value
-    std::vector<Member> members;                           // Object
+    std::vector<Value> items;     // Array
+    struct Member;                // a key and its value
+    std::vector<Member> members;  // Object
 
     static Value num(long long n);
     static Value str(std::string s);
@@ -55,7 +55,7 @@ using Command = std::function<std::string(const std::vector<std::string>& args)>
 // Extension points, filled by each subsystem's file in app/runner/ at start of the runner.
 struct Extensions {
     std::vector<std::function<void(Value& root)>> dumpers;  // add fields to the dump
-    std::map<std::string, Command> commands;               // extra script commands
+    std::map<std::string, Command> commands;                // extra script commands
     std::vector<std::function<void()>> resets;              // back to program start
 };
 Extensions& extensions();

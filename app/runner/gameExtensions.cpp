@@ -1,8 +1,8 @@
 // gameExtensions.cpp — the game state in the dump, and the runner's game test controls.
 //
 // Every GameState field appears in the dump under its own name (board arrays as [column][row],
-// `screen` as the ScreenState name), then the focus (`focus`, `focusShown`). One table of fields serves both the dump and `set`, so a
-// field added to the record needs one line here.
+// `screen` as the ScreenState name), then the focus (`focus`, `focusShown`). One table of fields serves both
+// the dump and `set`, so a field added to the record needs one line here.
 //
 // TEST CONTROLS. `level`, `board-screen` and `set` reach states that the game's own flow may
 // not reach (or not yet): they write gameState directly and are for scripts only.
@@ -106,7 +106,8 @@ Value element(const Field& f, int index) {
         }
         case Kind::Screen: {
             const int s = static_cast<int>(*static_cast<ScreenState*>(f.data));
-            return s >= 0 && s < kScreenStateCount ? Value::str(screenName(static_cast<ScreenState>(s))) : Value::num(s);
+            return s >= 0 && s < kScreenStateCount ? Value::str(screenName(static_cast<ScreenState>(s)))
+                                                   : Value::num(s);
         }
     }
     return Value::num(0);
@@ -168,7 +169,8 @@ std::string setField(const std::string& path, const std::string& text) {
             case Kind::Int:
                 // Any value the field can hold, damaged ones included; never a wrapped one.
                 if (!parseNumber(text, n) || n < INT32_MIN || n > INT32_MAX) {
-                    return "set: " + name + " takes a whole number from -2147483648 to 2147483647, not " + text;
+                    return "set: " + name + " takes a whole number from -2147483648 to 2147483647, not " +
+                           text;
                 }
                 static_cast<int32_t*>(f.data)[at] = static_cast<int32_t>(n);
                 return {};
@@ -179,7 +181,8 @@ std::string setField(const std::string& path, const std::string& text) {
             case Kind::Text: {
                 char* dest = static_cast<char*>(f.data) + at * f.textSize;
                 if (static_cast<int>(text.size()) >= f.textSize) {
-                    return "set: " + name + " holds at most " + std::to_string(f.textSize - 1) + " characters";
+                    return "set: " + name + " holds at most " + std::to_string(f.textSize - 1) +
+                           " characters";
                 }
                 std::memset(dest, 0, static_cast<std::size_t>(f.textSize));
                 std::memcpy(dest, text.data(), text.size());

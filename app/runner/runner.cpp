@@ -62,8 +62,8 @@ bool numberIn(const std::string& command, const std::string& text, const Range& 
         return false;
     }
     if (v < range.low || v > range.high) {
-        error = command + ": " + range.what + " must be a whole number from " + std::to_string(range.low) + " to " +
-                std::to_string(range.high) + ", not " + text;
+        error = command + ": " + range.what + " must be a whole number from " + std::to_string(range.low) +
+                " to " + std::to_string(range.high) + ", not " + text;
         return false;
     }
     value = v;
@@ -82,7 +82,8 @@ std::string stylusPoint(const std::vector<std::string>& a, const char* usage, lo
     std::string error;
     const std::string usageText = std::string("usage: ") + usage;
     const std::string name = nameOf(usage);
-    if (!numberIn(name, a[0], kStylus, x, error, usageText) || !numberIn(name, a[1], kStylus, y, error, usageText)) {
+    if (!numberIn(name, a[0], kStylus, x, error, usageText) ||
+        !numberIn(name, a[1], kStylus, y, error, usageText)) {
         return error;
     }
     return {};
@@ -113,12 +114,18 @@ bool keyCodeOf(const std::string& text, int& code) {
         int code;
     };
     static constexpr Named kNamed[] = {
-        {"left", platform::kKeyCodeLeft},     {"right", platform::kKeyCodeRight},
-        {"up", platform::kKeyCodeUp},         {"down", platform::kKeyCodeDown},
-        {"enter", platform::kKeyCodeEnter},   {"space", platform::kKeyCodeSpace},
-        {"escape", platform::kKeyCodeEscape}, {"backspace", platform::kKeyCodeBackspace},
-        {"delete", platform::kKeyCodeDelete}, {"pageup", platform::kKeyCodePageUp},
-        {"pagedown", platform::kKeyCodePageDown}, {"[", platform::kKeyCodeOpenBracket},
+        {"left", platform::kKeyCodeLeft},
+        {"right", platform::kKeyCodeRight},
+        {"up", platform::kKeyCodeUp},
+        {"down", platform::kKeyCodeDown},
+        {"enter", platform::kKeyCodeEnter},
+        {"space", platform::kKeyCodeSpace},
+        {"escape", platform::kKeyCodeEscape},
+        {"backspace", platform::kKeyCodeBackspace},
+        {"delete", platform::kKeyCodeDelete},
+        {"pageup", platform::kKeyCodePageUp},
+        {"pagedown", platform::kKeyCodePageDown},
+        {"[", platform::kKeyCodeOpenBracket},
         {"]", platform::kKeyCodeCloseBracket},
     };
     for (const Named& n : kNamed) {
@@ -133,7 +140,8 @@ bool keyCodeOf(const std::string& text, int& code) {
 // The pad button of a `pad` argument, by SDL's game controller button names, case-insensitive.
 bool padButtonOf(const std::string& text, int& button) {
     static constexpr const char* kNames[platform::kPadButtonCount] = {
-        "a", "b", "x", "y", "back", "start", "leftshoulder", "rightshoulder", "dpup", "dpdown", "dpleft", "dpright",
+        "a",    "b",      "x",      "y",       "back", "start", "leftshoulder", "rightshoulder",
+        "dpup", "dpdown", "dpleft", "dpright",
     };
     std::string name;
     for (char c : text) name += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
@@ -146,7 +154,8 @@ bool padButtonOf(const std::string& text, int& button) {
     return false;
 }
 
-std::string advance(const std::vector<std::string>& a, long long unit, const Range& range, const char* usage) {
+std::string advance(const std::vector<std::string>& a, long long unit, const Range& range,
+                    const char* usage) {
     long long n = 0;
     if (a.size() != 1) return std::string("usage: ") + usage;
     std::string error;
@@ -207,12 +216,15 @@ std::string startGame(const std::vector<std::string>& args) {
 
 // The program's time besides `start`: frames and milliseconds passing, focus, quit.
 void registerProgramCommands(std::map<std::string, Command>& c) {
-    c["frames"] = [](const std::vector<std::string>& a) { return advance(a, kFramePeriodMs, kFrames, "frames N"); };
+    c["frames"] = [](const std::vector<std::string>& a) {
+        return advance(a, kFramePeriodMs, kFrames, "frames N");
+    };
     c["wait"] = [](const std::vector<std::string>& a) { return advance(a, 1, kWaitMs, "wait MS"); };
     c["focus"] = [](const std::vector<std::string>& a) {
-        if (a.size() != 1 || (a[0] != "lost" && a[0] != "gained")) return std::string("usage: focus lost|gained");
-        headless::queueEvent(makeEvent(a[0] == "lost" ? platform::EventType::FocusLost
-                                                      : platform::EventType::FocusGained));
+        if (a.size() != 1 || (a[0] != "lost" && a[0] != "gained"))
+            return std::string("usage: focus lost|gained");
+        headless::queueEvent(
+            makeEvent(a[0] == "lost" ? platform::EventType::FocusLost : platform::EventType::FocusGained));
         headless::runFor(0);
         return std::string();
     };
@@ -235,17 +247,20 @@ void registerInputCommands(std::map<std::string, Command>& c) {
     c["tap"] = [](const std::vector<std::string>& a) {
         long long x = 0, y = 0;
         if (auto e = stylusPoint(a, "tap X Y", x, y); !e.empty()) return e;
-        headless::queueEvent(makeEvent(platform::EventType::StylusDown, static_cast<int>(x), static_cast<int>(y)));
+        headless::queueEvent(
+            makeEvent(platform::EventType::StylusDown, static_cast<int>(x), static_cast<int>(y)));
         headless::runFor(kFramePeriodMs);
-        headless::queueEvent(makeEvent(platform::EventType::StylusUp, static_cast<int>(x), static_cast<int>(y)));
+        headless::queueEvent(
+            makeEvent(platform::EventType::StylusUp, static_cast<int>(x), static_cast<int>(y)));
         headless::runFor(0);
         return std::string();
     };
     c["key"] = [](const std::vector<std::string>& a) {
         int code = platform::kKeyCodeOther;
         if (a.size() > 1 || (a.size() == 1 && !keyCodeOf(a[0], code))) {
-            return std::string("usage: key [A..Z|0..9|left|right|up|down|enter|space|escape|backspace|delete|"
-                               "pageup|pagedown|[|]]");
+            return std::string(
+                "usage: key [A..Z|0..9|left|right|up|down|enter|space|escape|backspace|delete|"
+                "pageup|pagedown|[|]]");
         }
         platform::Event e = makeEvent(platform::EventType::KeyDown);
         e.id = code;
@@ -258,7 +273,8 @@ void registerInputCommands(std::map<std::string, Command>& c) {
     c["pad"] = [](const std::vector<std::string>& a) {
         int button = 0;
         if (a.size() != 1 || !padButtonOf(a[0], button)) {
-            return std::string("usage: pad a|b|x|y|back|start|leftshoulder|rightshoulder|dpup|dpdown|dpleft|dpright");
+            return std::string(
+                "usage: pad a|b|x|y|back|start|leftshoulder|rightshoulder|dpup|dpdown|dpleft|dpright");
         }
         platform::Event e = makeEvent(platform::EventType::PadDown);
         e.id = button;
@@ -312,13 +328,15 @@ void registerSettingCommands(std::map<std::string, Command>& c) {
         // display BPP FLAGS, or all six values: WIDTH HEIGHT PIXELSTEP ROWSTEP BPP FLAGS
         const Range kRowStep{"ROWSTEP", 1, kMaxFrameBytes};
         const Range* ranges2[] = {&kBitsPerPixel, &kFormatFlags};
-        const Range* ranges6[] = {&kDisplaySide, &kDisplaySide, &kPixelStep, &kRowStep, &kBitsPerPixel, &kFormatFlags};
+        const Range* ranges6[] = {&kDisplaySide, &kDisplaySide,  &kPixelStep,
+                                  &kRowStep,     &kBitsPerPixel, &kFormatFlags};
         const Range* const* ranges = a.size() == 2 ? ranges2 : ranges6;
         std::vector<long long> n;
         for (std::size_t i = 0; i < a.size() && (a.size() == 2 || a.size() == 6); ++i) {
             long long v = 0;
             std::string error;
-            if (!numberIn("display", a[i], *ranges[i], v, error, "display: not a number: " + a[i])) return error;
+            if (!numberIn("display", a[i], *ranges[i], v, error, "display: not a number: " + a[i]))
+                return error;
             n.push_back(v);
         }
         platform::DisplayProperties p = platform::kScreenDisplay;

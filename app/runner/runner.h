@@ -7,8 +7,8 @@
 namespace runner {
 
 struct ScriptLine {
-    int number = 0;                 // 1-based line in the script
-    std::vector<std::string> words; // command and arguments
+    int number = 0;                  // 1-based line in the script
+    std::vector<std::string> words;  // command and arguments
 };
 
 // Splits a script into commands; '#' starts a comment, blank lines are skipped.

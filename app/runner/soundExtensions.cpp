@@ -16,8 +16,7 @@ namespace {
 Value soundState() {
     SoundEngine& e = soundEngine;
     int samples = 0;
-    for (int slot = 0; slot < SoundEngine::kSampleSlots; ++slot)
-        samples += e.sample(slot) != nullptr ? 1 : 0;
+    for (int slot = 0; slot < SoundEngine::kSampleSlots; ++slot) samples += e.sample(slot) != nullptr ? 1 : 0;
     Value v;
     v.set("musicPlaying", Value::num(e.musicPlaying()));
     v.set("musicPaused", Value::num(e.musicPaused()));

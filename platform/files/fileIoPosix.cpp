@@ -126,8 +126,8 @@ unsigned long long freshTag() {
     static std::atomic<unsigned long long> counter{0};
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    const unsigned long long nanos =
-        static_cast<unsigned long long>(now.tv_sec) * 1000000000ull + static_cast<unsigned long long>(now.tv_nsec);
+    const unsigned long long nanos = static_cast<unsigned long long>(now.tv_sec) * 1000000000ull +
+                                     static_cast<unsigned long long>(now.tv_nsec);
     // The clock separates processes that share an id (other pid namespaces), the counter the
     // writes of one process.
     return nanos ^ (++counter * 0x9e3779b97f4a7c15ull);
@@ -152,7 +152,8 @@ bool lockExclusive(int fd, bool wait) {
 int openTemp(const std::string& folder, const std::string& name, mode_t mode, std::string& tempPath) {
     for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
         tempPath = joinPath(folder, tempFileName(name, static_cast<unsigned long>(getpid()), freshTag()));
-        const int fd = openRetrying(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        const int fd =
+            openRetrying(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd < 0) {
             if (errno == EEXIST) continue;
             failWith(errno);
@@ -292,7 +293,8 @@ ReadResult readFile(const std::string& path, std::size_t maxBytes, std::string& 
         failWith(error);
         timespec now{};
         clock_gettime(CLOCK_MONOTONIC, &now);
-        const long long waited = (now.tv_sec - start.tv_sec) * 1000ll + (now.tv_nsec - start.tv_nsec) / 1000000;
+        const long long waited =
+            (now.tv_sec - start.tv_sec) * 1000ll + (now.tv_nsec - start.tv_nsec) / 1000000;
         if (lasting(error) || waited + kRetryStepMs > patienceMs) return result;
         const timespec step{0, kRetryStepMs * 1000000l};
         nanosleep(&step, nullptr);
@@ -363,7 +365,8 @@ void removeStaleTempFiles(const std::string& folder, const std::string& fileName
     if (dir == nullptr) return;
     while (const dirent* entry = readdir(dir)) {
         unsigned long processId = 0;
-        if (tempFileOwner(fileName, entry->d_name, processId)) removeIfStale(joinPath(where, entry->d_name), processId);
+        if (tempFileOwner(fileName, entry->d_name, processId))
+            removeIfStale(joinPath(where, entry->d_name), processId);
     }
     closedir(dir);
 }

@@ -51,13 +51,13 @@ thread_local std::string lastFailure;
 // returns false for the caller.
 bool failWith(DWORD error) {
     wchar_t* text = nullptr;
-    const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                       FORMAT_MESSAGE_IGNORE_INSERTS,
-                                   nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    const DWORD n = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
     if (n > 0 && text != nullptr) {
         std::wstring wide(text, n);
-        while (!wide.empty() && (wide.back() == L'\r' || wide.back() == L'\n' || wide.back() == L' ' ||
-                                 wide.back() == L'.')) {
+        while (!wide.empty() &&
+               (wide.back() == L'\r' || wide.back() == L'\n' || wide.back() == L' ' || wide.back() == L'.')) {
             wide.pop_back();
         }
         lastFailure = utf16::narrow(wide.c_str());
@@ -67,7 +67,9 @@ bool failWith(DWORD error) {
     if (text != nullptr) LocalFree(text);
     return false;
 }
-bool fail() { return failWith(GetLastError()); }
+bool fail() {
+    return failWith(GetLastError());
+}
 
 // Closes a handle on every way out of a scope.
 struct Handle {
@@ -83,7 +85,9 @@ struct Handle {
     }
 };
 
-bool isSeparator(wchar_t c) { return c == L'/' || c == L'\\'; }
+bool isSeparator(wchar_t c) {
+    return c == L'/' || c == L'\\';
+}
 
 // "dir\name" → "dir\" and "name" (the folder keeps its separator); a bare name lies in the
 // current folder, "".
@@ -94,7 +98,9 @@ void splitPath(const std::wstring& path, std::wstring& folder, std::wstring& nam
     name = path.substr(at);
 }
 
-std::string narrowName(const std::wstring& name) { return narrow(name.c_str()); }
+std::string narrowName(const std::wstring& name) {
+    return narrow(name.c_str());
+}
 
 unsigned long long freshTag() {
     static std::atomic<unsigned long long> counter{0};
@@ -196,7 +202,8 @@ FileKind fileKind(const std::string& path) {
                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!file.valid()) return FileKind::Missing;
     BY_HANDLE_FILE_INFORMATION info{};
-    if (GetFileType(file.h) != FILE_TYPE_DISK || !GetFileInformationByHandle(file.h, &info)) return FileKind::Other;
+    if (GetFileType(file.h) != FILE_TYPE_DISK || !GetFileInformationByHandle(file.h, &info))
+        return FileKind::Other;
     return (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? FileKind::Other : FileKind::Regular;
 }
 
@@ -218,19 +225,21 @@ ReadResult readOnce(const std::wstring& path, std::size_t maxBytes, std::string&
     {
         // Looked at without any access first (which reads and waits on nothing, and is not
         // refused by another program's sharing), so a device is never opened for reading.
-        Handle probe(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        Handle probe(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
         if (probe.valid() && GetFileType(probe.h) != FILE_TYPE_DISK) return ReadResult::NotRegular;
     }
-    Handle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    Handle file(CreateFileW(path.c_str(), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid()) {
         error = GetLastError();
         return error == ERROR_FILE_NOT_FOUND ? ReadResult::Missing : ReadResult::Unreadable;
     }
     if (GetFileType(file.h) != FILE_TYPE_DISK) return ReadResult::NotRegular;
     BY_HANDLE_FILE_INFORMATION info{};
-    if (GetFileInformationByHandle(file.h, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    if (GetFileInformationByHandle(file.h, &info) &&
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         return ReadResult::NotRegular;
     }
     bytes.resize(maxBytes);

@@ -12,8 +12,12 @@ constexpr char kTempSuffix[] = ".tmp";
 constexpr std::size_t kMaxPidDigits = 10;  // 32-bit process ids
 constexpr std::size_t kMaxTagDigits = 16;  // 64-bit tags
 
-bool isDecimal(char c) { return c >= '0' && c <= '9'; }
-bool isLowerHex(char c) { return isDecimal(c) || (c >= 'a' && c <= 'f'); }
+bool isDecimal(char c) {
+    return c >= '0' && c <= '9';
+}
+bool isLowerHex(char c) {
+    return isDecimal(c) || (c >= 'a' && c <= 'f');
+}
 
 }  // namespace
 
@@ -27,7 +31,8 @@ bool tempFileOwner(const std::string& fileName, const std::string& candidate, un
     // "<fileName>." then digits, ".", hex digits, ".tmp", nothing more.
     const std::string suffix = kTempSuffix;
     if (candidate.size() < fileName.size() + 1 + 1 + 1 + 1 + suffix.size()) return false;
-    if (candidate.compare(0, fileName.size(), fileName) != 0 || candidate[fileName.size()] != '.') return false;
+    if (candidate.compare(0, fileName.size(), fileName) != 0 || candidate[fileName.size()] != '.')
+        return false;
     if (candidate.compare(candidate.size() - suffix.size(), suffix.size(), suffix) != 0) return false;
     const std::size_t end = candidate.size() - suffix.size();
     std::size_t at = fileName.size() + 1;

@@ -102,8 +102,8 @@ void completeHead(int id, uint64_t epoch) {
     if (s.capturing) {
         if (!sameFormat(s.captureFormat, d->format)) {
             s.captureFormat = d->format;
-            s.capture.open(s.capturePath, d->format.channels,
-                           static_cast<int>(d->format.samplesPerSec), d->format.bitsPerSample);
+            s.capture.open(s.capturePath, d->format.channels, static_cast<int>(d->format.samplesPerSec),
+                           d->format.bitsPerSample);
         }
         // A capture is read while the game still runs (and the process never closes it), so
         // every block leaves a complete file behind.
@@ -166,9 +166,9 @@ void setPlayedHook(PlayedHook hook) {
 bool startCapture(const std::string& path) {
     AudioState& s = au();
     s.captureFormat = s.last;
-    s.capturing = s.capture.open(path, s.last.channels, static_cast<int>(s.last.samplesPerSec),
-                                 s.last.bitsPerSample) &&
-                  s.capture.flush();
+    s.capturing =
+        s.capture.open(path, s.last.channels, static_cast<int>(s.last.samplesPerSec), s.last.bitsPerSample) &&
+        s.capture.flush();
     s.capturePath = s.capturing ? path : std::string();
     return s.capturing;
 }
@@ -190,8 +190,7 @@ int waveOpen(WaveHandle* device, const WaveFormat& format, WaveCallback callback
     AudioState& s = au();
     if (!s.available) return kWaveNoDevice;
     const bool pcm = format.formatTag == 1 && (format.channels == 1 || format.channels == 2) &&
-                     (format.bitsPerSample == 8 || format.bitsPerSample == 16) &&
-                     format.samplesPerSec > 0 &&
+                     (format.bitsPerSample == 8 || format.bitsPerSample == 16) && format.samplesPerSec > 0 &&
                      format.blockAlign == format.channels * format.bitsPerSample / 8;
     if (!pcm) return kWaveBadFormat;
     auto* d = new WaveDevice;

@@ -19,7 +19,8 @@ struct State {
     bool broughtForward = false;
     platform::DisplayProperties props = platform::kScreenDisplay;
     std::vector<uint8_t> frameMemory;
-    std::vector<uint16_t> presented = std::vector<uint16_t>(platform::kScreenWidth * platform::kScreenHeight, 0);
+    std::vector<uint16_t> presented =
+        std::vector<uint16_t>(platform::kScreenWidth * platform::kScreenHeight, 0);
     bool presentedStale = false;  // frameMemory holds a newer picture than `presented`
     std::vector<headless::MessageBoxRecord> boxes;
     std::string dataFolder = "./";
@@ -46,10 +47,11 @@ void readBackPresented() {
     State& s = st();
     if (!s.presentedStale) return;
     s.presentedStale = false;
-    const std::size_t step = static_cast<std::size_t>(std::max<int32_t>(s.props.rowStep, platform::kScreenWidth * 2));
+    const std::size_t step =
+        static_cast<std::size_t>(std::max<int32_t>(s.props.rowStep, platform::kScreenWidth * 2));
     for (int y = 0; y < platform::kScreenHeight; ++y) {
-        std::memcpy(&s.presented[static_cast<std::size_t>(y) * platform::kScreenWidth], &s.frameMemory[y * step],
-                    platform::kScreenWidth * 2);
+        std::memcpy(&s.presented[static_cast<std::size_t>(y) * platform::kScreenWidth],
+                    &s.frameMemory[y * step], platform::kScreenWidth * 2);
     }
 }
 
@@ -178,8 +180,10 @@ bool openDisplay() {
     vclock::core().display = true;
     vclock::core().suspended = false;
     // Room for the whole picture whatever the reported geometry says.
-    const std::size_t rows = static_cast<std::size_t>(std::max<int32_t>(s.props.height, platform::kScreenHeight));
-    const std::size_t step = static_cast<std::size_t>(std::max<int32_t>(s.props.rowStep, platform::kScreenWidth * 2));
+    const std::size_t rows =
+        static_cast<std::size_t>(std::max<int32_t>(s.props.height, platform::kScreenHeight));
+    const std::size_t step =
+        static_cast<std::size_t>(std::max<int32_t>(s.props.rowStep, platform::kScreenWidth * 2));
     s.frameMemory.assign(rows * step + 64, 0);
     return true;
 }

@@ -4,8 +4,8 @@
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 #endif
 
 #include <algorithm>
@@ -89,15 +89,18 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
             return failure("unexpected argument '" + std::string(arg) + "' (try --help)");
         }
     }
-    if (help) result.action = Action::Help;
-    else if (version) result.action = Action::Version;
+    if (help)
+        result.action = Action::Help;
+    else if (version)
+        result.action = Action::Version;
     return result;
 }
 
 int fittingScale(int scale, int usableWidth, int usableHeight, int frameWidth, int frameHeight) {
     if (usableWidth <= 0 || usableHeight <= 0) return std::max(1, scale);
     int fitting = std::max(1, scale);
-    while (fitting > 1 && (240 * fitting + frameWidth > usableWidth || 320 * fitting + frameHeight > usableHeight)) {
+    while (fitting > 1 &&
+           (240 * fitting + frameWidth > usableWidth || 320 * fitting + frameHeight > usableHeight)) {
         --fitting;
     }
     return fitting;

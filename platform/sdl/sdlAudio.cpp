@@ -118,8 +118,7 @@ void SDLCALL audioCallback(void* userdata, Uint8* stream, int len) {
     while (filled < want && !d->queue.empty() && !d->closing && handBacks < 64) {
         WaveHeader* h = d->queue.front();
         const std::size_t whole = wholeFrameBytes(*h, d->format);
-        const std::size_t n =
-            std::min(whole - std::min<std::size_t>(h->bytesPlayed, whole), want - filled);
+        const std::size_t n = std::min(whole - std::min<std::size_t>(h->bytesPlayed, whole), want - filled);
         copyScaled(stream + filled, h->data + h->bytesPlayed, n, bits, gain);
         h->bytesPlayed += static_cast<uint32_t>(n);
         filled += n;
@@ -146,8 +145,7 @@ int waveOpen(WaveHandle* device, const WaveFormat& format, WaveCallback callback
     *device = nullptr;
     closeGraveyard();
     const bool pcm = format.formatTag == 1 && (format.channels == 1 || format.channels == 2) &&
-                     (format.bitsPerSample == 8 || format.bitsPerSample == 16) &&
-                     format.samplesPerSec > 0 &&
+                     (format.bitsPerSample == 8 || format.bitsPerSample == 16) && format.samplesPerSec > 0 &&
                      format.blockAlign == format.channels * format.bitsPerSample / 8;
     if (!pcm) return kWaveBadFormat;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return kWaveNoDevice;
@@ -235,8 +233,7 @@ int waveReset(WaveHandle device) {
     SDL_UnlockAudioDevice(device->id);
     for (WaveHeader* h : returned) {
         if (device->callback != nullptr) {
-            device->callback(device, kWaveDone, device->instance, reinterpret_cast<uintptr_t>(h),
-                             0);
+            device->callback(device, kWaveDone, device->instance, reinterpret_cast<uintptr_t>(h), 0);
         }
     }
     return kWaveOk;

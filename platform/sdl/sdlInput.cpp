@@ -100,13 +100,20 @@ struct KeyMap {
     int code;
 };
 constexpr KeyMap kKeys[] = {
-    {SDLK_BACKSPACE, platform::kKeyCodeBackspace}, {SDLK_RETURN, platform::kKeyCodeEnter},
-    {SDLK_KP_ENTER, platform::kKeyCodeEnter},      {SDLK_ESCAPE, platform::kKeyCodeEscape},
-    {SDLK_SPACE, platform::kKeyCodeSpace},         {SDLK_PAGEUP, platform::kKeyCodePageUp},
-    {SDLK_PAGEDOWN, platform::kKeyCodePageDown},   {SDLK_LEFT, platform::kKeyCodeLeft},
-    {SDLK_UP, platform::kKeyCodeUp},               {SDLK_RIGHT, platform::kKeyCodeRight},
-    {SDLK_DOWN, platform::kKeyCodeDown},           {SDLK_DELETE, platform::kKeyCodeDelete},
-    {SDLK_LEFTBRACKET, platform::kKeyCodeOpenBracket}, {SDLK_RIGHTBRACKET, platform::kKeyCodeCloseBracket},
+    {SDLK_BACKSPACE, platform::kKeyCodeBackspace},
+    {SDLK_RETURN, platform::kKeyCodeEnter},
+    {SDLK_KP_ENTER, platform::kKeyCodeEnter},
+    {SDLK_ESCAPE, platform::kKeyCodeEscape},
+    {SDLK_SPACE, platform::kKeyCodeSpace},
+    {SDLK_PAGEUP, platform::kKeyCodePageUp},
+    {SDLK_PAGEDOWN, platform::kKeyCodePageDown},
+    {SDLK_LEFT, platform::kKeyCodeLeft},
+    {SDLK_UP, platform::kKeyCodeUp},
+    {SDLK_RIGHT, platform::kKeyCodeRight},
+    {SDLK_DOWN, platform::kKeyCodeDown},
+    {SDLK_DELETE, platform::kKeyCodeDelete},
+    {SDLK_LEFTBRACKET, platform::kKeyCodeOpenBracket},
+    {SDLK_RIGHTBRACKET, platform::kKeyCodeCloseBracket},
     {SDLK_KP_0, platform::kKeyCode0},
 };
 
@@ -160,19 +167,32 @@ constexpr int kNoButton = -1;
 
 int padButton(Uint8 button) {
     switch (button) {
-        case SDL_CONTROLLER_BUTTON_A: return platform::kPadA;
-        case SDL_CONTROLLER_BUTTON_B: return platform::kPadB;
-        case SDL_CONTROLLER_BUTTON_X: return platform::kPadX;
-        case SDL_CONTROLLER_BUTTON_Y: return platform::kPadY;
-        case SDL_CONTROLLER_BUTTON_BACK: return platform::kPadBack;
-        case SDL_CONTROLLER_BUTTON_START: return platform::kPadStart;
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return platform::kPadLeftShoulder;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return platform::kPadRightShoulder;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return platform::kPadDpadUp;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return platform::kPadDpadDown;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return platform::kPadDpadLeft;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return platform::kPadDpadRight;
-        default: return kNoButton;
+        case SDL_CONTROLLER_BUTTON_A:
+            return platform::kPadA;
+        case SDL_CONTROLLER_BUTTON_B:
+            return platform::kPadB;
+        case SDL_CONTROLLER_BUTTON_X:
+            return platform::kPadX;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return platform::kPadY;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return platform::kPadBack;
+        case SDL_CONTROLLER_BUTTON_START:
+            return platform::kPadStart;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return platform::kPadLeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return platform::kPadRightShoulder;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return platform::kPadDpadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return platform::kPadDpadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return platform::kPadDpadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return platform::kPadDpadRight;
+        default:
+            return kNoButton;
     }
 }
 

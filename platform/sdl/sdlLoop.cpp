@@ -50,7 +50,7 @@ struct TimerSlot {
     int id = 0;
     platform::TimerCallback callback = nullptr;
     Uint64 periodMs = 1;
-    Uint64 due = 0;        // SDL_GetTicks64 time of the next tick
+    Uint64 due = 0;  // SDL_GetTicks64 time of the next tick
 };
 TimerSlot timerSlots[kTimerSlots];
 bool restingWait = false;  // the loop slept through window timers' ticks since timers last ran

@@ -48,8 +48,8 @@ bool initSdl() {
     // With no display at all SDL falls back to drivers that show nothing; a game nobody can see
     // or close would just run on. Only an explicit SDL_VIDEODRIVER may pick them.
     const char* driver = SDL_GetCurrentVideoDriver();
-    const bool invisible = driver != nullptr && (std::strcmp(driver, "offscreen") == 0 ||
-                                                 std::strcmp(driver, "dummy") == 0);
+    const bool invisible =
+        driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
     if (invisible && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
         SDL_QuitSubSystem(kSdlSubsystems);
         return false;
@@ -124,7 +124,8 @@ std::string dataFolder() {
         } else {
             folder = "./";
         }
-        std::fprintf(stderr, "skytally: the per-user data folder cannot be used (%s); game.dat is kept in %s\n",
+        std::fprintf(stderr,
+                     "skytally: the per-user data folder cannot be used (%s); game.dat is kept in %s\n",
                      SDL_GetError(), folder.c_str());
     }
     return folder;

@@ -23,19 +23,19 @@ struct BackendState {
     SDL_Texture* texture = nullptr;  // what the window shows, 240 x 320 RGB565
     // The frame memory and the display's open, suspended and drawing states.
     int pitch = platform::kScreenWidth * 2;  // the texture's row step in bytes, also the frame memory's
-    std::vector<uint8_t> frame;      // the frame memory the game draws into
-    std::vector<uint8_t> shown;      // the frame in the texture; empty until the first upload
+    std::vector<uint8_t> frame;              // the frame memory the game draws into
+    std::vector<uint8_t> shown;              // the frame in the texture; empty until the first upload
     bool displayOpen = false;
     bool suspended = false;
-    bool drawing = false;     // between beginDraw and endDraw
+    bool drawing = false;  // between beginDraw and endDraw
     // The input's requests, only recorded (SDL delivers the input itself).
     bool inputOpen = false;
     bool captured = false;
     // Whether the game has the focus, and the window's size to go back to from full screen.
-    bool hasFocus = true;     // as SDL last said; true until it says otherwise (see updateActive)
+    bool hasFocus = true;  // as SDL last said; true until it says otherwise (see updateActive)
     bool minimized = false;
-    bool active = true;       // what the window procedure was last told
-    int windowedWidth = 0;    // the window's size before it went full screen
+    bool active = true;     // what the window procedure was last told
+    int windowedWidth = 0;  // the window's size before it went full screen
     int windowedHeight = 0;
     // The message loop: the quit request, the rest of an unchanging picture, the raise event.
     bool quit = false;

@@ -121,11 +121,12 @@ void toggleFullscreen() {
 // keeps the desktop's default.
 void setWindowIcon(SDL_Window* window) {
     constexpr int kIconSize = 64;
-    const resources::ResourceEntry* icon = resources::findResource(kWindowIcon, resourceType(ResourceKind::Icon));
+    const resources::ResourceEntry* icon =
+        resources::findResource(kWindowIcon, resourceType(ResourceKind::Icon));
     if (icon == nullptr || icon->size != static_cast<std::size_t>(kIconSize * kIconSize * 4)) return;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<unsigned char*>(icon->data), kIconSize, kIconSize, 32, kIconSize * 4,
-        SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(icon->data), kIconSize, kIconSize, 32,
+                                           kIconSize * 4, SDL_PIXELFORMAT_RGBA32);
     if (surface == nullptr) return;
     SDL_SetWindowIcon(window, surface);
     SDL_FreeSurface(surface);
@@ -152,7 +153,8 @@ int fitOnDisplay(SDL_Window* window, int scale) {
     int x = 0;
     int y = 0;
     SDL_GetWindowPosition(window, &x, &y);
-    const bool inside = x - left >= usable.x && y - top >= usable.y && x - left + outerWidth <= usable.x + usable.w &&
+    const bool inside = x - left >= usable.x && y - top >= usable.y &&
+                        x - left + outerWidth <= usable.x + usable.w &&
                         y - top + outerHeight <= usable.y + usable.h;
     if (!inside) {
         SDL_SetWindowPosition(window, usable.x + left + std::max(0, (usable.w - outerWidth) / 2),
@@ -254,11 +256,12 @@ bool createWindow(const char* title, WindowProc proc) {
     // the window exists (fitOnDisplay).
     SDL_Rect usable{0, 0, 0, 0};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, 0, 0};
-    int scale = desktop::fittingScale(backend.options.scale > 0 ? backend.options.scale : defaultScale(), usable.w, usable.h, 0, 0);
+    int scale = desktop::fittingScale(backend.options.scale > 0 ? backend.options.scale : defaultScale(),
+                                      usable.w, usable.h, 0, 0);
     Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (backend.options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     backend.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                kScreenWidth * scale, kScreenHeight * scale, flags);
+                                      kScreenWidth * scale, kScreenHeight * scale, flags);
     if (backend.window == nullptr) return false;
     SDL_SetWindowMinimumSize(backend.window, kScreenWidth, kScreenHeight);
     setWindowIcon(backend.window);
@@ -337,8 +340,8 @@ void messageBox(const char* text, const char* caption, unsigned style) {
 bool openDisplay() {
     if (backend.renderer == nullptr) return false;
     if (backend.texture == nullptr) {
-        backend.texture = SDL_CreateTexture(backend.renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
-                                      kScreenWidth, kScreenHeight);
+        backend.texture = SDL_CreateTexture(backend.renderer, SDL_PIXELFORMAT_RGB565,
+                                            SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
         if (backend.texture == nullptr) return false;
         // The frame memory has the texture's own row step, so the game sees the geometry of
         // the real frame memory. Learn it once.
@@ -380,7 +383,8 @@ DisplayProperties displayProperties() {
 }
 
 uint8_t* beginDraw() {
-    if (!backend.displayOpen || backend.suspended || backend.texture == nullptr || backend.drawing) return nullptr;
+    if (!backend.displayOpen || backend.suspended || backend.texture == nullptr || backend.drawing)
+        return nullptr;
     backend.drawing = true;
     return backend.frame.data();
 }

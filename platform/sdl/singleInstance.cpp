@@ -146,7 +146,8 @@ struct Instance {
         if (n >= static_cast<ssize_t>(sizeof kRaiseRequest - 1) &&
             std::memcmp(request, kRaiseRequest, sizeof kRaiseRequest - 1) == 0) {
             sdlbackend::requestRaise();
-            [[maybe_unused]] const ssize_t sent = send(client, kRaiseReply, sizeof kRaiseReply - 1, MSG_NOSIGNAL);
+            [[maybe_unused]] const ssize_t sent =
+                send(client, kRaiseReply, sizeof kRaiseReply - 1, MSG_NOSIGNAL);
         }
     }
 
@@ -186,7 +187,8 @@ struct Instance {
         unlink(path.c_str());  // left behind by an instance that crashed; the lock is ours
         const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (fd < 0) return false;
-        if (bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 4) != 0) {
+        if (bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(fd, 4) != 0) {
             close(fd);
             return false;
         }

@@ -41,8 +41,9 @@ using utf16::widen;
 // The folder's identity, "<volume serial>-<file index>" in hex; empty when it cannot be opened.
 std::wstring folderIdentity(const std::wstring& path) {
     // Opened for nothing but its attributes, shared every way: no program is hindered by it.
-    HANDLE folder = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE folder = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (folder == INVALID_HANDLE_VALUE) return {};
     BY_HANDLE_FILE_INFORMATION info{};
     const bool known = GetFileInformationByHandle(folder, &info) != 0 &&
@@ -51,7 +52,8 @@ std::wstring folderIdentity(const std::wstring& path) {
     if (!known) return {};
     wchar_t text[40];
     std::swprintf(text, 40, L"%08lx-%08lx%08lx", static_cast<unsigned long>(info.dwVolumeSerialNumber),
-                  static_cast<unsigned long>(info.nFileIndexHigh), static_cast<unsigned long>(info.nFileIndexLow));
+                  static_cast<unsigned long>(info.nFileIndexHigh),
+                  static_cast<unsigned long>(info.nFileIndexLow));
     return text;
 }
 

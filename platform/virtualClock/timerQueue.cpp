@@ -66,9 +66,9 @@ bool TimerQueue::advance(uint64_t ms, Fire fire, Stop stop, void* context) {
                 call = it;
             }
         }
-        const bool takeCall = call != calls_.end() &&
-                              (best == nullptr || call->when < best->due ||
-                               (call->when == best->due && call->order < best->order));
+        const bool takeCall =
+            call != calls_.end() && (best == nullptr || call->when < best->due ||
+                                     (call->when == best->due && call->order < best->order));
         if (takeCall) {
             now_ = std::max(now_, call->when);
             // The call may schedule others: take it out first.

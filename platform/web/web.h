@@ -19,17 +19,17 @@ inline constexpr uint64_t kMaxWindowTimerLagMs = 100;
 
 struct Status {
     bool quitPosted = false;
-    int presentCount = 0;   // frames copied to the display (endDraw calls)
-    int shownCount = 0;     // new pictures converted and drawn on the canvas
-    int skippedCount = 0;   // presented pictures equal to the one on the canvas, not drawn again
+    int presentCount = 0;         // frames copied to the display (endDraw calls)
+    int shownCount = 0;           // new pictures converted and drawn on the canvas
+    int skippedCount = 0;         // presented pictures equal to the one on the canvas, not drawn again
     bool pictureWaiting = false;  // a new picture waits for its animation frame
-    int wakeCount = 0;      // timeouts that moved the clock
-    int filesFlushed = 0;   // filesChanged calls, each a flush of the save folder to IndexedDB
+    int wakeCount = 0;            // timeouts that moved the clock
+    int filesFlushed = 0;         // filesChanged calls, each a flush of the save folder to IndexedDB
 };
 Status status();
 
 struct AudioStatus {
-    bool open = false;          // a wave-out device is open
+    bool open = false;            // a wave-out device is open
     uint32_t blocksWritten = 0;   // waveWrite calls accepted since the page loaded
     uint32_t blocksReturned = 0;  // blocks handed back as played (kWaveDone), resets included
     uint32_t blocksQueued = 0;    // written and not yet handed back

@@ -20,16 +20,16 @@
 // devices: the low 16 bits set it and the high 16 bits are kept but not applied, since the
 // engine sets only the low word.
 //
-// The headless device's controls (platform/virtualClock/audioProbe.h) are answered here too, over this device, so
-// the runner's sound fields in the page's dump describe the browser's audio.
+// The headless device's controls (platform/virtualClock/audioProbe.h) are answered here too, over this
+// device, so the runner's sound fields in the page's dump describe the browser's audio.
 #include <emscripten.h>
 
 #include <deque>
 #include <string>
 #include <utility>
 
-#include "platform/virtualClock/audioProbe.h"
 #include "platform/platform.h"
+#include "platform/virtualClock/audioProbe.h"
 #include "platform/web/web.h"
 
 struct platform::WaveDevice {
@@ -83,8 +83,8 @@ void handBack(platform::WaveDevice* device, bool played) {
         if (playedHook) playedHook(q.header->data, q.header->bytesPlayed, device->format);
     }
     if (device->callback != nullptr) {
-        device->callback(device, platform::kWaveDone, device->instance,
-                         reinterpret_cast<uintptr_t>(q.header), 0);
+        device->callback(device, platform::kWaveDone, device->instance, reinterpret_cast<uintptr_t>(q.header),
+                         0);
     }
 }
 

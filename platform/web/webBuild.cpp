@@ -11,6 +11,8 @@
 extern "C" {
 
 // The build's id: a short hash of the sources it was built from, or "dev" when none was given.
-EMSCRIPTEN_KEEPALIVE const char* skyBuildId() { return SKY_BUILD_ID; }
+EMSCRIPTEN_KEEPALIVE const char* skyBuildId() {
+    return SKY_BUILD_ID;
+}
 
 }  // extern "C"

@@ -46,22 +46,22 @@ constexpr char kDataFolder[] = "/skytally/";
 constexpr double kRestWakeMs = 80.0;
 
 struct State {
-    uint32_t clockBase = 0;    // tickCount at virtual time 0
-    double lastReal = 0.0;     // real ms when the clock was last moved
-    double realCarry = 0.0;    // real time not yet added to the virtual clock (below 1 ms)
-    long wakeTimeout = 0;      // the pending timeout's id; 0 when none is pending
+    uint32_t clockBase = 0;       // tickCount at virtual time 0
+    double lastReal = 0.0;        // real ms when the clock was last moved
+    double realCarry = 0.0;       // real time not yet added to the virtual clock (below 1 ms)
+    long wakeTimeout = 0;         // the pending timeout's id; 0 when none is pending
     bool frameRequested = false;  // an animation frame is asked for
     // The page has the focus when the game starts; the page reports it when that is not so.
     bool focused = true;
-    bool canvasBlank = true;   // nothing drawn on the canvas yet
-    bool waiting = false;      // `frame` holds a new picture for the next animation frame
+    bool canvasBlank = true;  // nothing drawn on the canvas yet
+    bool waiting = false;     // `frame` holds a new picture for the next animation frame
     bool finished = false;
     platform::RestFrames rest;  // whether the frame ticks may wait for one another
     int shown = 0;
     int skipped = 0;
     int wakes = 0;
     int flushes = 0;
-    std::vector<uint16_t> frame = std::vector<uint16_t>(kPixels, 0);   // the display's memory
+    std::vector<uint16_t> frame = std::vector<uint16_t>(kPixels, 0);     // the display's memory
     std::vector<uint16_t> onCanvas = std::vector<uint16_t>(kPixels, 0);  // what the canvas shows
     std::vector<uint32_t> rgba = std::vector<uint32_t>(kPixels, 0xFF000000u);
 };
@@ -173,8 +173,8 @@ void schedule() {
             wakeAt = std::max(wakeAt, static_cast<double>(*due));
         }
         // Real time that has passed already counts towards the wait.
-        const double virtualNow = static_cast<double>(timers.now()) + s.realCarry +
-                                  (emscripten_get_now() - s.lastReal);
+        const double virtualNow =
+            static_cast<double>(timers.now()) + s.realCarry + (emscripten_get_now() - s.lastReal);
         delay = std::max(0.0, std::ceil(wakeAt - virtualNow));
     }
     s.wakeTimeout = emscripten_set_timeout(wake, delay, nullptr);

@@ -1,8 +1,8 @@
 // moduleLoader.cpp — decodes a module image (both layouts) into the player's records.
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <climits>
+#include <cmath>
 #include <cstring>
 
 #include "sound/module/modulePlayer.h"
@@ -29,9 +29,7 @@ constexpr int32_t kMinSignedSize = 1084;
 class ImageReader {
 public:
     ImageReader(const uint8_t* image, int32_t size) : image_(image), size_(size) {}
-    uint8_t at(int64_t offset) const {
-        return offset >= 0 && offset < size_ ? image_[offset] : 0;
-    }
+    uint8_t at(int64_t offset) const { return offset >= 0 && offset < size_ ? image_[offset] : 0; }
     uint8_t byte() { return at(offset_++); }
     int32_t word() {
         const int32_t high = byte();
@@ -72,8 +70,7 @@ private:
 // rounded (428 gives 103), as the songs' notes were stored against.
 int32_t computePitchIndex(int32_t period) {
     if (period == 0) return -1;
-    const double steps = (std::log(856.0) - std::log(static_cast<double>(period))) /
-                         std::log(1.007246412224);
+    const double steps = (std::log(856.0) - std::log(static_cast<double>(period))) / std::log(1.007246412224);
     return static_cast<int32_t>(steps + 8.0);
 }
 

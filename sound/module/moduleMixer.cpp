@@ -47,7 +47,9 @@ inline int16_t saturate16(int32_t v) {
     return static_cast<int16_t>(std::clamp(v, -32768, 32767));
 }
 
-inline uint8_t saturate8(int32_t v) { return static_cast<uint8_t>(std::clamp(v, 0, 255)); }
+inline uint8_t saturate8(int32_t v) {
+    return static_cast<uint8_t>(std::clamp(v, 0, 255));
+}
 
 // Writes a saturated sample as signed 16-bit little-endian.
 inline void put16(uint8_t* out, int32_t v) {

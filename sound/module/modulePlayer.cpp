@@ -10,7 +10,9 @@ ModulePlayer::ModulePlayer() {
 
 // The owned buffers (mix buffers, patterns, names, sample data, title) free themselves; playing
 // is cleared first so that nothing reading the flag sees a player being torn down as running.
-ModulePlayer::~ModulePlayer() { playing_.store(0, std::memory_order_release); }
+ModulePlayer::~ModulePlayer() {
+    playing_.store(0, std::memory_order_release);
+}
 
 void ModulePlayer::buildPeriodTable() {
     // Semitone periods from the note two semitones above the octave base 3520 Hz, in single
@@ -88,8 +90,8 @@ int ModulePlayer::setPaused(uint8_t paused) {
     return 1;
 }
 
-bool ModulePlayer::setOutputFormat(uint8_t outputChannels, uint32_t sampleRate,
-                                   uint8_t bitsPerSample, uint8_t blocksPerSecond) {
+bool ModulePlayer::setOutputFormat(uint8_t outputChannels, uint32_t sampleRate, uint8_t bitsPerSample,
+                                   uint8_t blocksPerSecond) {
     if (outputChannels != 1 && outputChannels != 2) return false;
     // A rate below 50 gives ticks of 0 frames, on which the block loop would never advance, and
     // 0 blocks per second has no block size at all.
@@ -109,15 +111,14 @@ bool ModulePlayer::setOutputFormat(uint8_t outputChannels, uint32_t sampleRate,
 }
 
 uint32_t ModulePlayer::blockDataBytes() const {
-    const uint64_t bytes = static_cast<uint64_t>(sampleRate_) * (bitsPerSample_ / 8u) *
-                           outputChannels_ / blocksPerSecond_;
+    const uint64_t bytes =
+        static_cast<uint64_t>(sampleRate_) * (bitsPerSample_ / 8u) * outputChannels_ / blocksPerSecond_;
     return static_cast<uint32_t>(bytes);
 }
 
 const PatternCell* ModulePlayer::patternRow(int32_t pattern, int32_t row) const {
     const std::size_t index =
-        (static_cast<std::size_t>(pattern) * kRowsPerPattern + static_cast<std::size_t>(row)) *
-        kMaxChannels;
+        (static_cast<std::size_t>(pattern) * kRowsPerPattern + static_cast<std::size_t>(row)) * kMaxChannels;
     return patterns_.data() + index;
 }
 

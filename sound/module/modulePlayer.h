@@ -44,8 +44,8 @@ struct ModuleChannel {
     int32_t vibratoDepth = 0;
     int32_t tremoloSpeed = 0;
     int32_t tremoloDepth = 0;
-    int32_t wavePhase = 0;        // 0..31, shared by vibrato and tremolo
-    int32_t waveHalf = 0;         // 0 in the first half of the wave, ~0 (all bits) in the second
+    int32_t wavePhase = 0;  // 0..31, shared by vibrato and tremolo
+    int32_t waveHalf = 0;   // 0 in the first half of the wave, ~0 (all bits) in the second
 };
 
 // Plays a 4-, 6- or 8-channel tracker module into the sound engine's output blocks.
@@ -60,14 +60,14 @@ struct ModuleChannel {
 // must be kept apart by the caller. Nothing is allocated while rendering.
 class ModulePlayer {
 public:
-    static constexpr int kSampleRecords = 32;      // records 0..31, record 0 always empty
+    static constexpr int kSampleRecords = 32;  // records 0..31, record 0 always empty
     static constexpr int kMaxChannels = 8;
     static constexpr int kRowsPerPattern = 64;
     static constexpr int kOrderEntries = 128;
-    static constexpr int kPeriodCount = 488;       // pitch indices 0..487
-    static constexpr int kVolumeLevels = 65;       // volumeTable rows 0..64
-    static constexpr int kBlockHeaderBytes = 32;   // device header in front of a block's data
-    static constexpr float kClock = 3579545.25f;   // frequency = kClock / period
+    static constexpr int kPeriodCount = 488;      // pitch indices 0..487
+    static constexpr int kVolumeLevels = 65;      // volumeTable rows 0..64
+    static constexpr int kBlockHeaderBytes = 32;  // device header in front of a block's data
+    static constexpr float kClock = 3579545.25f;  // frequency = kClock / period
 
     // Not loaded, not playing, not paused, no output format (renderBlock then writes nothing),
     // blocksPerSecond 10, volumeTable for master level 255, periodTable built.
@@ -113,8 +113,8 @@ public:
     // sampleRate / blocksPerSecond and replaces the mix buffers (allocated zeroed). Returns
     // false, changing nothing, for any other channel count, a rate below 50 or 0 blocks per
     // second. Must not run while a block renders.
-    [[nodiscard]] bool setOutputFormat(uint8_t outputChannels, uint32_t sampleRate,
-                                       uint8_t bitsPerSample, uint8_t blocksPerSecond);
+    [[nodiscard]] bool setOutputFormat(uint8_t outputChannels, uint32_t sampleRate, uint8_t bitsPerSample,
+                                       uint8_t blocksPerSecond);
 
     // Rebuilds volumeTable for master `level` 0..255 (0 and 1 silence the music; the song still
     // advances). May run while a block renders: that block may mix old and new rows.
@@ -150,26 +150,26 @@ public:
     int32_t samplesPerTick() const { return samplesPerTick_; }
     int32_t samplesLeftInTick() const { return samplesLeftInTick_; }
 
-    const std::string& title() const { return title_; }  // UTF-8, <= 20 characters
-    int32_t channelCount() const { return channelCount_; }  // 4, 6 or 8
+    const std::string& title() const { return title_; }               // UTF-8, <= 20 characters
+    int32_t channelCount() const { return channelCount_; }            // 4, 6 or 8
     int32_t sampleHeaderCount() const { return sampleHeaderCount_; }  // 15 or 31 of the last load
-    const char* signature() const { return signature_; }  // bytes 1080..1083, "" if too short
-    int32_t songLength() const { return songLength_; }  // 0..128
-    const int32_t* orderTable() const { return orderTable_; }  // 128 entries 0..255
-    int32_t patternCount() const { return patternCount_; }  // 1 + the highest order entry
+    const char* signature() const { return signature_; }              // bytes 1080..1083, "" if too short
+    int32_t songLength() const { return songLength_; }                // 0..128
+    const int32_t* orderTable() const { return orderTable_; }         // 128 entries 0..255
+    int32_t patternCount() const { return patternCount_; }            // 1 + the highest order entry
     // The kMaxChannels cells of `row` (0..63) of `pattern` (0..patternCount-1).
     const PatternCell* patternRow(int32_t pattern, int32_t row) const;
-    const ModuleSample& sample(int32_t index) const { return samples_[index]; }  // 0..31
+    const ModuleSample& sample(int32_t index) const { return samples_[index]; }     // 0..31
     const ModuleChannel& channel(int32_t index) const { return channels_[index]; }  // 0..7
 
-    int32_t speed() const { return speed_; }        // ticks per row, 0..31
-    int32_t position() const { return position_; }  // order table index of the next row
-    int32_t row() const { return row_; }            // the next row to fetch, 0..63
-    int32_t tick() const { return tick_; }          // ticks since the row began, -1 after a jump
+    int32_t speed() const { return speed_; }          // ticks per row, 0..31
+    int32_t position() const { return position_; }    // order table index of the next row
+    int32_t row() const { return row_; }              // the next row to fetch, 0..63
+    int32_t tick() const { return tick_; }            // ticks since the row began, -1 after a jump
     bool songEnded() const { return endFlag_ != 0; }  // end flag of the current block
     const PatternCell* currentRow() const { return currentRow_; }
 
-    const float* periodTable() const { return periodTable_; }  // kPeriodCount periods
+    const float* periodTable() const { return periodTable_; }                        // kPeriodCount periods
     const int32_t* volumeRow(int32_t volume) const { return volumeTable_[volume]; }  // 0..64, 256
 
     // Converts a period into a frequency in bytes per second: kClock / period in single

@@ -128,52 +128,55 @@ bool ModulePlayer::applyRowCommand(ModuleChannel& ch, const PatternCell& cell, R
     const int32_t x = d >> 4;
     const int32_t y = d & 15;
     switch (command) {
-    case kTonePortamento:
-    case kPortamentoVolumeSlide:
-        ch.portaTarget = periodTable_[clampedPeriodIndex(ch.note + finetuneOf(ch.sample))];
-        if (command == kTonePortamento && d > 0) ch.portaSpeed = d;
-        break;
-    case kVibrato:
-        if (x > 0) ch.vibratoSpeed = x;
-        if (y > 0) ch.vibratoDepth = y;
-        break;
-    case kTremolo:
-        if (x > 0) ch.tremoloSpeed = x;
-        if (y > 0) ch.tremoloDepth = y;
-        break;
-    case kSampleOffset:
-        ch.position = d * 256 * 1024;  // d x 256 bytes in the 10-bit fixed point
-        break;
-    case kPositionJump:
-        next.position = d;
-        if (d >= songLength_) {
-            position_ = 0;
-            row_ = next.row;
-            return false;
+        case kTonePortamento:
+        case kPortamentoVolumeSlide:
+            ch.portaTarget = periodTable_[clampedPeriodIndex(ch.note + finetuneOf(ch.sample))];
+            if (command == kTonePortamento && d > 0) ch.portaSpeed = d;
+            break;
+        case kVibrato:
+            if (x > 0) ch.vibratoSpeed = x;
+            if (y > 0) ch.vibratoDepth = y;
+            break;
+        case kTremolo:
+            if (x > 0) ch.tremoloSpeed = x;
+            if (y > 0) ch.tremoloDepth = y;
+            break;
+        case kSampleOffset:
+            ch.position = d * 256 * 1024;  // d x 256 bytes in the 10-bit fixed point
+            break;
+        case kPositionJump:
+            next.position = d;
+            if (d >= songLength_) {
+                position_ = 0;
+                row_ = next.row;
+                return false;
+            }
+            break;
+        case kSetVolume:
+            ch.volume = ch.effectiveVolume = std::min(d, 64);
+            break;
+        case kPatternBreak: {
+            int32_t breakRow = 10 * x + y;
+            if (breakRow > 63) breakRow = 0;
+            // From the stored position, which already names the next row's pattern.
+            next.position = position_ + 1;
+            if (next.position >= songLength_) {
+                row_ = breakRow;
+                position_ = 0;
+                return false;
+            }
+            next.row = breakRow;
+            break;
         }
-        break;
-    case kSetVolume:
-        ch.volume = ch.effectiveVolume = std::min(d, 64);
-        break;
-    case kPatternBreak: {
-        int32_t breakRow = 10 * x + y;
-        if (breakRow > 63) breakRow = 0;
-        // From the stored position, which already names the next row's pattern.
-        next.position = position_ + 1;
-        if (next.position >= songLength_) {
-            row_ = breakRow;
-            position_ = 0;
-            return false;
-        }
-        next.row = breakRow;
-        break;
-    }
-    case kExtended: applyExtendedRowCommand(ch, cell); break;
-    case kSetSpeed:
-        // 32 and above would set a tempo, which this player does not have.
-        if (d < 32) speed_ = d;
-        break;
-    default: break;
+        case kExtended:
+            applyExtendedRowCommand(ch, cell);
+            break;
+        case kSetSpeed:
+            // 32 and above would set a tempo, which this player does not have.
+            if (d < 32) speed_ = d;
+            break;
+        default:
+            break;
     }
     return true;
 }
@@ -181,18 +184,25 @@ bool ModulePlayer::applyRowCommand(ModuleChannel& ch, const PatternCell& cell, R
 void ModulePlayer::applyExtendedRowCommand(ModuleChannel& ch, const PatternCell& cell) {
     const int32_t y = cell.parameter & 15;
     switch (cell.parameter >> 4) {
-    case kFineSlideUp: ch.period -= static_cast<float>(y); break;
-    case kFineSlideDown: ch.period += static_cast<float>(y); break;
-    case kSetFinetune: samples_[cell.sample].finetune = y >= 8 ? y - 16 : y; break;
-    case kFineVolumeUp:
-        slideVolume(ch, y);
-        ch.effectiveVolume = ch.volume;
-        break;
-    case kFineVolumeDown:
-        slideVolume(ch, -y);
-        ch.effectiveVolume = ch.volume;
-        break;
-    default: break;
+        case kFineSlideUp:
+            ch.period -= static_cast<float>(y);
+            break;
+        case kFineSlideDown:
+            ch.period += static_cast<float>(y);
+            break;
+        case kSetFinetune:
+            samples_[cell.sample].finetune = y >= 8 ? y - 16 : y;
+            break;
+        case kFineVolumeUp:
+            slideVolume(ch, y);
+            ch.effectiveVolume = ch.volume;
+            break;
+        case kFineVolumeDown:
+            slideVolume(ch, -y);
+            ch.effectiveVolume = ch.volume;
+            break;
+        default:
+            break;
     }
 }
 
@@ -204,49 +214,56 @@ void ModulePlayer::applyTickEffects() {
         const int32_t x = d >> 4;
         const int32_t y = d & 15;
         switch (cell.command) {
-        case kArpeggio: {
-            // On the tick numbered -1 (after a song-ending jump with loop) no phase applies.
-            if (d == 0 || tick_ < 0) break;
-            const int32_t phase = tick_ % 3;
-            if (phase == 0) {
-                ch.frequency = frequencyFromPeriod(ch.period);
-            } else {
-                const int32_t step = phase == 1 ? x : y;
-                const int32_t index = ch.note + 8 * step + finetuneOf(ch.sample);
-                ch.frequency = frequencyFromPeriod(periodTable_[clampedPeriodIndex(index)]);
+            case kArpeggio: {
+                // On the tick numbered -1 (after a song-ending jump with loop) no phase applies.
+                if (d == 0 || tick_ < 0) break;
+                const int32_t phase = tick_ % 3;
+                if (phase == 0) {
+                    ch.frequency = frequencyFromPeriod(ch.period);
+                } else {
+                    const int32_t step = phase == 1 ? x : y;
+                    const int32_t index = ch.note + 8 * step + finetuneOf(ch.sample);
+                    ch.frequency = frequencyFromPeriod(periodTable_[clampedPeriodIndex(index)]);
+                }
+                break;
             }
-            break;
-        }
-        case kSlideUp:
-            ch.period -= static_cast<float>(d);
-            if (ch.period < kSlideUpFloor) ch.period = kSlideUpFloor;
-            ch.frequency = frequencyFromPeriod(ch.period);
-            break;
-        case kSlideDown:
-            ch.period += static_cast<float>(d);
-            ch.frequency = frequencyFromPeriod(ch.period);
-            break;
-        case kTonePortamento: tonePortamento(ch); break;
-        case kVibrato: vibrato(ch); break;
-        case kPortamentoVolumeSlide:
-            tonePortamento(ch);
-            slideVolume(ch, x - y);
-            ch.effectiveVolume = ch.volume;
-            break;
-        case kVibratoVolumeSlide:
-            vibrato(ch);
-            slideVolume(ch, x - y);
-            ch.effectiveVolume = ch.volume;
-            break;
-        case kTremolo: tremolo(ch); break;
-        case kVolumeSlide:
-            slideVolume(ch, x - y);
-            ch.effectiveVolume = ch.volume;
-            break;
-        case kExtended:
-            if (x == kNoteCut && tick_ == y) ch.volume = ch.effectiveVolume = 0;
-            break;
-        default: break;
+            case kSlideUp:
+                ch.period -= static_cast<float>(d);
+                if (ch.period < kSlideUpFloor) ch.period = kSlideUpFloor;
+                ch.frequency = frequencyFromPeriod(ch.period);
+                break;
+            case kSlideDown:
+                ch.period += static_cast<float>(d);
+                ch.frequency = frequencyFromPeriod(ch.period);
+                break;
+            case kTonePortamento:
+                tonePortamento(ch);
+                break;
+            case kVibrato:
+                vibrato(ch);
+                break;
+            case kPortamentoVolumeSlide:
+                tonePortamento(ch);
+                slideVolume(ch, x - y);
+                ch.effectiveVolume = ch.volume;
+                break;
+            case kVibratoVolumeSlide:
+                vibrato(ch);
+                slideVolume(ch, x - y);
+                ch.effectiveVolume = ch.volume;
+                break;
+            case kTremolo:
+                tremolo(ch);
+                break;
+            case kVolumeSlide:
+                slideVolume(ch, x - y);
+                ch.effectiveVolume = ch.volume;
+                break;
+            case kExtended:
+                if (x == kNoteCut && tick_ == y) ch.volume = ch.effectiveVolume = 0;
+                break;
+            default:
+                break;
         }
     }
 }
@@ -272,8 +289,7 @@ void ModulePlayer::vibrato(ModuleChannel& ch) {
 
 void ModulePlayer::tremolo(ModuleChannel& ch) {
     const int32_t delta = (ch.tremoloDepth * kWave[ch.wavePhase]) >> 6;
-    ch.effectiveVolume = ch.waveHalf == 0 ? std::min(ch.volume + delta, 64)
-                                          : std::max(ch.volume - delta, 0);
+    ch.effectiveVolume = ch.waveHalf == 0 ? std::min(ch.volume + delta, 64) : std::max(ch.volume - delta, 0);
     advanceWave(ch, ch.tremoloSpeed);
 }
 

@@ -10,8 +10,7 @@ bool readWholeFile(const char* path, std::size_t maxBytes, std::vector<uint8_t>&
     if (file == nullptr) return false;
     bool ok = std::fseek(file, 0, SEEK_END) == 0;
     const long size = ok ? std::ftell(file) : -1;
-    ok = ok && size > 0 && static_cast<unsigned long>(size) <= maxBytes &&
-         std::fseek(file, 0, SEEK_SET) == 0;
+    ok = ok && size > 0 && static_cast<unsigned long>(size) <= maxBytes && std::fseek(file, 0, SEEK_SET) == 0;
     if (ok) {
         bytes.resize(static_cast<std::size_t>(size));
         ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();

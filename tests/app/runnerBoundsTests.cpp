@@ -63,15 +63,15 @@ TEST(RunnerBounds, OutOfRangeNumbersStopTheScriptAtTheirLine) {
 }
 
 TEST(RunnerBounds, NumbersInRangeWork) {
-    const Outcome o = run(
-        "display 240 320 2 480 16 0x80\n"
-        "display 4096 4096 2 8192 16 0x80\n"  // the largest frame memory
-        "display 320 240 2 640 16 0x80\n"
-        "start\n"
-        "frames 0\nwait 0\nexpect time 0\n"
-        "frames 3\nwait 7\nexpect time 55\n"
-        "tap -32768 -32768\ntap 32767 32767\ndown 239 319\nup 0 0\n"
-        "expect time 87\n");
+    const Outcome o =
+        run("display 240 320 2 480 16 0x80\n"
+            "display 4096 4096 2 8192 16 0x80\n"  // the largest frame memory
+            "display 320 240 2 640 16 0x80\n"
+            "start\n"
+            "frames 0\nwait 0\nexpect time 0\n"
+            "frames 3\nwait 7\nexpect time 55\n"
+            "tap -32768 -32768\ntap 32767 32767\ndown 239 319\nup 0 0\n"
+            "expect time 87\n");
     EXPECT_EQ(o.status, 0) << o.errors;
 }
 

@@ -17,9 +17,15 @@ constexpr int kChannels = 8;
 constexpr int kPatternBytes = 64 * kChannels * 4;
 constexpr int kHeaderBytes = 1084;
 
-int be16(const unsigned char* p) { return (p[0] << 8) | p[1]; }
-uint32_t le16(const unsigned char* p) { return p[0] | (p[1] << 8); }
-uint32_t le32(const unsigned char* p) { return le16(p) | (le16(p + 2) << 16); }
+int be16(const unsigned char* p) {
+    return (p[0] << 8) | p[1];
+}
+uint32_t le16(const unsigned char* p) {
+    return p[0] | (p[1] << 8);
+}
+uint32_t le32(const unsigned char* p) {
+    return le16(p) | (le16(p + 2) << 16);
+}
 
 const resources::ResourceEntry& musicModule() {
     const resources::ResourceEntry* r = resources::findResource(120, "MOD");
@@ -31,7 +37,7 @@ const resources::ResourceEntry& musicModule() {
 }
 
 struct SampleHeader {
-    int length;      // bytes
+    int length;  // bytes
     int finetune;
     int volume;
     int loopStart;   // bytes
@@ -97,34 +103,42 @@ TEST(MusicModule, CellsUseTheSongsCommandsAndWholeSemitones) {
     for (int p = 0; p < patternCount(m); ++p) {
         for (int cell = 0; cell < 64 * kChannels; ++cell) {
             const unsigned char* c = m + kHeaderBytes + p * kPatternBytes + cell * 4;
-            SCOPED_TRACE(testing::Message() << "pattern " << p << " row " << cell / kChannels
-                                            << " channel " << cell % kChannels);
+            SCOPED_TRACE(testing::Message() << "pattern " << p << " row " << cell / kChannels << " channel "
+                                            << cell % kChannels);
             const int sample = (c[0] & 0xF0) | (c[2] >> 4);
             const int period = ((c[0] & 0x0F) << 8) | c[1];
             const int command = c[2] & 0x0F;
             const int param = c[3];
             ++counts[command];
             switch (command) {
-                case 0x0: EXPECT_EQ(param, 0) << "no arpeggio"; break;
-                case 0xA: EXPECT_TRUE((param >> 4) == 0 || (param & 15) == 0); break;
-                case 0xC: EXPECT_LE(param, 64); break;
+                case 0x0:
+                    EXPECT_EQ(param, 0) << "no arpeggio";
+                    break;
+                case 0xA:
+                    EXPECT_TRUE((param >> 4) == 0 || (param & 15) == 0);
+                    break;
+                case 0xC:
+                    EXPECT_LE(param, 64);
+                    break;
                 case 0xE:
                     retrigger += (param >> 4) == 0x9;
                     delay += (param >> 4) == 0xD;
                     EXPECT_TRUE((param >> 4) == 0x9 || (param >> 4) == 0xD);
                     break;
-                case 0xF: EXPECT_EQ(param, 3) << "speed 3 throughout"; break;
-                default: ADD_FAILURE() << "command " << command;
+                case 0xF:
+                    EXPECT_EQ(param, 3) << "speed 3 throughout";
+                    break;
+                default:
+                    ADD_FAILURE() << "command " << command;
             }
             if (sample != 0) {
                 ASSERT_LE(sample, 31);
                 EXPECT_GT(sampleHeader(m, sample - 1).length, 0);
             }
             if (period != 0) {
-                const int index = static_cast<int>(
-                    (std::log(856.0) - std::log(static_cast<double>(period))) /
-                        std::log(1.007246412224) +
-                    8.0);
+                const int index = static_cast<int>((std::log(856.0) - std::log(static_cast<double>(period))) /
+                                                       std::log(1.007246412224) +
+                                                   8.0);
                 EXPECT_GE(index, 0);
                 EXPECT_EQ(index % 8, 0) << "period " << period;
                 EXPECT_NE(sample, 0) << "every note names its instrument";
@@ -190,8 +204,8 @@ TEST_P(SoundEffect, ReadsAsMono16BitWaveWithFmtFactAndData) {
 }
 
 INSTANTIATE_TEST_SUITE_P(GameSounds, SoundEffect,
-                         testing::Values(EffectCase{125, 4083}, EffectCase{126, 2519},
-                                         EffectCase{115, 33075}, EffectCase{123, 1201}),
+                         testing::Values(EffectCase{125, 4083}, EffectCase{126, 2519}, EffectCase{115, 33075},
+                                         EffectCase{123, 1201}),
                          [](const testing::TestParamInfo<EffectCase>& testInfo) {
                              return std::to_string(testInfo.param.id);
                          });

@@ -20,8 +20,12 @@ TEST(ResourceCatalogue, DescribesTheEmbeddedTableEntryForEntry) {
         EXPECT_EQ(resources::findResource(info.id, resourceType(info.kind)), &entry);
         const std::size_t pixels = static_cast<std::size_t>(info.width) * info.height;
         switch (info.kind) {
-            case ResourceKind::Image: EXPECT_EQ(entry.size, pixels * 2); break;  // RGB565
-            case ResourceKind::Icon: EXPECT_EQ(entry.size, pixels * 4); break;   // RGBA
+            case ResourceKind::Image:
+                EXPECT_EQ(entry.size, pixels * 2);
+                break;  // RGB565
+            case ResourceKind::Icon:
+                EXPECT_EQ(entry.size, pixels * 4);
+                break;  // RGBA
             case ResourceKind::Wave:
             case ResourceKind::Module:
                 EXPECT_EQ(pixels, 0u);

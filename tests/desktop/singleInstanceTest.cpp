@@ -149,7 +149,8 @@ TEST_F(SingleInstance, TheSaveFolderAloneDecidesWhoHandsOver) {
         int status = 0;
         ASSERT_EQ(waitpid(others[i], &status, 0), others[i]);
         if (cases[i].answer == '1') ++expectedRaises;
-        EXPECT_EQ(raiseRequests.load(), expectedRaises) << "each hand-over asks the instance to raise its window";
+        EXPECT_EQ(raiseRequests.load(), expectedRaises)
+            << "each hand-over asks the instance to raise its window";
     }
     EXPECT_TRUE(fs::exists(base_ / "saveA" / ".skytally.sock")) << "the socket lives beside game.dat";
 }
@@ -160,7 +161,8 @@ TEST_F(SingleInstance, AKilledInstanceNeverBlocksTheNextStart) {
     const pid_t first = startOther(p.go[0], p.answer[1], true, home_);
     ASSERT_GT(first, 0);
     // The start after the take-over, forked now while this process is still a fresh one.
-    const pid_t later = startOther(q.go[0], q.answer[1], false, {home_.saveFolder, (base_ / "run2").string()});
+    const pid_t later =
+        startOther(q.go[0], q.answer[1], false, {home_.saveFolder, (base_ / "run2").string()});
     ASSERT_GT(later, 0);
     ASSERT_EQ(answerOf(p.go[1], p.answer[0]), '0') << "the child became the instance";
     EXPECT_TRUE(platform::findRunningInstance(kTitle)) << "while it runs, a start hands over";
@@ -205,7 +207,8 @@ TEST_F(SingleInstance, ALongSaveFolderPathStillHandsOver) {
     Pipes p;
     Pipes q;
     const pid_t sameRuntime = startOther(p.go[0], p.answer[1], false, inDeep);
-    const pid_t otherRuntime = startOther(q.go[0], q.answer[1], false, {inDeep.saveFolder, (base_ / "run2").string()});
+    const pid_t otherRuntime =
+        startOther(q.go[0], q.answer[1], false, {inDeep.saveFolder, (base_ / "run2").string()});
     ASSERT_GT(sameRuntime, 0);
     ASSERT_GT(otherRuntime, 0);
 

@@ -12,8 +12,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -56,7 +56,8 @@ protected:
     // Every name in `folder`, sorted.
     static std::vector<std::string> names(const fs::path& folder) {
         std::vector<std::string> out;
-        for (const auto& entry : fs::directory_iterator(folder)) out.push_back(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(folder))
+            out.push_back(entry.path().filename().string());
         std::sort(out.begin(), out.end());
         return out;
     }
@@ -86,17 +87,17 @@ TEST(TempNames, OnlyTheWritersOwnPatternIsRecognised) {
         {"game.dat.1234.abc.tmp", true, 1234},
         {"game.dat.4294967295.0.tmp", true, 4294967295ul},
         {"game.dat.1.ffffffffffffffff.tmp", true, 1},
-        {"game.dat.tmp", false, 0},                    // the fixed name of older builds
-        {"game.dat.1234.tmp", false, 0},               // no tag
-        {"game.dat..abc.tmp", false, 0},               // no process id
-        {"game.dat.1234..tmp", false, 0},              // empty tag
-        {"game.dat.12a.abc.tmp", false, 0},            // process id not decimal
-        {"game.dat.1234.ABC.tmp", false, 0},           // tag not lowercase hex
-        {"game.dat.1234.abc.tmp.x", false, 0},         // something after .tmp
-        {"game.dat.12345678901.abc.tmp", false, 0},    // process id too long
+        {"game.dat.tmp", false, 0},                      // the fixed name of older builds
+        {"game.dat.1234.tmp", false, 0},                 // no tag
+        {"game.dat..abc.tmp", false, 0},                 // no process id
+        {"game.dat.1234..tmp", false, 0},                // empty tag
+        {"game.dat.12a.abc.tmp", false, 0},              // process id not decimal
+        {"game.dat.1234.ABC.tmp", false, 0},             // tag not lowercase hex
+        {"game.dat.1234.abc.tmp.x", false, 0},           // something after .tmp
+        {"game.dat.12345678901.abc.tmp", false, 0},      // process id too long
         {"game.dat.1.10000000000000000.tmp", false, 0},  // tag too long
-        {"game.datx1234.abc.tmp", false, 0},           // not "<name>."
-        {"other.dat.1234.abc.tmp", false, 0},          // another file's temp
+        {"game.datx1234.abc.tmp", false, 0},             // not "<name>."
+        {"other.dat.1234.abc.tmp", false, 0},            // another file's temp
         {"game.dat", false, 0},
     };
     for (const Case& c : cases) {
@@ -171,7 +172,8 @@ TEST_F(FileIo, AFileThatCannotBeReadIsUnreadableNotMissing) {
     ASSERT_EQ(chmod(at("private").c_str(), 0), 0);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(fileio::readFile(at("private"), 900, bytes, 60000), fileio::ReadResult::Unreadable);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30)) << "a lasting refusal was waited on";
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30))
+        << "a lasting refusal was waited on";
     EXPECT_EQ(fileio::lastError(), std::strerror(EACCES));
 }
 
@@ -315,8 +317,8 @@ TEST_F(FileIo, StaleTempCleanupSparesLiveWritersAndForeignFiles) {
     waitpid(holder, &status, 0);
     for (int fd : {ready[0], ready[1], done[0], done[1]}) close(fd);
 
-    std::vector<std::string> expected = {heldTemp, freshTemp, linkTemp, "game.dat", "game.dat.tmp",
-                                         "other.dat.1.1.tmp", "victim"};
+    std::vector<std::string> expected = {heldTemp,       freshTemp,           linkTemp, "game.dat",
+                                         "game.dat.tmp", "other.dat.1.1.tmp", "victim"};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(names(dir_), expected);
     EXPECT_EQ(get(at("victim")), "precious");

@@ -17,7 +17,8 @@ using BoardPlayFlow = GameSession;
 
 int litCount() {
     int lit = 0;
-    for (int v = 0; v < 2 * (gameState.boardWidth + gameState.boardHeight); ++v) lit += gameState.viewpointLit[v];
+    for (int v = 0; v < 2 * (gameState.boardWidth + gameState.boardHeight); ++v)
+        lit += gameState.viewpointLit[v];
     return lit;
 }
 
@@ -28,7 +29,8 @@ TEST_F(BoardPlayFlow, SolveLightsEverythingWithoutCompletingThenTheTilesOwnCodeC
         EXPECT_EQ(gameState.screen, ScreenState::Board);
         EXPECT_EQ(litCount(), 2 * (gameState.boardWidth + gameState.boardHeight));
         for (int i = 0; i < gameState.boardWidth; ++i)
-            for (int j = 0; j < gameState.boardHeight; ++j) EXPECT_EQ(gameState.placed[i][j], gameState.solution[i][j]);
+            for (int j = 0; j < gameState.boardHeight; ++j)
+                EXPECT_EQ(gameState.placed[i][j], gameState.solution[i][j]);
         EXPECT_TRUE(headless::timerRunning(101));
         waitMs(2000);
         EXPECT_EQ(gameState.elapsedSeconds, 2.0);  // the clock runs on
@@ -52,7 +54,8 @@ TEST_F(BoardPlayFlow, ClearingATileAfterSolvePutsOutItsRowAndColumn) {
         EXPECT_EQ(gameState.placed[1][0], 0);
         // w = h = 2: top 0..1, right 2..3, bottom 4..5, left 6..7.
         const std::array<int, 8> lit = {1, 0, 0, 1, 1, 0, 0, 1};
-        for (int v = 0; v < 8; ++v) EXPECT_EQ(gameState.viewpointLit[v], lit[static_cast<std::size_t>(v)]) << v;
+        for (int v = 0; v < 8; ++v)
+            EXPECT_EQ(gameState.viewpointLit[v], lit[static_cast<std::size_t>(v)]) << v;
     });
 }
 
@@ -196,7 +199,7 @@ TEST_F(BoardPlayFlow, ATapBeforeTheNewBoardsFirstFrameChangesNothingOutsideTheBo
         panel(kPanelPrev);  // level 22: 4 x 4 from grid cell (3, 3), not drawn yet
         ASSERT_EQ(gameState.currentLevel, 22);
         ASSERT_EQ(gameState.boardLeft, 32);  // still the bounds of level 23's drawing
-        down(20, 245);  // palette item 0, without a frame in between
+        down(20, 245);                       // palette item 0, without a frame in between
         up(20, 245);
         ASSERT_EQ(gameState.selectedItem, 0);
         const GameState before = gameState;

@@ -216,7 +216,8 @@ TEST_F(CompletionFlow, TheWholeGameFromLevelOneToTheCredits) {
     const std::string file = saveFile();
     ASSERT_EQ(file.size(), 900u);
     EXPECT_EQ(file.substr(0, 4), "1156");
-    for (int level = 1; level <= 56; ++level) EXPECT_EQ(recordOf(file, level).substr(0, 8), "        ") << level;
+    for (int level = 1; level <= 56; ++level)
+        EXPECT_EQ(recordOf(file, level).substr(0, 8), "        ") << level;
 }
 
 }  // namespace

@@ -24,7 +24,6 @@ protected:
     void TearDown() override;
 
 public:
-
     // Writes game.dat before the game starts (900 bytes of the save format).
     void writeSaveFile(const std::string& bytes) const;
     // The save file's bytes now; empty when there is none.

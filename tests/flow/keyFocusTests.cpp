@@ -51,17 +51,19 @@ TEST_F(KeyFocus, ArrowsWalkTheTargetsRowByRow) {
     };
     const std::vector<Case> cases = {
         {"", "tile 0 0"},
-        {"l", "tile 0 0"},            // the row's left end
-        {"u", "tile 0 0"},            // the top row
-        {"rrrrrr", "tile 4 0"},       // the row's right end
-        {"ddddd", "palette 1"},       // below the last row: the palette item nearest by x
+        {"l", "tile 0 0"},       // the row's left end
+        {"u", "tile 0 0"},       // the top row
+        {"rrrrrr", "tile 4 0"},  // the row's right end
+        {"ddddd", "palette 1"},  // below the last row: the palette item nearest by x
         {"rrrrddddd", "palette 4"},
         {"dddddd", "panel HOME"},     // the panel, nearest by x
         {"ddddddddd", "panel HOME"},  // the bottom row
         {"rrrrdddddd", "panel SOUND"},
         {"rrrrddddddrrrrrr", "panel NEXT"},
         {"ddddddru", "palette 2"},
-        {"ddddd" "rrrrrrrr", "palette 4"},  // five items offered: the park is the last
+        {"ddddd"
+         "rrrrrrrr",
+         "palette 4"},  // five items offered: the park is the last
         {"dddddu", "tile 0 4"},
     };
     for (const Case& c : cases) {
@@ -69,7 +71,10 @@ TEST_F(KeyFocus, ArrowsWalkTheTargetsRowByRow) {
         play([&] {
             toBoard();
             for (const char* k = c.keys; *k != '\0'; ++k) {
-                run(std::string("key ") + (*k == 'l' ? "left" : *k == 'r' ? "right" : *k == 'u' ? "up" : "down"));
+                run(std::string("key ") + (*k == 'l'   ? "left"
+                                           : *k == 'r' ? "right"
+                                           : *k == 'u' ? "up"
+                                                       : "down"));
             }
             EXPECT_EQ(dumped("focus"), c.focus) << c.keys;
         });
@@ -219,13 +224,14 @@ TEST_F(KeyFocus, TheScreenReaderHearsWhatChanges) {
         const int bottom = gameState.solution[0][1];
         run("key down");
         run("key " + std::to_string(bottom));  // the bottom tile right, the top one not yet
-        EXPECT_EQ(dumped("spoken"), "viewpoint right of row 2, 1, lit; viewpoint left of row 2, 1, lit. selected: tower " +
-                                        std::to_string(bottom) + ". row 2, column 1: tower " + std::to_string(bottom));
+        EXPECT_EQ(dumped("spoken"),
+                  "viewpoint right of row 2, 1, lit; viewpoint left of row 2, 1, lit. selected: tower " +
+                      std::to_string(bottom) + ". row 2, column 1: tower " + std::to_string(bottom));
         run("key v");
         EXPECT_EQ(dumped("spoken"), "Level 1, 1 by 2. Top: " + std::to_string(gameState.viewpoints[0]) +
                                         ". Row 1: left 1, empty, right 1. Row 2: left 1 lit, tower " +
-                                        std::to_string(bottom) + ", right 1 lit. Bottom: " +
-                                        std::to_string(gameState.viewpoints[3]));
+                                        std::to_string(bottom) +
+                                        ", right 1 lit. Bottom: " + std::to_string(gameState.viewpoints[3]));
         run("key up");
         run("key " + std::to_string(top));
         EXPECT_EQ(gameState.screen, ScreenState::NewRecord);

@@ -35,9 +35,20 @@ TEST_F(KeyboardName, TypingIsTheSameAsTappingTheKeys) {
     // "SKYTALLY" (mixed case on the keyboard), a ninth letter the full name refuses, a delete,
     // two more deletes and a letter, then OK.
     const std::vector<Step> steps = {
-        {19, "s"}, {11, "K"}, {25, "y"}, {20, "T"}, {1, "a"}, {12, "L"}, {12, "l"}, {25, "Y"},
-        {17, "q"}, {kKeyDelete, "backspace"}, {kKeyDelete, "backspace"}, {kKeyDelete, "backspace"},
-        {5, "E"}, {kKeyOk, "enter"},
+        {19, "s"},
+        {11, "K"},
+        {25, "y"},
+        {20, "T"},
+        {1, "a"},
+        {12, "L"},
+        {12, "l"},
+        {25, "Y"},
+        {17, "q"},
+        {kKeyDelete, "backspace"},
+        {kKeyDelete, "backspace"},
+        {kKeyDelete, "backspace"},
+        {5, "E"},
+        {kKeyOk, "enter"},
     };
     auto finish = [&](bool byKeyboard) {
         std::filesystem::remove(dir_ / "game.dat");
@@ -62,9 +73,9 @@ TEST_F(KeyboardName, TypingIsTheSameAsTappingTheKeys) {
             out.dump = runner::dumpAll().json();
         });
         out.file = saveFile();
-        const std::vector<std::string> expected = {"S", "SK", "SKY", "SKYT", "SKYTA", "SKYTAL",
-                                                   "SKYTALL", "SKYTALLY", "SKYTALLY", "SKYTALL",
-                                                   "SKYTAL", "SKYTA", "SKYTAE", "-"};
+        const std::vector<std::string> expected = {"S",      "SK",      "SKY",      "SKYT",     "SKYTA",
+                                                   "SKYTAL", "SKYTALL", "SKYTALLY", "SKYTALLY", "SKYTALL",
+                                                   "SKYTAL", "SKYTA",   "SKYTAE",   "-"};
         EXPECT_EQ(names, expected) << (byKeyboard ? "keyboard" : "on-screen keys");
         return out;
     };
@@ -135,9 +146,9 @@ TEST_F(KeyboardName, OnTheBoardKeysWithoutAMeaningGoHomeAndOffItTheyDoNothing) {
 }
 
 TEST(KeyCommand, TakesTheGameKeysByNameInEitherCaseAndNothingElse) {
-    for (const char* good : {"key", "key a", "key Z", "key 1", "key backspace", "key Enter", "key SPACE", "key left",
-                             "key Right", "key up", "key down", "key escape", "key delete", "key pageup",
-                             "key PageDown", "key [", "key ]"}) {
+    for (const char* good : {"key", "key a", "key Z", "key 1", "key backspace", "key Enter", "key SPACE",
+                             "key left", "key Right", "key up", "key down", "key escape", "key delete",
+                             "key pageup", "key PageDown", "key [", "key ]"}) {
         SCOPED_TRACE(good);
         EXPECT_EQ(runner::runScript(runner::parseScript(std::string("start\n") + good + "\n")), 0);
     }
@@ -145,7 +156,8 @@ TEST(KeyCommand, TakesTheGameKeysByNameInEitherCaseAndNothingElse) {
         SCOPED_TRACE(bad);
         testing::internal::CaptureStderr();
         EXPECT_EQ(runner::runScript(runner::parseScript(std::string("start\n") + bad + "\n")), 1);
-        EXPECT_NE(testing::internal::GetCapturedStderr().find("2: usage: key [A..Z|0..9|left|"), std::string::npos);
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("2: usage: key [A..Z|0..9|left|"),
+                  std::string::npos);
     }
 }
 

@@ -101,7 +101,7 @@ TEST_F(ScreenFlow, CompletionScreensAreShadedWithTheirTexts) {
         ASSERT_EQ(gameState.screen, ScreenState::GameComplete);
         frames(1);
         EXPECT_GT(countColour(region(24, 200, 24 + 8 * 18 + 2, 212), kWhite), 0);  // the web address
-        EXPECT_EQ(countColour(region(0, 214, 239, 221), kWhite), 0);  // nothing below it
+        EXPECT_EQ(countColour(region(0, 214, 239, 221), kWhite), 0);               // nothing below it
     });
 }
 

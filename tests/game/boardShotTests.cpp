@@ -32,7 +32,9 @@ protected:
         const std::string script = "save-dir " + dir_.string() + "\nstart\nframes 1\n" + body;
         return runner::runScript(runner::parseScript(script));
     }
-    static uint16_t shot(int x, int y) { return headless::presentedFrame()[static_cast<std::size_t>(y * 240 + x)]; }
+    static uint16_t shot(int x, int y) {
+        return headless::presentedFrame()[static_cast<std::size_t>(y * 240 + x)];
+    }
     static std::vector<uint16_t> region(int x, int y, int w, int h) {
         std::vector<uint16_t> out;
         for (int j = y; j < y + h; ++j)

@@ -22,8 +22,12 @@ namespace {
 constexpr uint16_t kBackground = 0x1111;
 constexpr uint16_t kPanelPressedColour = 0x4444;
 constexpr uint16_t kTransparent = 0;
-uint16_t iconColour(int code) { return static_cast<uint16_t>(0x5000 + code); }
-uint16_t paletteColour(int item, bool dark) { return static_cast<uint16_t>((dark ? 0x3000 : 0x2000) + item); }
+uint16_t iconColour(int code) {
+    return static_cast<uint16_t>(0x5000 + code);
+}
+uint16_t paletteColour(int item, bool dark) {
+    return static_cast<uint16_t>((dark ? 0x3000 : 0x2000) + item);
+}
 
 class BoardViewTest : public ::testing::Test {
 protected:
@@ -37,11 +41,13 @@ protected:
 
         std::fill(background_.begin(), background_.end(), kBackground);
         for (int y = 0; y < 26; ++y)
-            for (int x = 0; x < 156; ++x) tiles_[static_cast<std::size_t>(y * 156 + x)] = iconColour(x / 26 + 1);
+            for (int x = 0; x < 156; ++x)
+                tiles_[static_cast<std::size_t>(y * 156 + x)] = iconColour(x / 26 + 1);
         // One transparent pixel inside every icon, at icon pixel (5, 5).
         for (int k = 0; k < 6; ++k) tiles_[static_cast<std::size_t>(5 * 156 + 26 * k + 5)] = kTransparent;
         for (int y = 0; y < 94; ++y)
-            for (int x = 0; x < 240; ++x) palette_[static_cast<std::size_t>(y * 240 + x)] = paletteColour(x / 40, y >= 47);
+            for (int x = 0; x < 240; ++x)
+                palette_[static_cast<std::size_t>(y * 240 + x)] = paletteColour(x / 40, y >= 47);
         std::fill(panel_.begin(), panel_.end(), kPanelPressedColour);
         gameImage(BoardBackground) = background_.data();
         gameImage(TowerTiles) = tiles_.data();
@@ -73,7 +79,8 @@ TEST_F(BoardViewTest, BoundsFollowTheOrigin) {
     struct Case {
         int level, left, top, right, bottom;
     };
-    const Case cases[] = {{1, 90, 90, 119, 148}, {56, 32, 32, 206, 206}, {7, 90, 61, 148, 148}, {24, 90, 32, 148, 177}};
+    const Case cases[] = {
+        {1, 90, 90, 119, 148}, {56, 32, 32, 206, 206}, {7, 90, 61, 148, 148}, {24, 90, 32, 148, 177}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         onLevel(c.level);
@@ -109,7 +116,7 @@ TEST_F(BoardViewTest, GridLinesFramesAndTowersOfLevelOne) {
 }
 
 TEST_F(BoardViewTest, OnlyCodesOfTheLevelAreDrawn) {
-    onLevel(40);  // 4 x 5, five kinds: no tower of height 5
+    onLevel(40);                                                 // 4 x 5, five kinds: no tower of height 5
     for (int i = 0; i < 4; ++i) gameState.placed[i][0] = i + 3;  // codes 3, 4, 5, 6
     gameState.placed[0][1] = 0;
     blitImage(background_.data(), 0, 0, 320, 240);
@@ -211,15 +218,13 @@ TEST_F(BoardViewTest, TileAtCountsGridLinesToTheCellBefore) {
         int x, y, inside, col, row, pixelX, pixelY;
     };
     const Case cases[] = {
-        {118, 100, 1, 4, 4, 91, 91},   // one pixel left of the right line: right-most column
-        {119, 100, 0, 4, 4, 91, 91},   // the right line itself is outside
-        {120, 100, 0, 5, 4, 120, 91},
-        {91, 147, 1, 4, 5, 91, 120},
+        {118, 100, 1, 4, 4, 91, 91},  // one pixel left of the right line: right-most column
+        {119, 100, 0, 4, 4, 91, 91},  // the right line itself is outside
+        {120, 100, 0, 5, 4, 120, 91}, {91, 147, 1, 4, 5, 91, 120},
         {90, 100, 0, 3, 4, 62, 91},    // the left line belongs to the cell on its left
         {100, 148, 0, 4, 5, 91, 120},  // the bottom line
         {100, 119, 1, 4, 4, 91, 91},   // the inner line belongs to the tile above
-        {0, 0, 0, 1, 1, 4, 4},
-        {239, 319, 0, 9, 11, 236, 294},
+        {0, 0, 0, 1, 1, 4, 4},        {239, 319, 0, 9, 11, 236, 294},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.x << ", " << c.y);
@@ -294,8 +299,8 @@ TEST(FormatTime, MinutesAndSecondsRightAlignedInEightCharacters) {
         const char* text;
     };
     const Case cases[] = {
-        {0, "   00:00"},      {59, "   00:59"},      {61, "   01:01"},       {600, "   10:00"},
-        {3599, "   59:59"},   {6000, "  100:00"},    {599999, " 9999:59"},  {600000, "10000:00"},
+        {0, "   00:00"},       {59, "   00:59"},   {61, "   01:01"},     {600, "   10:00"},
+        {3599, "   59:59"},    {6000, "  100:00"}, {599999, " 9999:59"}, {600000, "10000:00"},
         {5999999, "99999:59"}, {1e9, "99999:59"},
     };
     for (const Case& c : cases) EXPECT_EQ(formatTime(c.seconds), c.text) << c.seconds;
@@ -328,7 +333,8 @@ TEST_F(BoardViewTest, ViewpointDigitsStandAroundTheBoard) {
     for (int i = 0; i < 6; ++i) {
         for (int y = places[i][1]; y < places[i][1] + 13; ++y)
             for (int x = places[i][0]; x < places[i][0] + 11; ++x)
-                ASSERT_EQ(board[static_cast<std::size_t>(y * 240 + x)], at(x, y)) << "digit " << i << " at " << x << ", " << y;
+                ASSERT_EQ(board[static_cast<std::size_t>(y * 240 + x)], at(x, y))
+                    << "digit " << i << " at " << x << ", " << y;
     }
 }
 

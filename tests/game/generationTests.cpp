@@ -16,11 +16,23 @@ TEST(CountVisible, CountsTowersTallerThanAllBeforeThemAndSkipsParks) {
         int visible;
     };
     const Case cases[] = {
-        {{2, 2}, 1},          {{1, 2, 3}, 3},       {{3, 2, 1}, 1},       {{1, 5, 2}, 2},
-        {{4, 5, 6}, 2},       {{6, 1, 2}, 1},       {{5, 5}, 0},          {{5}, 0},
-        {{1}, 1},             {{}, 0},              {{0, 0, 0}, 0},       {{5, 4}, 1},
-        {{4, 5, 4, 6}, 2},    {{1, 0, 2}, 2},       {{1, 2, 3, 4, 6, 5}, 5},
-        {{6, 6, 6, 6, 6, 6}, 1}, {{2, 1, 3, 1, 4, 6}, 4},
+        {{2, 2}, 1},
+        {{1, 2, 3}, 3},
+        {{3, 2, 1}, 1},
+        {{1, 5, 2}, 2},
+        {{4, 5, 6}, 2},
+        {{6, 1, 2}, 1},
+        {{5, 5}, 0},
+        {{5}, 0},
+        {{1}, 1},
+        {{}, 0},
+        {{0, 0, 0}, 0},
+        {{5, 4}, 1},
+        {{4, 5, 4, 6}, 2},
+        {{1, 0, 2}, 2},
+        {{1, 2, 3, 4, 6, 5}, 5},
+        {{6, 6, 6, 6, 6, 6}, 1},
+        {{2, 1, 3, 1, 4, 6}, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.line));
@@ -40,10 +52,14 @@ protected:
     static std::vector<int> solutionLine(int side, int index) {
         const GameState& g = gameState;
         std::vector<int> line;
-        if (side == 0) for (int y = 0; y < g.boardHeight; ++y) line.push_back(g.solution[index][y]);
-        if (side == 2) for (int y = g.boardHeight - 1; y >= 0; --y) line.push_back(g.solution[index][y]);
-        if (side == 1) for (int x = g.boardWidth - 1; x >= 0; --x) line.push_back(g.solution[x][index]);
-        if (side == 3) for (int x = 0; x < g.boardWidth; ++x) line.push_back(g.solution[x][index]);
+        if (side == 0)
+            for (int y = 0; y < g.boardHeight; ++y) line.push_back(g.solution[index][y]);
+        if (side == 2)
+            for (int y = g.boardHeight - 1; y >= 0; --y) line.push_back(g.solution[index][y]);
+        if (side == 1)
+            for (int x = g.boardWidth - 1; x >= 0; --x) line.push_back(g.solution[x][index]);
+        if (side == 3)
+            for (int x = 0; x < g.boardWidth; ++x) line.push_back(g.solution[x][index]);
         return line;
     }
 };
@@ -58,7 +74,8 @@ TEST_F(GenerateBoardTest, EveryLevelGetsValidCodesAndMatchingViewpoints) {
             GameState& g = gameState;
             const int w = g.boardWidth;
             const int h = g.boardHeight;
-            for (auto& column : g.placed) for (int& v : column) v = kSentinel;
+            for (auto& column : g.placed)
+                for (int& v : column) v = kSentinel;
             for (int i = 0; i < kViewpointCount; ++i) {
                 g.viewpoints[i] = kSentinel;
                 g.viewpointLit[i] = 1;
@@ -105,7 +122,8 @@ TEST_F(GenerateBoardTest, UsesEveryCodeOfTheLevelOverManyBoards) {
     for (int draw = 0; draw < 50; ++draw) {
         headless::runFor(1);
         generateBoard(6, 6);
-        for (auto& column : gameState.solution) for (int v : column) ++seen[v];
+        for (auto& column : gameState.solution)
+            for (int v : column) ++seen[v];
     }
     for (int code = 1; code <= 6; ++code) EXPECT_GT(seen[code], 150) << "code " << code;
 }
@@ -132,10 +150,10 @@ TEST_F(GenerateBoardTest, LevelOneViewpointsFollowItsTwoTiles) {
         const GameState& g = gameState;
         const int upper = g.solution[0][0];
         const int lower = g.solution[0][1];
-        EXPECT_EQ(g.viewpoints[1], 1);  // right, row 0
-        EXPECT_EQ(g.viewpoints[2], 1);  // right, row 1
-        EXPECT_EQ(g.viewpoints[4], 1);  // left, row 0
-        EXPECT_EQ(g.viewpoints[5], 1);  // left, row 1
+        EXPECT_EQ(g.viewpoints[1], 1);                      // right, row 0
+        EXPECT_EQ(g.viewpoints[2], 1);                      // right, row 1
+        EXPECT_EQ(g.viewpoints[4], 1);                      // left, row 0
+        EXPECT_EQ(g.viewpoints[5], 1);                      // left, row 1
         EXPECT_EQ(g.viewpoints[0], upper < lower ? 2 : 1);  // top
         EXPECT_EQ(g.viewpoints[3], lower < upper ? 2 : 1);  // bottom
     }

@@ -29,14 +29,11 @@ TEST_F(RecordTest, NewRecordOnlyForALowerTimeOrWhenThereIsNone) {
         int isNew;
     };
     const Case cases[] = {
-        {"       0", 0.0, 1},      // no record: whatever the time
-        {"       0", 9999.0, 1},
-        {"", 500.0, 1},            // never read from a file: no record
-        {"      75", 75.0, 0},     // equal is not better
-        {"      75", 74.0, 1},
-        {"      75", 76.0, 0},
-        {"12345678", 12345677.0, 1},
-        {"     abc", 3.0, 1},      // not a number: reads as no record
+        {"       0", 0.0, 1},                         // no record: whatever the time
+        {"       0", 9999.0, 1},     {"", 500.0, 1},  // never read from a file: no record
+        {"      75", 75.0, 0},                        // equal is not better
+        {"      75", 74.0, 1},       {"      75", 76.0, 0},
+        {"12345678", 12345677.0, 1}, {"     abc", 3.0, 1},  // not a number: reads as no record
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << '"' << c.stored << "\" at " << c.elapsed);

@@ -72,7 +72,8 @@ protected:
     // Every name in the save folder, sorted.
     std::vector<std::string> folderNames() const {
         std::vector<std::string> out;
-        for (const auto& entry : fs::directory_iterator(dir_)) out.push_back(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(dir_))
+            out.push_back(entry.path().filename().string());
         std::sort(out.begin(), out.end());
         return out;
     }
@@ -197,9 +198,17 @@ TEST_F(SaveFileTest, ShortAndDamagedFilesKeepWhatTheyCannotSupply) {
         {"sound only", "0", 0, 0, 1, "", "", ""},
         {"header only", "11 9", 1, 1, 9, "", "", ""},
         {"half a level", "11 9--------", 1, 1, 9, "--------", "", ""},
-        {"one level", "11 9" "     ZED" "      42", 1, 1, 9, "     ZED", "      42", ""},
+        {"one level",
+         "11 9"
+         "     ZED"
+         "      42",
+         1, 1, 9, "     ZED", "      42", ""},
         {"garbled header", "x?ab" + noRecords(56), 1, 0, 1, "--------", "       0", "--------"},
-        {"level 99", "10" "99" + noRecords(56), 1, 0, 1, "--------", "       0", "--------"},
+        {"level 99",
+         "10"
+         "99" +
+             noRecords(56),
+         1, 0, 1, "--------", "       0", "--------"},
         {"level 0", "10 0" + noRecords(56), 1, 0, 1, "--------", "       0", "--------"},
         {"level 56", "1156" + noRecords(56), 1, 1, 56, "--------", "       0", "--------"},
         {"left-aligned level", "107 " + noRecords(56), 1, 0, 7, "--------", "       0", "--------"},
@@ -408,8 +417,10 @@ TEST_F(SaveFileTest, WhatIsNotAFileIsLeftAloneAndNeverWaitedOn) {
     const Case cases[] = {
         {"FIFO", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, fs::file_type::fifo},
         {"folder", [](const fs::path& p) { fs::create_directory(p); }, fs::file_type::directory},
-        {"link to a device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, fs::file_type::character},
-        {"dangling link", [](const fs::path& p) { fs::create_symlink("nowhere", p); }, fs::file_type::not_found},
+        {"link to a device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+         fs::file_type::character},
+        {"dangling link", [](const fs::path& p) { fs::create_symlink("nowhere", p); },
+         fs::file_type::not_found},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -422,7 +433,8 @@ TEST_F(SaveFileTest, WhatIsNotAFileIsLeftAloneAndNeverWaitedOn) {
             gameState.reachedLevel = 0;
             createDefaultSave();
             readSave();
-            if (gameState.reachedLevel != 1 || gameState.soundOn != 1 || gameState.tutorialSeen != 0) return 3;
+            if (gameState.reachedLevel != 1 || gameState.soundOn != 1 || gameState.tutorialSeen != 0)
+                return 3;
             gameState.soundOn = 0;
             return writeSave() == 0 ? 0 : 4;
         });

@@ -44,8 +44,8 @@ TEST_F(FrameBufferTest, FillScreenConvertsToRgb565AndSetsThePen) {
         int r, g, b;
         uint16_t colour;
     };
-    const Case cases[] = {{255, 255, 255, 0xFFFF}, {32, 0, 0, 0x2000}, {7, 3, 7, 0}, {0, 255, 0, 0x07E0},
-                          {0, 0, 255, 0x001F}};
+    const Case cases[] = {
+        {255, 255, 255, 0xFFFF}, {32, 0, 0, 0x2000}, {7, 3, 7, 0}, {0, 255, 0, 0x07E0}, {0, 0, 255, 0x001F}};
     for (const Case& c : cases) {
         fillScreen(c.r, c.g, c.b);
         EXPECT_EQ(penColor, c.colour);
@@ -134,9 +134,10 @@ TEST_F(FrameBufferTest, RegionCopyRefusesBadArguments) {
     struct Case {
         int sx, sy, dx, dy, rows, cols;
     };
-    const Case refused[] = {{-1, 0, 0, 0, 2, 2}, {0, -1, 0, 0, 2, 2}, {0, 0, -1, 0, 2, 2}, {0, 0, 0, -1, 2, 2},
-                            {0, 0, 240, 0, 2, 2}, {0, 0, 0, 320, 2, 2}, {0, 0, 0, 0, -1, 2}, {0, 0, 0, 0, 2, -1},
-                            {0, 0, 0, 0, 0, 2},  {0, 0, 0, 0, 2, 0}};
+    const Case refused[] = {{-1, 0, 0, 0, 2, 2}, {0, -1, 0, 0, 2, 2},  {0, 0, -1, 0, 2, 2},
+                            {0, 0, 0, -1, 2, 2}, {0, 0, 240, 0, 2, 2}, {0, 0, 0, 320, 2, 2},
+                            {0, 0, 0, 0, -1, 2}, {0, 0, 0, 0, 2, -1},  {0, 0, 0, 0, 0, 2},
+                            {0, 0, 0, 0, 2, 0}};
     for (const Case& c : refused) {
         blitRegion(image, c.sx, c.sy, 2, c.dx, c.dy, c.rows, c.cols);
     }
@@ -180,8 +181,9 @@ TEST_F(FrameBufferTest, PointInRectIncludesEveryEdge) {
         int x, y, x1, y1, x2, y2, inside;
     };
     const Case cases[] = {
-        {240, 320, 184, 301, 240, 320, 1}, {184, 301, 184, 301, 240, 320, 1}, {183, 301, 184, 301, 240, 320, 0},
-        {184, 300, 184, 301, 240, 320, 0}, {241, 310, 184, 301, 240, 320, 0}, {200, 321, 184, 301, 240, 320, 0},
+        {240, 320, 184, 301, 240, 320, 1}, {184, 301, 184, 301, 240, 320, 1},
+        {183, 301, 184, 301, 240, 320, 0}, {184, 300, 184, 301, 240, 320, 0},
+        {241, 310, 184, 301, 240, 320, 0}, {200, 321, 184, 301, 240, 320, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(pointInRect(c.x, c.y, c.x1, c.y1, c.x2, c.y2), c.inside) << c.x << "," << c.y;
@@ -194,7 +196,8 @@ TEST_F(FrameBufferTest, PresentHonoursTheDisplayRowStep) {
     ASSERT_TRUE(platform::openDisplay());
     displayProps = platform::displayProperties();
     for (int y = 0; y < 320; ++y)
-        for (int x = 0; x < 240; ++x) storage_[static_cast<std::size_t>(y) * 240 + x] = static_cast<uint16_t>(x + y);
+        for (int x = 0; x < 240; ++x)
+            storage_[static_cast<std::size_t>(y) * 240 + x] = static_cast<uint16_t>(x + y);
     present();
     EXPECT_EQ(headless::presentCount(), 1);
     EXPECT_EQ(headless::presentedFrame(), storage_);

@@ -124,19 +124,20 @@ TEST(ImageResources, PanelHighlightChangesEveryButtonStrip) {
         int differing = 0;
         for (int y = 0; y < kPanelHeight; ++y) {
             for (int x = s.x; x < s.x + s.width; ++x) {
-                differing += pixelOf(PanelHighlight, x, y) != pixelOf(BoardBackground, x, kPanelTop + y) ? 1 : 0;
+                differing +=
+                    pixelOf(PanelHighlight, x, y) != pixelOf(BoardBackground, x, kPanelTop + y) ? 1 : 0;
             }
         }
         EXPECT_GT(differing, s.width * kPanelHeight / 3) << "strip at " << s.x;
     }
 }
 
-
 TEST(ImageResources, MenuHighlightDiffersOnEachButton) {
     for (int top : {7, 42, 77}) {
         int differing = 0;
         for (int y = top; y < top + 35; ++y) {
-            for (int x = 0; x < 108; ++x) differing += pixelOf(MenuButtons, x, y) != pixelOf(MenuButtons, 108 + x, y) ? 1 : 0;
+            for (int x = 0; x < 108; ++x)
+                differing += pixelOf(MenuButtons, x, y) != pixelOf(MenuButtons, 108 + x, y) ? 1 : 0;
         }
         EXPECT_GT(differing, 108 * 35 / 3) << "row " << top;
     }
@@ -191,10 +192,11 @@ TEST(ImageResources, TutorialSpritesAreWhereTheSheetListsThem) {
         const char* name;
         ImageBox box;
     };
-    const Sprite sprites[] = {{"header", kSheetHeader},        {"HOME", kSheetButtons[0]},     {"PREV", kSheetButtons[1]},
-                              {"SOLVE", kSheetButtons[2]},     {"RESET", kSheetButtons[3]},    {"SOUND", kSheetButtons[4]},
-                              {"NEXT", kSheetButtons[5]},      {"stylus", kSheetStylus},       {"burst", kSheetTapBurst},
-                              {"tall", kSheetTallTower},       {"middle", kSheetMiddleTower},  {"low", kSheetLowTower}};
+    const Sprite sprites[] = {
+        {"header", kSheetHeader},    {"HOME", kSheetButtons[0]},    {"PREV", kSheetButtons[1]},
+        {"SOLVE", kSheetButtons[2]}, {"RESET", kSheetButtons[3]},   {"SOUND", kSheetButtons[4]},
+        {"NEXT", kSheetButtons[5]},  {"stylus", kSheetStylus},      {"burst", kSheetTapBurst},
+        {"tall", kSheetTallTower},   {"middle", kSheetMiddleTower}, {"low", kSheetLowTower}};
     for (const Sprite& sprite : sprites) {
         const ImageBox& s = sprite.box;
         int opaque = 0;
@@ -203,7 +205,8 @@ TEST(ImageResources, TutorialSpritesAreWhereTheSheetListsThem) {
         }
         EXPECT_GT(opaque, s.width * s.height / 5) << sprite.name;
         // Sprites keep their edges clear so that neighbours never bleed in.
-        for (int x = s.x; x < s.x + s.width && s.y > 55; ++x) EXPECT_EQ(pixelOf(TutorialSheet, x, s.y - 1), 0) << sprite.name;
+        for (int x = s.x; x < s.x + s.width && s.y > 55; ++x)
+            EXPECT_EQ(pixelOf(TutorialSheet, x, s.y - 1), 0) << sprite.name;
     }
     // The stylus's tip is on pixel (1, 1) of its cell: where the tap burst's centre is drawn.
     EXPECT_NE(pixelOf(TutorialSheet, kSheetStylus.x + 1, kSheetStylus.y + 1), 0);
@@ -247,7 +250,8 @@ protected:
         for (int y = 0; y < 320; ++y) {
             for (int x = 0; x < 240; ++x) {
                 bool inside = false;
-                for (const auto& c : columns) inside = inside || (x >= c.first && x <= c.second && y >= y0 && y <= y1);
+                for (const auto& c : columns)
+                    inside = inside || (x >= c.first && x <= c.second && y >= y0 && y <= y1);
                 if (!inside && at(x, y) != kBlank) ++n;
             }
         }
@@ -286,12 +290,23 @@ TEST_F(DrawTextTest, StyleOneDrawsTheGreenRows) {
 
 TEST_F(DrawTextTest, BytesWithoutAGlyphKeepTheirStep) {
     // 128 and above (negative as signed bytes), 91 to 127, and control codes draw nothing.
-    const char* texts[] = {"\x80" "A", "\xFF" "A", "[A", "aA", "\x7F" "A", "\x1F" "A"};
+    const char* texts[] = {
+        "\x80"
+        "A",
+        "\xFF"
+        "A",
+        "[A",
+        "aA",
+        "\x7F"
+        "A",
+        "\x1F"
+        "A"};
     for (const char* t : texts) {
         std::fill(storage_.begin(), storage_.end(), kBlank);
         drawText(t, 40, 100, 0);
         expectGlyph('A', 0, 48, 100);
-        EXPECT_EQ(changedOutside({{48, 58}}, 100, 112), 0) << static_cast<int>(static_cast<unsigned char>(t[0]));
+        EXPECT_EQ(changedOutside({{48, 58}}, 100, 112), 0)
+            << static_cast<int>(static_cast<unsigned char>(t[0]));
     }
 }
 

@@ -14,7 +14,7 @@ struct SampleDef {
     int finetune = 0;  // the raw byte
     int volume = 64;
     int loopStartWords = 0;
-    int loopLengthWords = 1;  // one word: no loop
+    int loopLengthWords = 1;    // one word: no loop
     std::vector<uint8_t> data;  // written after the patterns; padded with 0 to the length
 };
 
@@ -30,17 +30,30 @@ struct CellDef {
 class ModuleImage {
 public:
     ModuleImage(const char* signature, int channels, int patterns)
-        : signature_(signature), channels_(channels),
+        : signature_(signature),
+          channels_(channels),
           cells_(static_cast<std::size_t>(patterns) * 64 * channels) {
         headers_ = signature_.size() == 4 ? 31 : 15;
         samples_.resize(32);
         songLength_ = 1;
     }
 
-    ModuleImage& title(const std::string& text) { title_ = text; return *this; }
-    ModuleImage& sample(int k, const SampleDef& def) { samples_[k] = def; return *this; }
-    ModuleImage& songLength(int length) { songLength_ = length; return *this; }
-    ModuleImage& order(int position, int pattern) { orders_[position] = static_cast<uint8_t>(pattern); return *this; }
+    ModuleImage& title(const std::string& text) {
+        title_ = text;
+        return *this;
+    }
+    ModuleImage& sample(int k, const SampleDef& def) {
+        samples_[k] = def;
+        return *this;
+    }
+    ModuleImage& songLength(int length) {
+        songLength_ = length;
+        return *this;
+    }
+    ModuleImage& order(int position, int pattern) {
+        orders_[position] = static_cast<uint8_t>(pattern);
+        return *this;
+    }
     ModuleImage& cell(int pattern, int row, int channel, const CellDef& def) {
         cells_[(static_cast<std::size_t>(pattern) * 64 + row) * channels_ + channel] = def;
         return *this;

@@ -26,9 +26,8 @@ TEST(ModuleLoader, PeriodsBecomeTruncatedPitchIndices) {
         int period;
         int pitch;
     } cases[] = {
-        {856, 8},   {808, 15},  {762, 24},  {720, 31}, {453, 96}, {428, 103},
-        {214, 199}, {113, 288}, {907, 0},   {914, -1}, {917, -1}, {920, -1},
-        {1712, -87}, {0, -1},
+        {856, 8},   {808, 15}, {762, 24}, {720, 31}, {453, 96}, {428, 103},  {214, 199},
+        {113, 288}, {907, 0},  {914, -1}, {917, -1}, {920, -1}, {1712, -87}, {0, -1},
     };
     ModuleImage image("M.K.", 4, 1);
     int row = 0;
@@ -115,13 +114,13 @@ TEST(ModuleLoader, SampleHeadersDecode) {
     image.sample(1, {10, 7, 40, 0, 1, {}});
     image.sample(2, {10, 8, 64, 0, 1, {}});
     image.sample(3, {10, 15, 0, 0, 1, {}});
-    image.sample(4, {10, 0x17, 80, 0, 1, {}});            // finetune byte above 15, volume above 64
-    image.sample(5, {120, 0, 64, 100, 50, {}});           // loop clamped to the length
+    image.sample(4, {10, 0x17, 80, 0, 1, {}});   // finetune byte above 15, volume above 64
+    image.sample(5, {120, 0, 64, 100, 50, {}});  // loop clamped to the length
     auto player = load(image.bytes());
     EXPECT_EQ(player->sample(1).finetune, 7);
     EXPECT_EQ(player->sample(2).finetune, -8);
     EXPECT_EQ(player->sample(3).finetune, -1);
-    EXPECT_EQ(player->sample(4).finetune, 7);             // 0x17 - 16: the whole byte is taken
+    EXPECT_EQ(player->sample(4).finetune, 7);  // 0x17 - 16: the whole byte is taken
     EXPECT_EQ(player->sample(1).volume, 40);
     EXPECT_EQ(player->sample(4).volume, 64);
     EXPECT_EQ(player->sample(1).length, 20);
@@ -137,7 +136,7 @@ TEST(ModuleLoader, SampleDataGetsGuardByteAndSpareByte) {
     ModuleImage image("M.K.", 4, 1);
     image.sample(1, {8, 0, 64, 2, 4, moduletest::ramp(8, 1)});  // loop bytes 4..11 of 16
     image.sample(2, {8, 0, 64, 0, 1, moduletest::ramp(8, 1)});  // no loop
-    image.sample(3, {0, 0, 64, 0, 0, {}});                        // empty
+    image.sample(3, {0, 0, 64, 0, 0, {}});                      // empty
     image.sample(4, {8, 0, 64, 4, 4, moduletest::ramp(8, 1)});  // loop ends at the sample's end
     auto player = load(image.bytes());
 
@@ -149,15 +148,15 @@ TEST(ModuleLoader, SampleDataGetsGuardByteAndSpareByte) {
 
     const ModuleSample& plain = player->sample(2);
     ASSERT_EQ(plain.data.size(), 17u);
-    EXPECT_EQ(plain.data[12], 13);                // data untouched
-    EXPECT_EQ(plain.data[16], 0);                 // spare byte
+    EXPECT_EQ(plain.data[12], 13);  // data untouched
+    EXPECT_EQ(plain.data[16], 0);   // spare byte
 
     EXPECT_EQ(player->sample(3).data.size(), 1u);
     EXPECT_EQ(player->sample(3).data[0], 0);
 
     const ModuleSample& atEnd = player->sample(4);
     EXPECT_EQ(atEnd.loopEnd, 16);
-    EXPECT_EQ(atEnd.data[16], atEnd.data[8]);     // the spare byte carries the guard
+    EXPECT_EQ(atEnd.data[16], atEnd.data[8]);  // the spare byte carries the guard
 }
 
 TEST(ModuleLoader, FifteenSampleLoadKeepsRecordsAboveFifteen) {
@@ -224,7 +223,7 @@ TEST(ModuleLoader, CutShortImageReadsMissingBytesAsZero) {
     const std::vector<uint8_t> full = image.bytes();
     const int32_t sampleStart = 1084 + 64 * 4 * 4;
 
-    {   // Cut in the middle of the patterns: rows from 32 on are missing.
+    {  // Cut in the middle of the patterns: rows from 32 on are missing.
         std::vector<uint8_t> cut(full.begin(), full.begin() + 1084 + 32 * 16 + 11);
         auto player = std::make_unique<ModulePlayer>();
         ASSERT_TRUE(player->loadFromMemory(cut.data(), static_cast<int32_t>(cut.size())));
@@ -238,7 +237,7 @@ TEST(ModuleLoader, CutShortImageReadsMissingBytesAsZero) {
         EXPECT_EQ(player->sample(1).loopEnd, 0);
         EXPECT_EQ(player->sample(1).data.size(), 1u);
     }
-    {   // Cut inside sample 1: 10 of its 16 bytes are present.
+    {  // Cut inside sample 1: 10 of its 16 bytes are present.
         std::vector<uint8_t> cut(full.begin(), full.begin() + sampleStart + 10);
         auto player = std::make_unique<ModulePlayer>();
         ASSERT_TRUE(player->loadFromMemory(cut.data(), static_cast<int32_t>(cut.size())));
@@ -250,7 +249,7 @@ TEST(ModuleLoader, CutShortImageReadsMissingBytesAsZero) {
         EXPECT_EQ(rec.data[10], rec.data[4]);  // guard at the new loop end
         EXPECT_EQ(player->sample(2).length, 0);
     }
-    {   // Cut so that the loop starts past what is left: played once, no guard byte.
+    {  // Cut so that the loop starts past what is left: played once, no guard byte.
         std::vector<uint8_t> cut(full.begin(), full.begin() + sampleStart + 3);
         auto player = std::make_unique<ModulePlayer>();
         ASSERT_TRUE(player->loadFromMemory(cut.data(), static_cast<int32_t>(cut.size())));
@@ -287,9 +286,7 @@ TEST(ModuleLoader, LoadStopsPlaybackButKeepsOutputFormat) {
 
 class ModuleFile : public ::testing::Test {
 protected:
-    std::string path(const char* name) {
-        return ::testing::TempDir() + "moduleLoaderTest_" + name;
-    }
+    std::string path(const char* name) { return ::testing::TempDir() + "moduleLoaderTest_" + name; }
     void write(const std::string& file, const std::vector<uint8_t>& bytes) {
         std::FILE* f = std::fopen(file.c_str(), "wb");
         ASSERT_NE(f, nullptr);

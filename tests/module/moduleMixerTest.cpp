@@ -25,8 +25,7 @@ constexpr int32_t kLevel40 = 8128;
 
 class Mixer : public ::testing::Test {
 protected:
-    void load(const ModuleImage& image, uint8_t channels = 2, uint8_t bits = 16,
-              uint8_t loop = 1) {
+    void load(const ModuleImage& image, uint8_t channels = 2, uint8_t bits = 16, uint8_t loop = 1) {
         const std::vector<uint8_t> bytes = image.bytes();
         player->loadFromMemory(bytes.data(), static_cast<int32_t>(bytes.size()));
         ASSERT_TRUE(player->setOutputFormat(channels, 11025, bits, 10));
@@ -36,9 +35,7 @@ protected:
     int render() { return player->renderBlock(block.data()); }
     uint8_t* data() { return block.data() + ModulePlayer::kBlockHeaderBytes; }
     // Sample `i` of the data area as a signed 16-bit little-endian value.
-    int32_t sample16(int i) {
-        return static_cast<int16_t>(data()[2 * i] | (data()[2 * i + 1] << 8));
-    }
+    int32_t sample16(int i) { return static_cast<int16_t>(data()[2 * i] | (data()[2 * i + 1] << 8)); }
     // Runs the first tick (the row's cells take effect) and mixes `count` frames directly.
     void mixFirstRow(int count) {
         left.assign(static_cast<std::size_t>(count), 0);
@@ -59,7 +56,7 @@ TEST(VolumeTable, RangeAndTruncation) {
     ModulePlayer player;
     EXPECT_EQ(player.volumeRow(64)[127], 16129);
     EXPECT_EQ(player.volumeRow(64)[128], -16256);
-    EXPECT_EQ(player.volumeRow(1)[255], -1);   // (127 x 1 x -1) / 64 truncates toward zero
+    EXPECT_EQ(player.volumeRow(1)[255], -1);  // (127 x 1 x -1) / 64 truncates toward zero
     EXPECT_EQ(player.volumeRow(1)[1], 1);
     EXPECT_EQ(player.volumeRow(32)[0x40], 4064);
     int32_t lowest = 0, highest = 0;
@@ -130,17 +127,17 @@ TEST_F(Mixer, ConversionOfEachFormat) {
     const struct {
         uint8_t channels;
         uint8_t bits;
-        uint8_t fill;  // the byte every sample holds
+        uint8_t fill;                // the byte every sample holds
         std::vector<int32_t> frame;  // the first frame's samples
     } cases[] = {
         {2, 16, 0x40, {4 * kLevel40 >> 1, 4 * kLevel40 >> 1}},
         {1, 16, 0x40, {8 * kLevel40 >> 1}},
         {2, 8, 0x40, {((4 * kLevel40) >> 9) + 128, ((4 * kLevel40) >> 9) + 128}},
-        {1, 8, 0x40, {((8 * kLevel40) >> 9) + 128}},         // 255 exactly
+        {1, 8, 0x40, {((8 * kLevel40) >> 9) + 128}},        // 255 exactly
         {2, 16, 0x80, {4 * -16256 >> 1, 4 * -16256 >> 1}},  // the loudest sum still fits
-        {1, 16, 0x80, {-32768}},                             // saturated
+        {1, 16, 0x80, {-32768}},                            // saturated
         {2, 8, 0x80, {1, 1}},
-        {1, 8, 0x80, {0}},                                   // saturated
+        {1, 8, 0x80, {0}},  // saturated
         {1, 16, 0x7F, {32767}},
     };
     for (const auto& c : cases) {
@@ -151,8 +148,8 @@ TEST_F(Mixer, ConversionOfEachFormat) {
         render();
         for (std::size_t i = 0; i < c.frame.size(); ++i) {
             const int32_t got = c.bits == 8 ? data()[i] : sample16(static_cast<int>(i));
-            EXPECT_EQ(got, c.frame[i]) << int(c.channels) << "ch " << int(c.bits) << "-bit fill "
-                                       << int(c.fill) << " sample " << i;
+            EXPECT_EQ(got, c.frame[i])
+                << int(c.channels) << "ch " << int(c.bits) << "-bit fill " << int(c.fill) << " sample " << i;
         }
         player->stop();
     }
@@ -270,10 +267,10 @@ TEST_F(Mixer, SongEndInsideABlockStopsThePlayer) {
 // Channel states that cannot advance: nothing hangs, nothing is read out of bounds.
 TEST_F(Mixer, ChannelsThatMakeNoProgress) {
     ModuleImage image("M.K.", 4, 1);
-    image.sample(1, {64, 0, 64, 0, 64, flat(64, 0x40)});     // looping
-    image.sample(2, {64, 0, 64, 0, 1, flat(64, 0x40)});      // one-shot
-    image.sample(3, {0, 0, 64, 0, 0, {}});                   // empty
-    image.cell(0, 0, 0, {1, 0, 0, 0});  // a sample but no note yet: frequency 0
+    image.sample(1, {64, 0, 64, 0, 64, flat(64, 0x40)});  // looping
+    image.sample(2, {64, 0, 64, 0, 1, flat(64, 0x40)});   // one-shot
+    image.sample(3, {0, 0, 64, 0, 0, {}});                // empty
+    image.cell(0, 0, 0, {1, 0, 0, 0});                    // a sample but no note yet: frequency 0
     image.cell(0, 0, 1, {2, 0, 0, 0});
     image.cell(0, 0, 2, {3, 428, 0, 0});
     load(image);

@@ -62,7 +62,7 @@ TEST(PeriodTable, TellingEntries) {
         int index;
         float period;
     } cases[] = {
-        {0, 905.97f}, {8, 855.12f}, {16, 807.13f}, {24, 761.83f},
+        {0, 905.97f},   {8, 855.12f},   {16, 807.13f}, {24, 761.83f},
         {104, 427.56f}, {200, 213.78f}, {487, 26.92f},
     };
     for (const auto& c : cases) {
@@ -151,7 +151,7 @@ TEST_F(Sequencer, ArpeggioOnTheTickAfterASongEndingJumpChangesNothing) {
     image.cell(0, 0, 1, {0, 0, 0xB, 40});
     load(image);
     ASSERT_TRUE(player->runTick());
-    EXPECT_EQ(player->tick(), 0);  // -1 + 1: the next tick reads the next row
+    EXPECT_EQ(player->tick(), 0);   // -1 + 1: the next tick reads the next row
     const int32_t index = 103 + 3;  // note + finetune of sample 2
     EXPECT_FLOAT_EQ(channel(0).frequency, 3579545.25f / player->periodTable()[index]);
 }
@@ -185,7 +185,7 @@ TEST_F(Sequencer, SongEndWithAndWithoutLoop) {
         } else {
             for (int t = 0; t < 8; ++t) player->runTick();  // the rest of the block's ticks
             EXPECT_GE(player->tick(), player->speed());
-            EXPECT_EQ(player->row(), 0);                    // no further row was fetched
+            EXPECT_EQ(player->row(), 0);  // no further row was fetched
             EXPECT_EQ(player->position(), 2);
         }
         player->stop();
@@ -283,7 +283,7 @@ TEST_F(Sequencer, NoteAndSampleRestartRules) {
     };
     for (const auto& c : cases) {
         ModuleImage image = songOfSix();
-        image.cell(0, 0, 0, {1, 856, 0x9, 2});   // sample 1 from byte 512
+        image.cell(0, 0, 0, {1, 856, 0x9, 2});  // sample 1 from byte 512
         image.cell(0, 1, 0, {0, 0, 0xC, 20});
         image.cell(0, 2, 0, c.cell);
         load(image);
@@ -354,8 +354,8 @@ TEST_F(Sequencer, TremoloValuePersistsUntilVolumeIsSetAgain) {
 TEST_F(Sequencer, SampleOffsetFinetuneAndFineSlides) {
     ModuleImage image = songOfSix();
     image.cell(0, 0, 0, {2, 856, 0x9, 0x03});
-    image.cell(0, 1, 1, {1, 0, 0xE, 0x5A});   // finetune of sample 1 becomes -6
-    image.cell(0, 2, 1, {0, 856, 0xE, 0x15}); // note at 8 - 6, then 5 units up in pitch
+    image.cell(0, 1, 1, {1, 0, 0xE, 0x5A});    // finetune of sample 1 becomes -6
+    image.cell(0, 2, 1, {0, 856, 0xE, 0x15});  // note at 8 - 6, then 5 units up in pitch
     image.cell(0, 3, 1, {0, 0, 0xE, 0x2F});
     load(image);
     playRow();
@@ -409,7 +409,7 @@ TEST_F(Sequencer, StartStopAndPauseContracts) {
     EXPECT_EQ(player->looping(), 0);
     playRows(3);
     EXPECT_EQ(player->stop(), 1);
-    EXPECT_EQ(player->row(), 3);     // kept until the next start
+    EXPECT_EQ(player->row(), 3);  // kept until the next start
     EXPECT_EQ(player->start(1), 1);
     EXPECT_EQ(player->row(), 0);
     EXPECT_EQ(player->speed(), 6);

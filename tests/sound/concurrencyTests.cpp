@@ -17,8 +17,7 @@ TEST(SoundEngineConcurrency, GameCallsWhileTheDeviceRefills) {
     const std::vector<uint8_t> mod = soundtest::tinyModule();
     ASSERT_EQ(e->loadMusic(mod.data(), static_cast<int32_t>(mod.size())), 1);
     const int shortSlot = e->addSample("short", 16, 11025, 50, 0, soundtest::mono16(50, 100), {});
-    const int longSlot =
-        e->addSample("long", 16, 11025, 3000, 0, soundtest::mono16(3000, -100), {});
+    const int longSlot = e->addSample("long", 16, 11025, 3000, 0, soundtest::mono16(3000, -100), {});
     ASSERT_EQ(shortSlot, 0);
     ASSERT_EQ(longSlot, 1);
 

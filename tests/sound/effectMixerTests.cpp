@@ -20,8 +20,7 @@ protected:
         ASSERT_EQ(engine.player.start(1), 1);
     }
     int addMono16(int32_t frames, int16_t value, bool ramp = false) {
-        return engine.addSample("s", 16, 11025, frames, 0, soundtest::mono16(frames, value, ramp),
-                                {});
+        return engine.addSample("s", 16, 11025, frames, 0, soundtest::mono16(frames, value, ramp), {});
     }
     int16_t at(std::size_t i) const {
         int16_t v;

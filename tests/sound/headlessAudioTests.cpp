@@ -16,12 +16,10 @@ struct Returned {
 
 class HeadlessAudioTest : public soundtest::HeadlessSound {
 protected:
-    static void callback(platform::WaveHandle, unsigned message, void* instance, uintptr_t p1,
-                         uintptr_t) {
+    static void callback(platform::WaveHandle, unsigned message, void* instance, uintptr_t p1, uintptr_t) {
         auto* self = static_cast<HeadlessAudioTest*>(instance);
         if (message == platform::kWaveDone) {
-            self->returned.push_back(
-                {reinterpret_cast<platform::WaveHeader*>(p1), platform::tickCount()});
+            self->returned.push_back({reinterpret_cast<platform::WaveHeader*>(p1), platform::tickCount()});
         }
     }
     platform::WaveHandle open(uint16_t channels = 2, uint32_t rate = 11025, uint16_t bits = 16) {
@@ -111,8 +109,7 @@ TEST_F(HeadlessAudioTest, MissingDeviceAndBadFormats) {
 
 std::vector<uint8_t> readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in),
-                                std::istreambuf_iterator<char>());
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // The runner's `audio` command appends what the game's engine plays; the dump shows the engine.
@@ -120,8 +117,7 @@ TEST(SoundRunner, AudioCommandCapturesPlayedBlocksAndDumpShowsTheEngine) {
     runner::resetAll();
     ASSERT_EQ(soundEngine.openDevice(2, 11025, 16, 0), 0);
     soundEngine.setDeviceVolume(255);
-    ASSERT_EQ(
-        soundEngine.addSample("tone", 16, 11025, 20000, 0, soundtest::mono16(20000, 1000), {}), 0);
+    ASSERT_EQ(soundEngine.addSample("tone", 16, 11025, 20000, 0, soundtest::mono16(20000, 1000), {}), 0);
     soundEngine.playEffect(0, 0, 255, 0);
     const std::string path = ::testing::TempDir() + "capture.wav";
     const runner::Command& audio = runner::extensions().commands.at("audio");

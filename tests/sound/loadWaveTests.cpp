@@ -25,10 +25,8 @@ TEST_F(LoadWaveTest, TheGameSoundsLoadIntoSlotsZeroToThree) {
         const char* name;
         int32_t frames;
     };
-    const GameSound sounds[] = {{125, "remove", 4083},
-                                {126, "remove", 2519},
-                                {115, "claps", 33075},
-                                {123, "buttons", 1201}};
+    const GameSound sounds[] = {
+        {125, "remove", 4083}, {126, "remove", 2519}, {115, "claps", 33075}, {123, "buttons", 1201}};
     if (resources::findResource(125, "WAVE") == nullptr)
         GTEST_SKIP() << "the WAVE resources are not built yet";
     openGameDevice();
@@ -97,8 +95,7 @@ TEST_F(LoadWaveTest, MalformedImagesAreRefusedWithTheirCode) {
         EXPECT_EQ(load(b.image), b.result) << b.what;
     }
     EXPECT_EQ(engine->loadWave("null", nullptr, 100), SoundEngine::kBadWave);
-    for (int slot = 0; slot < SoundEngine::kSampleSlots; ++slot)
-        ASSERT_EQ(engine->sample(slot), nullptr);
+    for (int slot = 0; slot < SoundEngine::kSampleSlots; ++slot) ASSERT_EQ(engine->sample(slot), nullptr);
 }
 
 TEST_F(LoadWaveTest, DataChunkLongerThanTheImageIsCutToTheBytesPresent) {
@@ -176,20 +173,18 @@ TEST_F(LoadWaveTest, HigherRatesAreConvertedDownKeepingLengthAndLevel) {
         const double freq = 200.0;
         std::vector<int16_t> tone(static_cast<std::size_t>(c.frames));
         for (int32_t k = 0; k < c.frames; ++k)
-            tone[k] = static_cast<int16_t>(
-                std::lround(16000 * std::sin(2 * std::numbers::pi * freq * k / c.rate)));
+            tone[k] =
+                static_cast<int16_t>(std::lround(16000 * std::sin(2 * std::numbers::pi * freq * k / c.rate)));
         WaveSpec w;
         w.rate = c.rate;
         w.data = soundtest::samples16(tone);
         ASSERT_EQ(load(makeWave(w)), slot);
         const SoundSample* s = engine->sample(slot++);
-        EXPECT_EQ(s->frameCount,
-                  static_cast<int32_t>(static_cast<int64_t>(c.frames) * 11025 / c.rate + 1));
+        EXPECT_EQ(s->frameCount, static_cast<int32_t>(static_cast<int64_t>(c.frames) * 11025 / c.rate + 1));
         EXPECT_EQ(s->sampleRate, c.rate);
         int32_t peak = 0;
         for (int32_t k = 0; k < s->frameCount; ++k)
-            peak = std::max(
-                peak, std::abs(static_cast<int32_t>(SoundSample::value16(s->left.data(), k))));
+            peak = std::max(peak, std::abs(static_cast<int32_t>(SoundSample::value16(s->left.data(), k))));
         EXPECT_NEAR(peak, 16000, 16000 * 0.02);
     }
 }

@@ -15,14 +15,12 @@ namespace {
 
 std::vector<uint8_t> readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in),
-                                std::istreambuf_iterator<char>());
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 void writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 TEST(Modrender, AddsEffectsToTheMusicFromTheBlockOfTheirTime) {
@@ -39,11 +37,10 @@ TEST(Modrender, AddsEffectsToTheMusicFromTheBlockOfTheirTime) {
     writeFile(dir + "effect.wav", soundtest::makeWave(w));
 
     const std::string quiet = " > /dev/null";
-    ASSERT_EQ(std::system(
-                  (tool + " --seconds 1 " + dir + "tiny.mod " + dir + "music.wav" + quiet).c_str()),
+    ASSERT_EQ(std::system((tool + " --seconds 1 " + dir + "tiny.mod " + dir + "music.wav" + quiet).c_str()),
               0);
-    ASSERT_EQ(std::system((tool + " --seconds 1 --effect " + dir + "effect.wav@0.35 " + dir +
-                           "tiny.mod " + dir + "both.wav" + quiet)
+    ASSERT_EQ(std::system((tool + " --seconds 1 --effect " + dir + "effect.wav@0.35 " + dir + "tiny.mod " +
+                           dir + "both.wav" + quiet)
                               .c_str()),
               0);
     const std::vector<uint8_t> music = readFile(dir + "music.wav");
@@ -100,7 +97,7 @@ TEST(Modrender, RefusesWhatIsNotAModuleUnlessForced) {
     std::vector<uint8_t> noSong = tiny;
     noSong[950] = 0;  // song length 0
     std::vector<uint8_t> loud(600, 0);
-    loud[470] = 1;     // a 15-sample header, song length 1 ...
+    loud[470] = 1;       // a 15-sample header, song length 1 ...
     loud[20 + 25] = 65;  // ... but sample 1 louder than 64
     std::vector<uint8_t> badOrder(600, 0);
     badOrder[470] = 1;
@@ -110,8 +107,8 @@ TEST(Modrender, RefusesWhatIsNotAModuleUnlessForced) {
         std::vector<uint8_t> bytes;
     };
     const Case cases[] = {
-        {"noise.bin", noise}, {"prose.txt", prose}, {"nosong.mod", noSong}, {"loud.mod", loud},
-        {"order.mod", badOrder}, {"short.mod", std::vector<uint8_t>(100, 1)},
+        {"noise.bin", noise}, {"prose.txt", prose},    {"nosong.mod", noSong},
+        {"loud.mod", loud},   {"order.mod", badOrder}, {"short.mod", std::vector<uint8_t>(100, 1)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -135,7 +132,8 @@ TEST(Modrender, RefusesWhatIsNotAModuleUnlessForced) {
         for (const auto& entry : std::filesystem::directory_iterator(mods)) {
             const std::string name = entry.path().filename().string();
             if (entry.path().extension() != ".mod" || name.rfind("bad_", 0) == 0) continue;
-            EXPECT_EQ(modrender(tool, "--seconds 0.1 \"" + entry.path().string() + "\" " + dir + "out.wav"), 0)
+            EXPECT_EQ(modrender(tool, "--seconds 0.1 \"" + entry.path().string() + "\" " + dir + "out.wav"),
+                      0)
                 << name;
             ++real;
         }

@@ -108,8 +108,7 @@ TEST_F(EngineTest, FirstTwoBlocksAreSilentThenMusicFollowsAndBlocksAlternate) {
     ASSERT_EQ(played.size(), 6u);
     EXPECT_TRUE(silent(played[0]));
     EXPECT_TRUE(silent(played[1]));
-    for (std::size_t i = 2; i < played.size(); ++i)
-        EXPECT_FALSE(silent(played[i])) << "block " << i;
+    for (std::size_t i = 2; i < played.size(); ++i) EXPECT_FALSE(silent(played[i])) << "block " << i;
     // Block 0, block 1, block 0, ...: each refill fills the block just played.
     for (std::size_t i = 0; i < played.size(); ++i)
         EXPECT_EQ(played[i].data, e.block(static_cast<int>(i % 2))->data);
@@ -298,8 +297,8 @@ TEST_F(EngineTest, DeviceCallbackIgnoresOtherMessagesAndForeignBlocks) {
     platform::WaveHeader foreign;
     foreign.user = reinterpret_cast<uintptr_t>(&e);
     SoundEngine::deviceCallback(nullptr, platform::kWaveOpened, nullptr, 0, 0);
-    SoundEngine::deviceCallback(nullptr, platform::kWaveDone, nullptr,
-                                reinterpret_cast<uintptr_t>(&foreign), 0);
+    SoundEngine::deviceCallback(nullptr, platform::kWaveDone, nullptr, reinterpret_cast<uintptr_t>(&foreign),
+                                0);
     EXPECT_EQ(vclock::audio::queuedBlocks(), 2u);
     EXPECT_EQ(e.nextBlock(), 0);
 }

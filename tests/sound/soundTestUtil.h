@@ -55,8 +55,7 @@ inline std::vector<uint8_t> makeWave(const WaveSpec& w) {
     put16(b, 0);  // cbSize
     putTag(b, "fact");
     put32(b, 4);
-    put32(b,
-          static_cast<uint32_t>(w.data.size() / (w.channels * (w.bits / 8 == 0 ? 1 : w.bits / 8))));
+    put32(b, static_cast<uint32_t>(w.data.size() / (w.channels * (w.bits / 8 == 0 ? 1 : w.bits / 8))));
     if (w.withData) {
         putTag(b, "data");
         put32(b, w.dataSizeOverride >= 0 ? static_cast<uint32_t>(w.dataSizeOverride)

@@ -20,8 +20,8 @@ struct Recorder {
     Recorder() { queue.limitWindowTimerLag(web::kMaxWindowTimerLagMs); }
     vclock::TimerQueue queue;
     std::vector<Fired> fired;
-    int stopAfter = -1;                                     // stop once this many have fired
-    void (*onFire)(Recorder& r, int id) = nullptr;          // extra action inside a firing
+    int stopAfter = -1;                             // stop once this many have fired
+    void (*onFire)(Recorder& r, int id) = nullptr;  // extra action inside a firing
 };
 
 void record(int id, platform::TimerCallback callback, void* context) {
@@ -179,8 +179,9 @@ TEST(WebTimerQueue, WithoutALagLimitFrameTicksAllCatchUp) {
     vclock::TimerQueue queue;  // the headless backend's: nothing is ever dropped
     int ticks = 0;
     queue.set(1, 16, nullptr);
-    queue.advance(60000, [](int, platform::TimerCallback, void* n) { ++*static_cast<int*>(n); },
-                  [](void*) { return false; }, &ticks);
+    queue.advance(
+        60000, [](int, platform::TimerCallback, void* n) { ++*static_cast<int*>(n); },
+        [](void*) { return false; }, &ticks);
     EXPECT_EQ(ticks, 60000 / 16);
 }
 

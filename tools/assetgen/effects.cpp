@@ -62,8 +62,8 @@ Signal makeRemoveLong(int frames) {
     for (int i = 0; i < frames; ++i) {
         const double t = static_cast<double>(i) / kRate;
         const double hz = 220.0 + 640.0 * decay(t, 0.09);
-        const double tone = (std::sin(phase) + 0.25 * std::sin(2.0 * phase)) *
-                            smoothRise(t, 0.004) * decay(t, 0.11);
+        const double tone =
+            (std::sin(phase) + 0.25 * std::sin(2.0 * phase)) * smoothRise(t, 0.004) * decay(t, 0.11);
         const double whoosh = 0.5 * soften(air(rng.bipolar(), 500.0 + 1900.0 * decay(t, 0.08))) *
                               smoothRise(t, 0.03) * decay(t, 0.12);
         s[i] = tone + whoosh;
@@ -223,8 +223,8 @@ std::vector<uint8_t> waveImage(const std::vector<int16_t>& pcm) {
     w.tag("WAVE");
     w.tag("fmt ");
     w.u32(18);
-    w.u16(1);          // PCM
-    w.u16(1);          // one channel
+    w.u16(1);  // PCM
+    w.u16(1);  // one channel
     w.u32(kRate);
     w.u32(kRate * 2);  // bytes per second
     w.u16(2);          // bytes per frame
@@ -245,8 +245,8 @@ void makeEffects(AssetList& out) {
     for (const EffectEntry& e : kEffects) {
         const Signal s = e.make(e.frames);
         if (static_cast<int>(s.size()) != e.frames) {
-            std::fprintf(stderr, "assetgen: effect %d has %zu frames, expected %d\n", e.id,
-                         s.size(), e.frames);
+            std::fprintf(stderr, "assetgen: effect %d has %zu frames, expected %d\n", e.id, s.size(),
+                         e.frames);
             std::exit(1);
         }
         const ResourceInfo& info = resourceInfo(e.id);

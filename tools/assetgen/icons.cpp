@@ -22,7 +22,7 @@ namespace assetgen {
 
 namespace {
 
-constexpr int kSamples = 8;  // per pixel and axis
+constexpr int kSamples = 8;     // per pixel and axis
 constexpr int kSvgUnits = 256;  // the SVG's view box, in units per side
 
 struct Rgb {
@@ -96,18 +96,18 @@ bool inDisc(float x, float y, float cx, float cy, float r) {
 
 bool inside(const Shape& s, float x, float y) {
     switch (s.form) {
-    case Form::Box:
-        return x >= s.x0 && x < s.x1 && y >= s.y0 && y < s.y1;
-    case Form::RoundBox: {
-        if (x < s.x0 || x >= s.x1 || y < s.y0 || y >= s.y1) return false;
-        const float cx = std::clamp(x, s.x0 + s.r, s.x1 - s.r);
-        const float cy = std::clamp(y, s.y0 + s.r, s.y1 - s.r);
-        return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= s.r * s.r;
-    }
-    case Form::Disc:
-        return inDisc(x, y, s.x0, s.y0, s.r);
-    case Form::Crescent:
-        return inDisc(x, y, s.x0, s.y0, s.r) && !inDisc(x, y, s.x1, s.y1, s.cut);
+        case Form::Box:
+            return x >= s.x0 && x < s.x1 && y >= s.y0 && y < s.y1;
+        case Form::RoundBox: {
+            if (x < s.x0 || x >= s.x1 || y < s.y0 || y >= s.y1) return false;
+            const float cx = std::clamp(x, s.x0 + s.r, s.x1 - s.r);
+            const float cy = std::clamp(y, s.y0 + s.r, s.y1 - s.r);
+            return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= s.r * s.r;
+        }
+        case Form::Disc:
+            return inDisc(x, y, s.x0, s.y0, s.r);
+        case Form::Crescent:
+            return inDisc(x, y, s.x0, s.y0, s.r) && !inDisc(x, y, s.x1, s.y1, s.cut);
     }
     return false;
 }
@@ -140,7 +140,8 @@ constexpr float kSideWidth = 0.045f;
 
 void addTowers(std::vector<Shape>& shapes, int size) {
     for (const Tower& t : kTowers) {
-        shapes.push_back(box(t.x0, t.top, t.x1, kGroundY, vertical(t.top, kTowerLight, kGroundY, kTowerDark)));
+        shapes.push_back(
+            box(t.x0, t.top, t.x1, kGroundY, vertical(t.top, kTowerLight, kGroundY, kTowerDark)));
         // The shaded side gives the towers their depth.
         shapes.push_back(box(t.x1 - kSideWidth, t.top, t.x1, kGroundY, flat(kTowerSide)));
         if (size < 48) continue;
@@ -293,30 +294,32 @@ std::string scalableIcon() {
     for (const Shape& s : iconShapes(0)) {
         const std::string fill = svgFill(s.fill, index, defs);
         switch (s.form) {
-        case Form::Box:
-        case Form::RoundBox:
-            body << "  <rect x=\"" << svgNumber(s.x0) << "\" y=\"" << svgNumber(s.y0) << "\" width=\""
-                 << svgNumber(s.x1 - s.x0) << "\" height=\"" << svgNumber(s.y1 - s.y0) << "\"";
-            if (s.form == Form::RoundBox) body << " rx=\"" << svgNumber(s.r) << "\"";
-            body << " " << fill << "/>\n";
-            break;
-        case Form::Disc:
-            body << "  <circle cx=\"" << svgNumber(s.x0) << "\" cy=\"" << svgNumber(s.y0) << "\" r=\""
-                 << svgNumber(s.r) << "\" " << fill << "/>\n";
-            break;
-        case Form::Crescent: {
-            // The bite is a mask: white keeps the disc, the black disc takes the bite out.
-            const std::string mask = "bite" + std::to_string(index);
-            defs << "    <mask id=\"" << mask << "\" maskUnits=\"userSpaceOnUse\" x=\"0\" y=\"0\" width=\""
-                 << kSvgUnits << "\" height=\"" << kSvgUnits << "\">\n"
-                 << "      <rect width=\"" << kSvgUnits << "\" height=\"" << kSvgUnits << "\" fill=\"#FFFFFF\"/>\n"
-                 << "      <circle cx=\"" << svgNumber(s.x1) << "\" cy=\"" << svgNumber(s.y1) << "\" r=\""
-                 << svgNumber(s.cut) << "\" fill=\"#000000\"/>\n"
-                 << "    </mask>\n";
-            body << "  <circle cx=\"" << svgNumber(s.x0) << "\" cy=\"" << svgNumber(s.y0) << "\" r=\""
-                 << svgNumber(s.r) << "\" " << fill << " mask=\"url(#" << mask << ")\"/>\n";
-            break;
-        }
+            case Form::Box:
+            case Form::RoundBox:
+                body << "  <rect x=\"" << svgNumber(s.x0) << "\" y=\"" << svgNumber(s.y0) << "\" width=\""
+                     << svgNumber(s.x1 - s.x0) << "\" height=\"" << svgNumber(s.y1 - s.y0) << "\"";
+                if (s.form == Form::RoundBox) body << " rx=\"" << svgNumber(s.r) << "\"";
+                body << " " << fill << "/>\n";
+                break;
+            case Form::Disc:
+                body << "  <circle cx=\"" << svgNumber(s.x0) << "\" cy=\"" << svgNumber(s.y0) << "\" r=\""
+                     << svgNumber(s.r) << "\" " << fill << "/>\n";
+                break;
+            case Form::Crescent: {
+                // The bite is a mask: white keeps the disc, the black disc takes the bite out.
+                const std::string mask = "bite" + std::to_string(index);
+                defs << "    <mask id=\"" << mask
+                     << "\" maskUnits=\"userSpaceOnUse\" x=\"0\" y=\"0\" width=\"" << kSvgUnits
+                     << "\" height=\"" << kSvgUnits << "\">\n"
+                     << "      <rect width=\"" << kSvgUnits << "\" height=\"" << kSvgUnits
+                     << "\" fill=\"#FFFFFF\"/>\n"
+                     << "      <circle cx=\"" << svgNumber(s.x1) << "\" cy=\"" << svgNumber(s.y1) << "\" r=\""
+                     << svgNumber(s.cut) << "\" fill=\"#000000\"/>\n"
+                     << "    </mask>\n";
+                body << "  <circle cx=\"" << svgNumber(s.x0) << "\" cy=\"" << svgNumber(s.y0) << "\" r=\""
+                     << svgNumber(s.r) << "\" " << fill << " mask=\"url(#" << mask << ")\"/>\n";
+                break;
+            }
         }
         ++index;
     }
@@ -324,7 +327,8 @@ std::string scalableIcon() {
     svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << kSvgUnits << "\" height=\"" << kSvgUnits
         << "\" viewBox=\"0 0 " << kSvgUnits << " " << kSvgUnits << "\">\n"
-        << "  <defs>\n" << defs.str() << "  </defs>\n"
+        << "  <defs>\n"
+        << defs.str() << "  </defs>\n"
         << body.str() << "</svg>\n";
     return svg.str();
 }
@@ -344,7 +348,8 @@ void makeWindowIcon(AssetList& out) {
 
 namespace {
 
-bool writeIconFile(const std::filesystem::path& folder, const std::string& fileName, const std::string& bytes) {
+bool writeIconFile(const std::filesystem::path& folder, const std::string& fileName,
+                   const std::string& bytes) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     const std::filesystem::path file = folder / fileName;

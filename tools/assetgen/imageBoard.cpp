@@ -33,7 +33,8 @@ constexpr int kPanelBarTop = kPanelTop - 1;
 void drawPanelBar(Canvas& c, int originY) {
     const int top = kPanelBarTop - originY;
     c.rect(0, top, kW - 1, kH - 1 - originY,
-           verticalPaint(static_cast<float>(top), hexColor(0x14235A), static_cast<float>(kH - originY), hexColor(0x060B22)));
+           verticalPaint(static_cast<float>(top), hexColor(0x14235A), static_cast<float>(kH - originY),
+                         hexColor(0x060B22)));
     c.rect(0, top, kW - 1, top, hexColor(0x4C6FD0));
 }
 
@@ -241,7 +242,8 @@ static_assert(imageHeight(PanelHighlight) == kPanelHeight);
 Pixels makeTowerPalette() {
     Canvas c(imageWidth(TowerPalette), imageHeight(TowerPalette));
     for (int sel = 0; sel < 2; ++sel) {
-        for (int i = 0; i < 6; ++i) drawPaletteItem(c, i, i * kPaletteItemWidth, sel * kPaletteItemHeight, sel == 1);
+        for (int i = 0; i < 6; ++i)
+            drawPaletteItem(c, i, i * kPaletteItemWidth, sel * kPaletteItemHeight, sel == 1);
     }
     return c.toRgb565({.dither = false, .opaque = true});
 }

@@ -36,10 +36,17 @@ Pixels makeFontStrip() {
                 for (int x = 0; x < kCellWidth; ++x) {
                     uint16_t v = 0;
                     switch (cellPart(static_cast<char>(k), x, y)) {
-                        case CellPart::Fill: v = s.fill; break;
-                        case CellPart::Shade: v = s.shade; break;
-                        case CellPart::Outline: v = s.outline; break;
-                        case CellPart::Empty: break;
+                        case CellPart::Fill:
+                            v = s.fill;
+                            break;
+                        case CellPart::Shade:
+                            v = s.shade;
+                            break;
+                        case CellPart::Outline:
+                            v = s.outline;
+                            break;
+                        case CellPart::Empty:
+                            break;
                     }
                     strip[static_cast<size_t>(y0 + y) * kStripWidth + x0 + x] = v;
                 }

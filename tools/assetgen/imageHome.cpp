@@ -64,8 +64,10 @@ Color skyAt(float y) {
         float y;
         Color c;
     };
-    static const Stop kStops[] = {{0, hexColor(0x030720)},   {110, hexColor(0x0C1550)},
-                                  {185, hexColor(0x2A1E6A)}, {228, hexColor(0x6A2E7E)},
+    static const Stop kStops[] = {{0, hexColor(0x030720)},
+                                  {110, hexColor(0x0C1550)},
+                                  {185, hexColor(0x2A1E6A)},
+                                  {228, hexColor(0x6A2E7E)},
                                   {246, hexColor(0xB24A7C)}};
     for (size_t i = 1; i < std::size(kStops); ++i) {
         if (y <= kStops[i].y) {
@@ -101,7 +103,9 @@ void drawSky(Canvas& c) {
     for (int y = static_cast<int>(my - 34); y <= static_cast<int>(my + 34); ++y) {
         for (int x = static_cast<int>(mx - 34); x <= static_cast<int>(mx + 34); ++x) {
             const float d = std::hypot(static_cast<float>(x) + 0.5f - mx, static_cast<float>(y) + 0.5f - my);
-            if (d > mr) c.blend(x, y, hexColor(0xB8A8FF), 0.28f * std::max(0.0f, 1 - (d - mr) / 24) * std::max(0.0f, 1 - (d - mr) / 24));
+            if (d > mr)
+                c.blend(x, y, hexColor(0xB8A8FF),
+                        0.28f * std::max(0.0f, 1 - (d - mr) / 24) * std::max(0.0f, 1 - (d - mr) / 24));
         }
     }
     Mask moon(kW, kH), bite(kW, kH);
@@ -112,12 +116,12 @@ void drawSky(Canvas& c) {
 }
 
 struct Layer {
-    Color wall;      // facade colour at the top of the building
-    Color wallLow;   // towards the ground
-    Color window;    // lit window colour
+    Color wall;     // facade colour at the top of the building
+    Color wallLow;  // towards the ground
+    Color window;   // lit window colour
     float windowChance;
     float windowBright;
-    int minTop;      // the tallest building's top row
+    int minTop;  // the tallest building's top row
     int maxTop;
     int minWidth;
     int maxWidth;
@@ -127,7 +131,9 @@ struct Layer {
 // One building: a block with an optional set-back top, a spire or an antenna, and windows.
 void drawBuilding(Canvas& c, Lcg& rng, const Layer& L, int x0, int x1, int top, int ground) {
     const int w = x1 - x0 + 1;
-    const auto wall = [&](float, float y) { return mix(L.wall, L.wallLow, (y - static_cast<float>(top)) / static_cast<float>(ground - top)); };
+    const auto wall = [&](float, float y) {
+        return mix(L.wall, L.wallLow, (y - static_cast<float>(top)) / static_cast<float>(ground - top));
+    };
     c.rect(x0, top, x1, ground, wall);
     const int style = rng.range(0, 5);
     int roof = top;
@@ -138,7 +144,8 @@ void drawBuilding(Canvas& c, Lcg& rng, const Layer& L, int x0, int x1, int top, 
     } else if (style == 1 && w >= 10) {  // spire
         const float cx = static_cast<float>(x0 + x1 + 1) / 2;
         Mask spire(c.width(), c.height());
-        addPolygon(spire, {{cx - static_cast<float>(w) / 4, static_cast<float>(top)}, {cx, static_cast<float>(top - rng.range(10, 22))},
+        addPolygon(spire, {{cx - static_cast<float>(w) / 4, static_cast<float>(top)},
+                           {cx, static_cast<float>(top - rng.range(10, 22))},
                            {cx + static_cast<float>(w) / 4, static_cast<float>(top)}});
         c.fill(spire, L.wall);
     } else if (style == 2) {  // antenna with a red light
@@ -181,8 +188,15 @@ void drawLandmark(Canvas& c) {
     const Color wall = hexColor(0x1A1F5A), wallLow = hexColor(0x0D1038);
     const auto paint = [&](float, float y) { return mix(wall, wallLow, (y - 118) / 120); };
     Mask tower(kW, kH);
-    addPolygon(tower, {{84, 250}, {86, 140}, {90, 132}, {90, 122}, {96, 118}, {102, 122}, {102, 132},
-                       {106, 140}, {108, 250}});
+    addPolygon(tower, {{84, 250},
+                       {86, 140},
+                       {90, 132},
+                       {90, 122},
+                       {96, 118},
+                       {102, 122},
+                       {102, 132},
+                       {106, 140},
+                       {108, 250}});
     c.fill(tower, paint);
     c.rect(95, 96, 96, 118, hexColor(0x3A3F8A));
     c.blend(95, 95, hexColor(0xFF5050));
@@ -240,14 +254,21 @@ void drawMakerLogo(Canvas& c) {
     addSmoothText(letters, x + emblem + 6, y, name, scale, spacing);
     Mask shadow = letters.dilated(1.6f).shifted(1.5f, 1.5f);
     c.fill(shadow, hexColor(0x000000), 0.7f);
-    paintOutlined(c, letters, verticalPaint(y, hexColor(0xFFF0B0), y + 9 * scale, hexColor(0xF0A030)), hexColor(0x1A0E30), 1.4f);
+    paintOutlined(c, letters, verticalPaint(y, hexColor(0xFFF0B0), y + 9 * scale, hexColor(0xF0A030)),
+                  hexColor(0x1A0E30), 1.4f);
     // The emblem.
     const float ex = x + emblem / 2, ey = y + 9 * scale / 2;
     Mask diamond(kW, kH), inner(kW, kH), mark(kW, kH);
     addPolygon(diamond, {{ex, ey - 12}, {ex + 11, ey}, {ex, ey + 12}, {ex - 11, ey}});
     addPolygon(inner, {{ex, ey - 9.5f}, {ex + 8.5f, ey}, {ex, ey + 9.5f}, {ex - 8.5f, ey}});
-    addPolygon(mark, {{ex - 5, ey + 6}, {ex - 5, ey - 1}, {ex - 2, ey - 1}, {ex - 2, ey - 6}, {ex + 2, ey - 6},
-                      {ex + 2, ey + 1}, {ex + 5, ey + 1}, {ex + 5, ey + 6}});
+    addPolygon(mark, {{ex - 5, ey + 6},
+                      {ex - 5, ey - 1},
+                      {ex - 2, ey - 1},
+                      {ex - 2, ey - 6},
+                      {ex + 2, ey - 6},
+                      {ex + 2, ey + 1},
+                      {ex + 5, ey + 1},
+                      {ex + 5, ey + 6}});
     c.fill(diamond.dilated(1.4f), hexColor(0x1A0E30));
     c.fill(diamond, verticalPaint(ey - 12, hexColor(0xFFF0B0), ey + 12, hexColor(0xF0A030)));
     c.fill(inner, verticalPaint(ey - 10, hexColor(0x2A2A7A), ey + 10, hexColor(0x12123E)));
@@ -260,8 +281,8 @@ void drawMakerLogo(Canvas& c) {
 // ---- title art ----
 
 // A smooth text with gradient fill, dark outline and drop shadow, centred on cx.
-void drawLogoText(Canvas& c, std::string_view text, float cx, float y, float scale, float spacing,
-                  Color top, Color bottom, Color outline, float outlineWidth) {
+void drawLogoText(Canvas& c, std::string_view text, float cx, float y, float scale, float spacing, Color top,
+                  Color bottom, Color outline, float outlineWidth) {
     const float w = smoothTextWidth(text, scale, spacing);
     Mask letters(c.width(), c.height());
     addSmoothText(letters, std::round(cx - w / 2), y, text, scale, spacing);
@@ -272,7 +293,8 @@ void drawLogoText(Canvas& c, std::string_view text, float cx, float y, float sca
     // A bright band across the upper third: the glossy edge of the letters.
     Mask gloss = letters;
     Mask band(c.width(), c.height());
-    band.add([&](float, float py) { return py >= y + 0.5f * scale && py < y + 1.5f * scale; }, 0, y, static_cast<float>(c.width()), y + 2 * scale);
+    band.add([&](float, float py) { return py >= y + 0.5f * scale && py < y + 1.5f * scale; }, 0, y,
+             static_cast<float>(c.width()), y + 2 * scale);
     gloss.intersectMask(band);
     c.fill(gloss, kWhite, 0.45f);
 }
@@ -293,14 +315,15 @@ void drawRibbon(Canvas& c, float x0, float x1, float cy, float h, Color top, Col
     c.fill(tails, verticalPaint(t + 5, scaled(top, 0.6f), b + 5, scaled(bottom, 0.6f)));
     c.fill(folds, hexColor(0x0A1030));
     c.fill(band, verticalPaint(t, top, b, bottom));
-    c.rect(static_cast<int>(x0 + 15), static_cast<int>(t + 1), static_cast<int>(x1 - 16), static_cast<int>(t + 1), mix(top, kWhite, 0.5f), 0.7f);
+    c.rect(static_cast<int>(x0 + 15), static_cast<int>(t + 1), static_cast<int>(x1 - 16),
+           static_cast<int>(t + 1), mix(top, kWhite, 0.5f), 0.7f);
 }
 
 // ---- menu column ----
 
 constexpr int kMenuW = imageWidth(MenuButtons) / 2;  // the normal column, then the highlighted one
-constexpr int kMenuRows[3] = {7, 42, 77};  // PLAY, HELP, QUIT: 35 rows each
-constexpr int kMenuBottom = 112;           // bottom edge rows 112..123
+constexpr int kMenuRows[3] = {7, 42, 77};            // PLAY, HELP, QUIT: 35 rows each
+constexpr int kMenuBottom = 112;                     // bottom edge rows 112..123
 
 void drawMenuColumn(Canvas& c, int x0, bool highlighted) {
     const float fx = static_cast<float>(x0);
@@ -364,9 +387,12 @@ void drawMenuColumn(Canvas& c, int x0, bool highlighted) {
 Pixels makeHomeBackground() {
     Canvas c(kW, kH);
     drawSky(c);
-    const Layer far{hexColor(0x2C2470), hexColor(0x3E2C7C), hexColor(0xFFC6E8), 0.25f, 0.35f, 170, 215, 8, 18, 0xA11CE5u};
-    const Layer mid{hexColor(0x1A1A58), hexColor(0x22205E), hexColor(0xFFD27A), 0.35f, 0.6f, 150, 205, 10, 22, 0xB0B0B0u};
-    const Layer near{hexColor(0x0C0D30), hexColor(0x0E0E34), hexColor(0xFFE29A), 0.45f, 0.9f, 190, 230, 14, 30, 0xC0FFEEu};
+    const Layer far{hexColor(0x2C2470), hexColor(0x3E2C7C), hexColor(0xFFC6E8), 0.25f, 0.35f, 170, 215, 8, 18,
+                    0xA11CE5u};
+    const Layer mid{hexColor(0x1A1A58), hexColor(0x22205E), hexColor(0xFFD27A), 0.35f, 0.6f, 150, 205, 10, 22,
+                    0xB0B0B0u};
+    const Layer near{
+        hexColor(0x0C0D30), hexColor(0x0E0E34), hexColor(0xFFE29A), 0.45f, 0.9f, 190, 230, 14, 30, 0xC0FFEEu};
     drawLayer(c, far, kWaterTop);
     drawLayer(c, mid, kWaterTop);
     drawLandmark(c);
@@ -388,7 +414,8 @@ Pixels makeHomeBackground() {
 Pixels makeTitleArt() {
     Canvas c(imageWidth(TitleArt), imageHeight(TitleArt));
     // Rows 0..99: the title logo and its subtitle.
-    drawLogoText(c, "SKYTALLY", 120, 12, 3.35f, 1.0f, hexColor(0xFFF6C8), hexColor(0xFF9A2A), hexColor(0x0A0C34), 2.2f);
+    drawLogoText(c, "SKYTALLY", 120, 12, 3.35f, 1.0f, hexColor(0xFFF6C8), hexColor(0xFF9A2A),
+                 hexColor(0x0A0C34), 2.2f);
     const std::string_view subtitle = "A SKYLINE PUZZLE GAME";
     const int sw = pixelTextWidth(subtitle);
     const int sx = (240 - sw) / 2;
@@ -396,15 +423,18 @@ Pixels makeTitleArt() {
     for (int side = 0; side < 2; ++side) {
         const int x0 = side == 0 ? sx - 26 : sx + sw + 2, x1 = side == 0 ? sx - 2 : sx + sw + 26;
         c.rect(x0, 61, x1, 63, kInk);
-        c.rect(x0 + 1, 62, x1 - 1, 62, horizontalPaint(static_cast<float>(x0), hexColor(side == 0 ? 0x1A3A8A : 0xBFE8FF),
-                                                         static_cast<float>(x1), hexColor(side == 0 ? 0xBFE8FF : 0x1A3A8A)));
+        c.rect(x0 + 1, 62, x1 - 1, 62,
+               horizontalPaint(static_cast<float>(x0), hexColor(side == 0 ? 0x1A3A8A : 0xBFE8FF),
+                               static_cast<float>(x1), hexColor(side == 0 ? 0xBFE8FF : 0x1A3A8A)));
     }
     // Rows 100..143: a spare banner.
     drawRibbon(c, 30, 210, 119, 26, hexColor(0x3E7AE8), hexColor(0x1C3E9A));
-    drawLogoText(c, "WELL DONE!", 120, 111, 1.8f, 1.0f, hexColor(0xFFF6C8), hexColor(0xFFB040), hexColor(0x0A0C34), 1.4f);
+    drawLogoText(c, "WELL DONE!", 120, 111, 1.8f, 1.0f, hexColor(0xFFF6C8), hexColor(0xFFB040),
+                 hexColor(0x0A0C34), 1.4f);
     // Rows 144..187: the credits banner.
     drawRibbon(c, 22, 218, 165, 30, hexColor(0x3E7AE8), hexColor(0x1C3E9A));
-    drawLogoText(c, "CREDITS", 120, 153, 2.5f, 1.0f, hexColor(0xFFF6C8), hexColor(0xFF9A2A), hexColor(0x0A0C34), 1.8f);
+    drawLogoText(c, "CREDITS", 120, 153, 2.5f, 1.0f, hexColor(0xFFF6C8), hexColor(0xFF9A2A),
+                 hexColor(0x0A0C34), 1.8f);
     return c.toRgb565({});
 }
 

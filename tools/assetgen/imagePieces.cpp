@@ -22,8 +22,8 @@ FaceColors faceColors(ButtonLook look) {
         return {hexColor(0x0B1B48), hexColor(0x16306E), hexColor(0x040A22),
                 hexColor(0x0B1B48), hexColor(0x8CA3D0), hexColor(0x040A22)};
     }
-    return {hexColor(0x4F8EF0), hexColor(0x1C48A8), hexColor(0x06143E),
-            hexColor(0xA8CCFF), kWhite, hexColor(0x06143E)};
+    return {hexColor(0x4F8EF0), hexColor(0x1C48A8), hexColor(0x06143E), hexColor(0xA8CCFF), kWhite,
+            hexColor(0x06143E)};
 }
 
 // The panel icons as pixel bitmaps ('#' set, 'r' set in the accent colour): at these sizes
@@ -38,12 +38,11 @@ constexpr const char* kHouseRows[] = {"....#....", "...###...", "..#####..", ".#
                                       "#########", ".###.###.", ".###.###.", ".###.###."};
 constexpr const char* kLeftRows[] = {"...#", "..##", ".###", "####", ".###", "..##", "...#"};
 constexpr const char* kRightRows[] = {"#...", "##..", "###.", "####", "###.", "##..", "#..."};
-constexpr const char* kTickRows[] = {"..........#", ".........##", "........##.", ".......##..",
-                                     "#.....##...", "##...##....", ".##.##.....", "..###......",
-                                     "...#......."};
-constexpr const char* kResetRows[] = {"..####....", ".#....#...", "#....#####", "#.....###.",
-                                      "#......#..", "#.........", "#........#", ".#......#.",
-                                      "..######.."};
+constexpr const char* kTickRows[] = {"..........#", ".........##", "........##.",
+                                     ".......##..", "#.....##...", "##...##....",
+                                     ".##.##.....", "..###......", "...#......."};
+constexpr const char* kResetRows[] = {"..####....", ".#....#...", "#....#####", "#.....###.", "#......#..",
+                                      "#.........", "#........#", ".#......#.", "..######.."};
 constexpr const char* kSpeakerRows[] = {"...#....", "..##..#.", "####...#", "####.#.#",
                                         "####.#.#", "####...#", "..##..#.", "...#...."};
 constexpr const char* kMutedRows[] = {"...#....", "..##....", "####r.r.", "####.r..",
@@ -81,14 +80,13 @@ void drawBitmap(Canvas& c, const Bitmap& b, int x, int y, Color fill, Color outl
 
 }  // namespace
 
-void paintOutlined(Canvas& canvas, const Mask& shape, const Paint& fill, Color outline,
-                   float width) {
+void paintOutlined(Canvas& canvas, const Mask& shape, const Paint& fill, Color outline, float width) {
     if (width > 0) canvas.fill(shape.dilated(width), outline);
     canvas.fill(shape, fill);
 }
 
-void drawButtonFace(Canvas& canvas, float x0, float y0, float x1, float y1, float radius,
-                    Color top, Color bottom, Color rim, Color highlight) {
+void drawButtonFace(Canvas& canvas, float x0, float y0, float x1, float y1, float radius, Color top,
+                    Color bottom, Color rim, Color highlight) {
     Mask outer(canvas.width(), canvas.height());
     addRoundRect(outer, x0, y0, x1, y1, radius);
     canvas.fill(outer, rim);
@@ -130,20 +128,23 @@ void drawPanelButton(Canvas& canvas, PanelButton button, int x, int y, int width
     switch (button) {
         case kHome: {
             const int left = x + (width - (kHouseIcon.width + 3 + 31)) / 2;
-            drawBitmap(canvas, kHouseIcon, left, midY - kHouseIcon.height / 2 - 1, text.fill, text.outline, accent);
+            drawBitmap(canvas, kHouseIcon, left, midY - kHouseIcon.height / 2 - 1, text.fill, text.outline,
+                       accent);
             drawPixelText(canvas, left + kHouseIcon.width + 3 - 2, textY, "HOME", text);
             break;
         }
         case kPrev: {
             const int left = x + (width - (kLeftIcon.width + 3 + 31)) / 2;
-            drawBitmap(canvas, kLeftIcon, left, midY - kLeftIcon.height / 2 - 1, text.fill, text.outline, accent);
+            drawBitmap(canvas, kLeftIcon, left, midY - kLeftIcon.height / 2 - 1, text.fill, text.outline,
+                       accent);
             drawPixelText(canvas, left + kLeftIcon.width + 3 - 2, textY, "PREV", text);
             break;
         }
         case kNext: {
             const int left = x + (width - (kRightIcon.width + 3 + 31)) / 2;
             drawPixelText(canvas, left - 2, textY, "NEXT", text);
-            drawBitmap(canvas, kRightIcon, left + 31 + 3, midY - kRightIcon.height / 2 - 1, text.fill, text.outline, accent);
+            drawBitmap(canvas, kRightIcon, left + 31 + 3, midY - kRightIcon.height / 2 - 1, text.fill,
+                       text.outline, accent);
             break;
         }
         case kSolve: {
@@ -163,7 +164,8 @@ void drawPanelButton(Canvas& canvas, PanelButton button, int x, int y, int width
             drawBitmap(canvas, icon, ix, iy - 1, text.fill, text.outline, accent);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -173,12 +175,12 @@ TowerPaint towerPaint(int height) {
     static const Color kBase[5] = {hexColor(0x3EC6F2), hexColor(0x9B7CF4), hexColor(0xF2C14E),
                                    hexColor(0xF08A3C), hexColor(0xE8506A)};
     const Color base = kBase[std::min(4, std::max(0, height - 1))];
-    return TowerPaint{mix(base, kWhite, 0.35f), base, scaled(base, 0.62f),
-                      hexColor(0xFFF4C2), scaled(base, 0.3f)};
+    return TowerPaint{mix(base, kWhite, 0.35f), base, scaled(base, 0.62f), hexColor(0xFFF4C2),
+                      scaled(base, 0.3f)};
 }
 
-void drawIsoTower(Canvas& canvas, float cx, float baseY, float halfWidth, float height,
-                  int floors, const TowerPaint& paint) {
+void drawIsoTower(Canvas& canvas, float cx, float baseY, float halfWidth, float height, int floors,
+                  const TowerPaint& paint) {
     const float hw = halfWidth, hh = halfWidth / 2;
     const Point left{cx - hw, baseY - hh}, bottom{cx, baseY}, right{cx + hw, baseY - hh};
     const Point up{0, -height};
@@ -231,10 +233,16 @@ void drawIsoPark(Canvas& canvas, float cx, float baseY, float halfWidth, float b
     const float hw = halfWidth, hh = halfWidth / 2, depth = std::max(2.0f, halfWidth / 5);
     const int w = canvas.width(), h = canvas.height();
     Mask lawn(w, h), sides(w, h);
-    addPolygon(lawn, {{cx - hw, baseY - hh - depth}, {cx, baseY - depth}, {cx + hw, baseY - hh - depth},
+    addPolygon(lawn, {{cx - hw, baseY - hh - depth},
+                      {cx, baseY - depth},
+                      {cx + hw, baseY - hh - depth},
                       {cx, baseY - 2 * hh - depth}});
-    addPolygon(sides, {{cx - hw, baseY - hh - depth}, {cx, baseY - depth}, {cx + hw, baseY - hh - depth},
-                       {cx + hw, baseY - hh}, {cx, baseY}, {cx - hw, baseY - hh}});
+    addPolygon(sides, {{cx - hw, baseY - hh - depth},
+                       {cx, baseY - depth},
+                       {cx + hw, baseY - hh - depth},
+                       {cx + hw, baseY - hh},
+                       {cx, baseY},
+                       {cx - hw, baseY - hh}});
     Mask all = lawn;
     all.addMask(sides);
     canvas.fill(all.dilated(1.0f), lit(0x123A16));
@@ -242,7 +250,8 @@ void drawIsoPark(Canvas& canvas, float cx, float baseY, float halfWidth, float b
     canvas.fill(lawn, verticalPaint(baseY - 2 * hh - depth, lit(0x8EE06A), baseY - depth, lit(0x4FB848)));
     // A path across the lawn.
     Mask path(w, h);
-    addCapsule(path, {cx - hw * 0.55f, baseY - hh - depth + hh * 0.45f}, {cx + hw * 0.5f, baseY - hh - depth - hh * 0.5f}, std::max(0.8f, hw / 14));
+    addCapsule(path, {cx - hw * 0.55f, baseY - hh - depth + hh * 0.45f},
+               {cx + hw * 0.5f, baseY - hh - depth - hh * 0.5f}, std::max(0.8f, hw / 14));
     canvas.fill(path, lit(0xE8D9A8), 0.9f);
     // Trees: trunk and a round crown, back to front.
     const float trees[3][2] = {{-0.05f, -0.55f}, {-0.45f, 0.05f}, {0.42f, 0.1f}};

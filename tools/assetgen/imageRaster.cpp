@@ -32,8 +32,7 @@ void distance1d(const std::vector<double>& f, std::vector<double>& d, int n) {
     z[0] = -inf;
     z[1] = inf;
     const auto meet = [&f](int q, int p) {
-        return ((f[q] + static_cast<double>(q) * q) - (f[p] + static_cast<double>(p) * p)) /
-               (2.0 * (q - p));
+        return ((f[q] + static_cast<double>(q) * q) - (f[p] + static_cast<double>(p) * p)) / (2.0 * (q - p));
     };
     for (int q = 1; q < n; ++q) {
         double s = meet(q, v[k]);
@@ -87,8 +86,7 @@ Mask::Mask(int width, int height)
       sh_(height * kSub),
       bits_(static_cast<size_t>(sw_) * sh_, 0) {}
 
-void Mask::add(const std::function<bool(float, float)>& inside, float x0, float y0, float x1,
-               float y1) {
+void Mask::add(const std::function<bool(float, float)>& inside, float x0, float y0, float x1, float y1) {
     const int sx0 = std::max(0, static_cast<int>(std::floor(x0 * kSub)));
     const int sy0 = std::max(0, static_cast<int>(std::floor(y0 * kSub)));
     const int sx1 = std::min(sw_, static_cast<int>(std::ceil(x1 * kSub)));
@@ -221,8 +219,8 @@ void addCapsule(Mask& m, Point a, Point b, float halfWidth) {
             const float dx = x - (a.x + vx * t), dy = y - (a.y + vy * t);
             return dx * dx + dy * dy <= halfWidth * halfWidth;
         },
-        std::min(a.x, b.x) - halfWidth, std::min(a.y, b.y) - halfWidth,
-        std::max(a.x, b.x) + halfWidth, std::max(a.y, b.y) + halfWidth);
+        std::min(a.x, b.x) - halfWidth, std::min(a.y, b.y) - halfWidth, std::max(a.x, b.x) + halfWidth,
+        std::max(a.y, b.y) + halfWidth);
 }
 
 void addArc(Mask& m, float cx, float cy, float rInner, float rOuter, float a0, float a1) {
@@ -256,8 +254,7 @@ Paint horizontalPaint(float x0, Color c0, float x1, Color c1) {
 
 // ---- Canvas ----
 
-Canvas::Canvas(int width, int height)
-    : w_(width), h_(height), px_(static_cast<size_t>(width) * height) {}
+Canvas::Canvas(int width, int height) : w_(width), h_(height), px_(static_cast<size_t>(width) * height) {}
 
 void Canvas::blend(int x, int y, Color c, float alpha) {
     if (x < 0 || y < 0 || x >= w_ || y >= h_ || alpha <= 0) return;
@@ -305,8 +302,7 @@ void Canvas::draw(const Canvas& src, int dx, int dy) {
 
 std::vector<uint16_t> Canvas::toRgb565(Output out) const {
     // 4 x 4 Bayer thresholds, centred on 0, in units of one output step.
-    static constexpr std::array<int, 16> kBayer = {0, 8, 2, 10, 12, 4, 14, 6,
-                                                   3, 11, 1, 9,  15, 7, 13, 5};
+    static constexpr std::array<int, 16> kBayer = {0, 8, 2, 10, 12, 4, 14, 6, 3, 11, 1, 9, 15, 7, 13, 5};
     std::vector<uint16_t> pixels(px_.size());
     for (int y = 0; y < h_; ++y) {
         for (int x = 0; x < w_; ++x) {
@@ -340,8 +336,8 @@ std::vector<uint8_t> rgb565Bytes(const std::vector<uint16_t>& pixels) {
 
 // ---- PNG ----
 
-bool writePng565(const std::string& path, const std::vector<uint16_t>& pixels, int width,
-                 int height, int scale, bool showTransparent) {
+bool writePng565(const std::string& path, const std::vector<uint16_t>& pixels, int width, int height,
+                 int scale, bool showTransparent) {
     const int ow = width * scale, oh = height * scale;
     std::vector<uint8_t> rgb;
     rgb.reserve(static_cast<size_t>(oh) * static_cast<size_t>(ow) * 3);

@@ -43,7 +43,8 @@ constexpr uint32_t kKeyTop = 0x3F72E0, kKeyBottom = 0x1E46A8;
 
 CapColors capColors(int key, bool pressed) {
     if (pressed) return {hexColor(0xFFE27A), hexColor(0xF09028), hexColor(0xF09028), hexColor(0x3A1800)};
-    if (key == kDeleteKey) return {hexColor(0xF06A5A), hexColor(0xB02A2A), hexColor(0x5A0E12), hexColor(0x1A0208)};
+    if (key == kDeleteKey)
+        return {hexColor(0xF06A5A), hexColor(0xB02A2A), hexColor(0x5A0E12), hexColor(0x1A0208)};
     return {hexColor(kKeyTop), hexColor(kKeyBottom), hexColor(0x0E2260), hexColor(0x030A26)};
 }
 
@@ -62,7 +63,8 @@ void drawKeyCap(Canvas& c, int x, int y, const CapColors& k, bool pressed) {
     }
     addRoundRect(top, fx + 1, surfaceTop, fx + kKeyWidth - 1, surfaceBottom, 2.5f);
     c.fill(top, verticalPaint(surfaceTop, k.top, surfaceBottom, k.bottom));
-    c.rect(x + 3, static_cast<int>(surfaceTop), x + kKeyWidth - 4, static_cast<int>(surfaceTop), mix(k.top, kWhite, 0.55f), 0.8f);
+    c.rect(x + 3, static_cast<int>(surfaceTop), x + kKeyWidth - 4, static_cast<int>(surfaceTop),
+           mix(k.top, kWhite, 0.55f), 0.8f);
 }
 
 // The OK button, 33 x 25 at (x, y).
@@ -122,7 +124,8 @@ Pixels makeRecordPanel() {
     c.fill(boxRim, hexColor(0x7CD0FF));
     c.fill(box, verticalPaint(by0, hexColor(0x010418), by1, hexColor(0x0A1A4A)));
     const std::string_view hint = "ENTER YOUR NAME";
-    drawSmallText(c, (kPanelW - smallTextWidth(hint)) / 2, static_cast<int>(by1) + 2, hint, hexColor(0x8FD8FF), hexColor(0x000000), 0.6f);
+    drawSmallText(c, (kPanelW - smallTextWidth(hint)) / 2, static_cast<int>(by1) + 2, hint,
+                  hexColor(0x8FD8FF), hexColor(0x000000), 0.6f);
 
     // The keyboard bed and the caps.
     Mask bed(kPanelW, kPanelH);

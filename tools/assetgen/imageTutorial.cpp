@@ -86,7 +86,8 @@ void drawBurst(Canvas& c, int x0, int y0) {
     for (int i = 0; i < 8; ++i) {
         const float a = static_cast<float>(i) * 0.7853982f - 1.5707963f;
         const float r1 = i % 2 == 0 ? 13.2f : 11.0f;
-        addCapsule(rays, {cx + 8.6f * std::cos(a), cy + 8.6f * std::sin(a)}, {cx + r1 * std::cos(a), cy + r1 * std::sin(a)}, 1.1f);
+        addCapsule(rays, {cx + 8.6f * std::cos(a), cy + 8.6f * std::sin(a)},
+                   {cx + r1 * std::cos(a), cy + r1 * std::sin(a)}, 1.1f);
     }
     addEllipse(dot, cx, cy, 2.0f, 2.0f);
     Mask all = ring;

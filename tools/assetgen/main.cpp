@@ -42,8 +42,7 @@ std::string embeddedSource(const AssetList& assets) {
     s += "namespace resources {\nnamespace {\n";
     char buf[16];
     for (const Asset& a : assets) {
-        s += "alignas(4) const unsigned char r" + std::to_string(a.id) + "_" + lowerType(a.type) +
-             "[] =\n\"";
+        s += "alignas(4) const unsigned char r" + std::to_string(a.id) + "_" + lowerType(a.type) + "[] =\n\"";
         int col = 0;
         for (uint8_t b : a.bytes) {
             std::snprintf(buf, sizeof buf, "\\%o", b);
@@ -109,7 +108,8 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (outDir.empty() && previewDir.empty() && iconDir.empty() && webIconDir.empty() && windowsIcon.empty()) {
+    if (outDir.empty() && previewDir.empty() && iconDir.empty() && webIconDir.empty() &&
+        windowsIcon.empty()) {
         std::fputs(kUsage, stderr);
         return 2;
     }

@@ -22,23 +22,21 @@ namespace music {
 // (8372 Hz). Tonal instruments are placed so that their usual notes read the data at roughly
 // 4 to 15 kHz: few bytes per cycle, long notes per byte.
 const InstrumentInfo kInstruments[kInstrumentCount] = {
-    {kKick, "kick", 13, 0, 64, 0},
-    {kSnare, "snare", 18, 0, 52, 0},
-    {kHat, "closed hat", 18, 0, 34, 0},
-    {kOpenHat, "open hat", 18, 0, 26, 0},
-    {kClap, "clap", 18, 0, 44, 0},
-    {kTom, "tom", 13, 0, 48, 0},
-    {kBass, "bass", 13, 48, 40, 55},
-    {kLead, "lead", 13, 72, 50, 82},
-    {kBell, "bell", 13, 72, 40, 84},
-    {kPad, "pad", 13, 60, 28, 70},
-    {kPluck, "pluck", 13, 72, 32, 79},
-    {kMallet, "mallet", 13, 72, 32, 79},
+    {kKick, "kick", 13, 0, 64, 0},      {kSnare, "snare", 18, 0, 52, 0},
+    {kHat, "closed hat", 18, 0, 34, 0}, {kOpenHat, "open hat", 18, 0, 26, 0},
+    {kClap, "clap", 18, 0, 44, 0},      {kTom, "tom", 13, 0, 48, 0},
+    {kBass, "bass", 13, 48, 40, 55},    {kLead, "lead", 13, 72, 50, 82},
+    {kBell, "bell", 13, 72, 40, 84},    {kPad, "pad", 13, 60, 28, 70},
+    {kPluck, "pluck", 13, 72, 32, 79},  {kMallet, "mallet", 13, 72, 32, 79},
 };
 
-const InstrumentInfo& instrumentInfo(Instrument id) { return kInstruments[id - 1]; }
+const InstrumentInfo& instrumentInfo(Instrument id) {
+    return kInstruments[id - 1];
+}
 
-double noteRate(int note) { return 3520.0 * std::pow(2.0, (note + 2) / 12.0); }
+double noteRate(int note) {
+    return 3520.0 * std::pow(2.0, (note + 2) / 12.0);
+}
 
 int periodForNote(int note) {
     // The loader maps a period p to the pitch index (ln 856 - ln p) / ln 1.007246412224 + 8,
@@ -50,9 +48,8 @@ int periodForNote(int note) {
     int best = 0;
     for (int p = static_cast<int>(ideal) - 4; p <= static_cast<int>(ideal) + 4; ++p) {
         if (p < 1 || p > 0xFFF) continue;
-        const double index = (std::log(856.0) - std::log(static_cast<double>(p))) /
-                                 std::log(1.007246412224) +
-                             8.0;
+        const double index =
+            (std::log(856.0) - std::log(static_cast<double>(p))) / std::log(1.007246412224) + 8.0;
         if (static_cast<int>(index) != target) continue;
         if (best == 0 || std::fabs(p - ideal) < std::fabs(best - ideal)) best = p;
     }
@@ -93,8 +90,8 @@ private:
 
 void writeCell(ImageWriter& w, const Cell& c) {
     const int period = c.note >= 0 ? periodForNote(c.note) : 0;
-    if (c.sample < 0 || c.sample > kInstrumentCount || c.command < 0 || c.command > 15 ||
-        c.param < 0 || c.param > 255) {
+    if (c.sample < 0 || c.sample > kInstrumentCount || c.command < 0 || c.command > 15 || c.param < 0 ||
+        c.param > 255) {
         fail("a pattern cell is out of range");
     }
     w.byte((c.sample & 0xF0) | (period >> 8));
@@ -141,8 +138,8 @@ std::vector<uint8_t> buildImage(const std::vector<SampleRecord>& samples, const 
     }
     for (const SampleRecord& r : samples) w.bytes(r.data.data(), r.data.size());
     if (w.data().size() != kModuleBytes) {
-        std::fprintf(stderr, "assetgen: music: the module has %zu bytes, expected %d\n",
-                     w.data().size(), kModuleBytes);
+        std::fprintf(stderr, "assetgen: music: the module has %zu bytes, expected %d\n", w.data().size(),
+                     kModuleBytes);
         std::exit(1);
     }
     return std::move(w.data());

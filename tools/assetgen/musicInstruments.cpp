@@ -57,7 +57,9 @@ constexpr int kFixedBytes[kInstrumentCount] = {
     6000,  // mallet
 };
 
-double midiHz(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
+double midiHz(int midi) {
+    return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
+}
 
 // The highest partial frequency (at the native rate) the instrument may hold: below the
 // sample's own band limit and, on the highest note it plays, below 5 kHz.
@@ -70,7 +72,7 @@ double partialLimit(const InstrumentInfo& info) {
 struct Partial {
     double ratio;  // frequency over the fundamental
     double level;
-    double tau;    // decay time constant, seconds at the native rate
+    double tau;  // decay time constant, seconds at the native rate
 };
 
 // A struck or plucked tone: partials decaying each at its own pace after a short attack.
@@ -181,8 +183,7 @@ Signal makeTom(int bytes, const InstrumentInfo& info) {
         const double t = i / rate;
         const double hz = 120.0 * (1.0 + 0.4 * decay(t, 0.04));
         const double body = std::sin(phase) + 0.2 * std::sin(2.0 * phase) * decay(t, 0.05);
-        s[i] = (body * decay(t, 0.22) + 0.15 * knock(rng.bipolar()) * decay(t, 0.008)) *
-               smoothRise(t, 0.001);
+        s[i] = (body * decay(t, 0.22) + 0.15 * knock(rng.bipolar()) * decay(t, 0.008)) * smoothRise(t, 0.001);
         phase += kTwoPi * hz / rate;
     }
     synth::fadeEdges(s, 0, bytes / 5);
@@ -205,8 +206,7 @@ Signal makeBass(int bytes, const InstrumentInfo& info) {
             const double r = h * f0 / cutoff;
             x += std::sin(h * w) / (h * std::sqrt(1.0 + r * r * r * r));
         }
-        const double env =
-            smoothRise(t, 0.004) * (0.45 + 0.55 * decay(t, 0.25)) * decay(t, 1.6);
+        const double env = smoothRise(t, 0.004) * (0.45 + 0.55 * decay(t, 0.25)) * decay(t, 1.6);
         s[i] = x * env;
     }
     synth::fadeEdges(s, 0, bytes / 6);
@@ -231,8 +231,7 @@ Signal makeLead(int bytes, const InstrumentInfo& info) {
         for (int h = 1; h <= 6 && h * f0 < limit; ++h) {
             x += kLevels[h - 1] * (h > 1 ? bright : 1.0) * std::sin(h * phase);
         }
-        const double env =
-            smoothRise(t, 0.012) * (0.78 + 0.22 * decay(t, 0.12)) * decay(t, 3.2);
+        const double env = smoothRise(t, 0.012) * (0.78 + 0.22 * decay(t, 0.12)) * decay(t, 3.2);
         s[i] = x * env + 0.05 * breath(rng.bipolar()) * smoothRise(t, 0.003) * decay(t, 0.03);
         const double vibrato = 0.0045 * smoothRise(t - 0.2, 0.4) * std::sin(kTwoPi * 5.0 * t);
         phase += kTwoPi * f0 * (1.0 + vibrato) / rate;
@@ -244,8 +243,7 @@ Signal makeLead(int bytes, const InstrumentInfo& info) {
 // A celesta-like bell: a strong fundamental with the bar partial at 2.76 and a quiet octave.
 Signal makeBell(int bytes, const InstrumentInfo& info) {
     Signal s = struckTone(bytes, info,
-                          {{1.0, 1.0, 0.6}, {2.0, 0.12, 0.3}, {2.76, 0.2, 0.15}, {4.0, 0.06, 0.06}},
-                          0.002);
+                          {{1.0, 1.0, 0.6}, {2.0, 0.12, 0.3}, {2.76, 0.2, 0.15}, {4.0, 0.06, 0.06}}, 0.002);
     addStrike(s, noteRate(info.nativeNote), 3000.0, 0.08, 0.003, 0x42454C4Cu);
     synth::fadeEdges(s, 0, bytes / 4);
     return s;
@@ -320,18 +318,42 @@ std::vector<SampleRecord> makeInstruments(int budget) {
         if (bytes % 2 != 0) fail("sample lengths must be whole words");
         Signal s;
         switch (info.id) {
-            case kKick: s = makeKick(bytes, info); break;
-            case kSnare: s = makeSnare(bytes, info); break;
-            case kHat: s = makeHat(bytes, info, 0.015, 0x48415431u); break;
-            case kOpenHat: s = makeHat(bytes, info, 0.10, 0x48415432u); break;
-            case kClap: s = makeClap(bytes, info); break;
-            case kTom: s = makeTom(bytes, info); break;
-            case kBass: s = makeBass(bytes, info); break;
-            case kLead: s = makeLead(bytes, info); break;
-            case kBell: s = makeBell(bytes, info); break;
-            case kPad: s = makePad(bytes, info); break;
-            case kPluck: s = makePluck(bytes, info); break;
-            case kMallet: s = makeMallet(bytes, info); break;
+            case kKick:
+                s = makeKick(bytes, info);
+                break;
+            case kSnare:
+                s = makeSnare(bytes, info);
+                break;
+            case kHat:
+                s = makeHat(bytes, info, 0.015, 0x48415431u);
+                break;
+            case kOpenHat:
+                s = makeHat(bytes, info, 0.10, 0x48415432u);
+                break;
+            case kClap:
+                s = makeClap(bytes, info);
+                break;
+            case kTom:
+                s = makeTom(bytes, info);
+                break;
+            case kBass:
+                s = makeBass(bytes, info);
+                break;
+            case kLead:
+                s = makeLead(bytes, info);
+                break;
+            case kBell:
+                s = makeBell(bytes, info);
+                break;
+            case kPad:
+                s = makePad(bytes, info);
+                break;
+            case kPluck:
+                s = makePluck(bytes, info);
+                break;
+            case kMallet:
+                s = makeMallet(bytes, info);
+                break;
         }
         synth::normalize(s, 0.97);
         SampleRecord r;

@@ -137,9 +137,8 @@ std::vector<Span> parseChords(const char* text) {
 
 // Melodies are written in sixteenths (2 rows); "r" is a rest.
 std::vector<Span> parseMelody(const char* text) {
-    return parseLine(text, 2, [](std::string_view name, Span& s) {
-        s.midi = name == "r" ? -1 : midiOf(name);
-    });
+    return parseLine(text, 2,
+                     [](std::string_view name, Span& s) { s.midi = name == "r" ? -1 : midiOf(name); });
 }
 
 // ------------------------------------------------------------------------------ pattern writer
@@ -215,8 +214,8 @@ struct VoiceStyle {
     int holdRows = 0;
 };
 
-void writeMelody(Writer& w, int channel, Instrument inst, const std::vector<Span>& spans,
-                 int volume, VoiceStyle style) {
+void writeMelody(Writer& w, int channel, Instrument inst, const std::vector<Span>& spans, int volume,
+                 VoiceStyle style) {
     for (size_t i = 0; i < spans.size(); ++i) {
         const Span& s = spans[i];
         const int row = s.row + style.delay;
@@ -227,8 +226,7 @@ void writeMelody(Writer& w, int channel, Instrument inst, const std::vector<Span
         }
         w.note(channel, row, inst, s.midi, volume);
         const int end = row + s.rows;
-        if (style.holdRows > 0 && s.rows > style.holdRows + 1 &&
-            row + style.holdRows + 2 <= kRows) {
+        if (style.holdRows > 0 && s.rows > style.holdRows + 1 && row + style.holdRows + 2 <= kRows) {
             w.fade(channel, row + style.holdRows, 2, volume);
         } else if (end > kRows) {
             w.fade(channel, kRows - 1, 1, volume);
@@ -329,14 +327,10 @@ struct DrumBar {
     const char* rows;
 };
 constexpr DrumBar kDrumBars[] = {
-    {"intro", "k...h...h...h...k...h...h...h..."},
-    {"introPickup", "k...h...h...h...k...h...s.s.S.S."},
-    {"groove", "K...h.x.S...h.x.K...h.K.S...h.x."},
-    {"grooveFill", "K...h.x.S...h.x.K...S.s.S.S.T.t."},
-    {"lift", "K...h.x.S...K.x.K...h.x.S...o.x."},
-    {"liftFill", "K...h.x.S...K.x.S.S.T.T.m.m.t.t."},
-    {"half", "K...h...h...h...C...h...h.k.h..."},
-    {"backbeat", "K...h.x.S...h.x.K...h.x.S...h.x."},
+    {"intro", "k...h...h...h...k...h...h...h..."},  {"introPickup", "k...h...h...h...k...h...s.s.S.S."},
+    {"groove", "K...h.x.S...h.x.K...h.K.S...h.x."}, {"grooveFill", "K...h.x.S...h.x.K...S.s.S.S.T.t."},
+    {"lift", "K...h.x.S...K.x.K...h.x.S...o.x."},   {"liftFill", "K...h.x.S...K.x.S.S.T.T.m.m.t.t."},
+    {"half", "K...h...h...h...C...h...h.k.h..."},   {"backbeat", "K...h.x.S...h.x.K...h.x.S...h.x."},
     {"roll", "K...R...R...R...R.R.R.R.RRRRRRRR"},
 };
 
@@ -357,8 +351,7 @@ void writeDrumBar(Writer& w, int startRow, const char* name) {
         }
         if (sound == nullptr) fail(std::string("unknown drum ") + symbol);
         const int top = instrumentInfo(sound->inst).volume;
-        const int volume =
-            sound->volume >= 0 ? sound->volume : 16 + (top - 16) * r / (kBarRows - 1);
+        const int volume = sound->volume >= 0 ? sound->volume : 16 + (top - 16) * r / (kBarRows - 1);
         if (sound->centered) {
             w.hit(kDrumsLeft, startRow + r, sound->inst, sound->note, volume);
             w.hit(kDrumsRight, startRow + r, sound->inst, sound->note, volume);
@@ -386,9 +379,9 @@ void chokeDrums(Writer& w) {
 // ------------------------------------------------------------------------------------ the song
 
 enum class Part {
-    kEcho,        // the melody again, kEchoDelay rows later and softer
-    kHarp,        // pluck arpeggio
-    kMallets,     // mallet arpeggio
+    kEcho,     // the melody again, kEchoDelay rows later and softer
+    kHarp,     // pluck arpeggio
+    kMallets,  // mallet arpeggio
     kPadLow,
     kPadHigh,
     kBellDouble,  // a bell doubling the melody
@@ -414,40 +407,136 @@ constexpr int kArpVolume = 32;
 
 const PatternPlan kPlans[kPatternCount] = {
     // 0: intro, a bell hints at the theme over harp arpeggios.
-    {"F:32 Bb:16 C:16", {"intro", "introPickup"}, kBassLong, kBell, 30,
-     "F5:4 A5:4 C6:8 | Bb5:4 A5:4 G5:8", Part::kHarp, Part::kPadHigh, false},
+    {"F:32 Bb:16 C:16",
+     {"intro", "introPickup"},
+     kBassLong,
+     kBell,
+     30,
+     "F5:4 A5:4 C6:8 | Bb5:4 A5:4 G5:8",
+     Part::kHarp,
+     Part::kPadHigh,
+     false},
     // 1-4: A.
-    {"F:32 Dm:32", {"groove", "groove"}, kBassDrive, kLead, kLeadVolume,
-     "A4:3 C5:1 F5:4 E5:2 D5:2 C5:4 | D5:3 E5:1 F5:4 A4:8", Part::kEcho, Part::kPadHigh, false},
-    {"Bb:32 C:32", {"groove", "groove"}, kBassDrive, kLead, kLeadVolume,
-     "Bb4:3 D5:1 F5:4 G5:2 F5:2 D5:4 | C5:3 D5:1 E5:4 G5:8", Part::kEcho, Part::kPadHigh, false},
-    {"F:32 Dm:32", {"groove", "groove"}, kBassDrive, kLead, kLeadVolume,
-     "A4:3 C5:1 F5:4 E5:2 D5:2 C5:4 | D5:3 E5:1 F5:4 A5:8", Part::kEcho, Part::kPadHigh, false},
-    {"Gm:16 C:16 F:32", {"groove", "grooveFill"}, kBassDrive, kLead, kLeadVolume,
-     "G5:3 F5:1 D5:2 Bb4:2 C5:3 D5:1 E5:2 G5:2 | F5:12 r:4", Part::kEcho, Part::kPadHigh, false},
+    {"F:32 Dm:32",
+     {"groove", "groove"},
+     kBassDrive,
+     kLead,
+     kLeadVolume,
+     "A4:3 C5:1 F5:4 E5:2 D5:2 C5:4 | D5:3 E5:1 F5:4 A4:8",
+     Part::kEcho,
+     Part::kPadHigh,
+     false},
+    {"Bb:32 C:32",
+     {"groove", "groove"},
+     kBassDrive,
+     kLead,
+     kLeadVolume,
+     "Bb4:3 D5:1 F5:4 G5:2 F5:2 D5:4 | C5:3 D5:1 E5:4 G5:8",
+     Part::kEcho,
+     Part::kPadHigh,
+     false},
+    {"F:32 Dm:32",
+     {"groove", "groove"},
+     kBassDrive,
+     kLead,
+     kLeadVolume,
+     "A4:3 C5:1 F5:4 E5:2 D5:2 C5:4 | D5:3 E5:1 F5:4 A5:8",
+     Part::kEcho,
+     Part::kPadHigh,
+     false},
+    {"Gm:16 C:16 F:32",
+     {"groove", "grooveFill"},
+     kBassDrive,
+     kLead,
+     kLeadVolume,
+     "G5:3 F5:1 D5:2 Bb4:2 C5:3 D5:1 E5:2 G5:2 | F5:12 r:4",
+     Part::kEcho,
+     Part::kPadHigh,
+     false},
     // 5-8: B.
-    {"Bb:32 C:32", {"lift", "lift"}, kBassLift, kLead, kLeadVolume,
-     "D5:4 F5:4 Bb5:6 A5:2 | G5:8 E5:4 C5:4", Part::kMallets, Part::kPadHigh, true},
-    {"Am:32 Dm:32", {"lift", "lift"}, kBassLift, kLead, kLeadVolume,
-     "C5:4 E5:4 A5:6 G5:2 | F5:8 D5:4 A4:4", Part::kMallets, Part::kPadHigh, true},
-    {"Gm:32 Am:32", {"lift", "lift"}, kBassLift, kLead, kLeadVolume,
-     "Bb4:4 D5:4 G5:6 F5:2 | E5:8 C5:4 A4:4", Part::kMallets, Part::kPadHigh, true},
-    {"Bb:32 C:32", {"lift", "liftFill"}, kBassLift, kLead, kLeadVolume,
-     "D5:4 F5:4 Bb5:4 A5:4 | G5:8 E5:4 r:4", Part::kMallets, Part::kPadHigh, true},
+    {"Bb:32 C:32",
+     {"lift", "lift"},
+     kBassLift,
+     kLead,
+     kLeadVolume,
+     "D5:4 F5:4 Bb5:6 A5:2 | G5:8 E5:4 C5:4",
+     Part::kMallets,
+     Part::kPadHigh,
+     true},
+    {"Am:32 Dm:32",
+     {"lift", "lift"},
+     kBassLift,
+     kLead,
+     kLeadVolume,
+     "C5:4 E5:4 A5:6 G5:2 | F5:8 D5:4 A4:4",
+     Part::kMallets,
+     Part::kPadHigh,
+     true},
+    {"Gm:32 Am:32",
+     {"lift", "lift"},
+     kBassLift,
+     kLead,
+     kLeadVolume,
+     "Bb4:4 D5:4 G5:6 F5:2 | E5:8 C5:4 A4:4",
+     Part::kMallets,
+     Part::kPadHigh,
+     true},
+    {"Bb:32 C:32",
+     {"lift", "liftFill"},
+     kBassLift,
+     kLead,
+     kLeadVolume,
+     "D5:4 F5:4 Bb5:4 A5:4 | G5:8 E5:4 r:4",
+     Part::kMallets,
+     Part::kPadHigh,
+     true},
     // 9-10: the second half of A', higher, with a bell on the melody; it turns to A7.
-    {"F:32 Dm:32", {"groove", "groove"}, kBassDrive, kLead, kLeadVolume,
-     "F5:3 E5:1 F5:4 A5:2 G5:2 F5:4 | D5:3 E5:1 F5:4 A5:4 Bb5:2 A5:2", Part::kEcho,
-     Part::kBellDouble, false},
-    {"Gm:16 C:16 A7:32", {"groove", "grooveFill"}, kBassDrive, kLead, kLeadVolume,
-     "G5:3 F5:1 D5:2 Bb4:2 C5:3 D5:1 E5:2 G5:2 | A5:8 G5:4 E5:2 C#5:2", Part::kEcho,
-     Part::kBellDouble, false},
+    {"F:32 Dm:32",
+     {"groove", "groove"},
+     kBassDrive,
+     kLead,
+     kLeadVolume,
+     "F5:3 E5:1 F5:4 A5:2 G5:2 F5:4 | D5:3 E5:1 F5:4 A5:4 Bb5:2 A5:2",
+     Part::kEcho,
+     Part::kBellDouble,
+     false},
+    {"Gm:16 C:16 A7:32",
+     {"groove", "grooveFill"},
+     kBassDrive,
+     kLead,
+     kLeadVolume,
+     "G5:3 F5:1 D5:2 Bb4:2 C5:3 D5:1 E5:2 G5:2 | A5:8 G5:4 E5:2 C#5:2",
+     Part::kEcho,
+     Part::kBellDouble,
+     false},
     // 11-13: C, the breakdown.
-    {"Dm:32 Bb:32", {"half", "half"}, kBassLong, kBell, 40, "D5:4 F5:4 A5:8 | G5:4 F5:4 D5:8",
-     Part::kHarp, Part::kPadHigh, false},
-    {"F:32 C:32", {"half", "half"}, kBassLong, kBell, 40, "C5:4 F5:4 A5:8 | G5:4 E5:4 C5:8",
-     Part::kHarp, Part::kPadHigh, false},
-    {"F:32 D7:32", {"backbeat", "roll"}, kBassLong, kBell, 40,
-     "A5:4 C6:4 A5:4 F5:4 | C6:4 A5:4 F#5:4 D5:4", Part::kHarp, Part::kPadHigh, false},
+    {"Dm:32 Bb:32",
+     {"half", "half"},
+     kBassLong,
+     kBell,
+     40,
+     "D5:4 F5:4 A5:8 | G5:4 F5:4 D5:8",
+     Part::kHarp,
+     Part::kPadHigh,
+     false},
+    {"F:32 C:32",
+     {"half", "half"},
+     kBassLong,
+     kBell,
+     40,
+     "C5:4 F5:4 A5:8 | G5:4 E5:4 C5:8",
+     Part::kHarp,
+     Part::kPadHigh,
+     false},
+    {"F:32 D7:32",
+     {"backbeat", "roll"},
+     kBassLong,
+     kBell,
+     40,
+     "A5:4 C6:4 A5:4 F5:4 | C6:4 A5:4 F#5:4 D5:4",
+     Part::kHarp,
+     Part::kPadHigh,
+     false},
 };
 
 constexpr int kOrder[kSongLength] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 1, 2, 9, 10, 11, 12, 11, 13, 7, 8};
@@ -482,8 +571,7 @@ Pattern buildPattern(const PatternPlan& plan) {
     const bool sustained = plan.melodyInstrument == kLead;  // the bell rings through rests
     const int melodyChannel = plan.melodyRight ? kEcho : kMelody;
     const int partChannel = plan.melodyRight ? kMelody : kEcho;
-    writeMelody(w, melodyChannel, plan.melodyInstrument, melody, plan.melodyVolume,
-                {0, sustained, 0});
+    writeMelody(w, melodyChannel, plan.melodyInstrument, melody, plan.melodyVolume, {0, sustained, 0});
 
     switch (plan.channel5) {
         case Part::kEcho:
@@ -496,7 +584,8 @@ Pattern buildPattern(const PatternPlan& plan) {
         case Part::kMallets:
             writeArpeggio(w, partChannel, kMallet, chords, "02130213", kArpVolume);
             break;
-        default: fail("channel 5 holds an echo or an arpeggio");
+        default:
+            fail("channel 5 holds an echo or an arpeggio");
     }
     writePadVoice(w, kPadLow, 0, chords, kPadVolume);
     if (plan.channel7 == Part::kBellDouble) {

@@ -51,8 +51,7 @@ public:
 
     // Sets every sample whose centre (in pixel units) satisfies inside(x, y), looking only
     // inside the box [x0, x1) x [y0, y1).
-    void add(const std::function<bool(float, float)>& inside, float x0, float y0, float x1,
-             float y1);
+    void add(const std::function<bool(float, float)>& inside, float x0, float y0, float x1, float y1);
     void addMask(const Mask& other);
     void removeMask(const Mask& other);
     void intersectMask(const Mask& other);
@@ -140,7 +139,7 @@ std::vector<uint8_t> rgb565Bytes(const std::vector<uint16_t>& pixels);
 
 // A PNG of RGB565 pixels scaled up `scale` times; 0 pixels drawn as a dark checkerboard when
 // `showTransparent`. Stored (uncompressed) deflate. False when the file cannot be written.
-bool writePng565(const std::string& path, const std::vector<uint16_t>& pixels, int width,
-                 int height, int scale, bool showTransparent);
+bool writePng565(const std::string& path, const std::vector<uint16_t>& pixels, int width, int height,
+                 int scale, bool showTransparent);
 
 }  // namespace assetgen

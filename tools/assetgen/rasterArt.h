@@ -37,12 +37,11 @@ TextStyle whiteText();
 // ---- shared pieces ----
 
 // Paints `shape` with `fill`, ringed by an outline `width` pixels wide.
-void paintOutlined(Canvas& canvas, const Mask& shape, const Paint& fill, Color outline,
-                   float width);
+void paintOutlined(Canvas& canvas, const Mask& shape, const Paint& fill, Color outline, float width);
 // A rounded button face over [x0, x1) x [y0, y1): a vertical gradient, a dark rim and a light
 // top edge.
-void drawButtonFace(Canvas& canvas, float x0, float y0, float x1, float y1, float radius,
-                    Color top, Color bottom, Color rim, Color highlight);
+void drawButtonFace(Canvas& canvas, float x0, float y0, float x1, float y1, float radius, Color top,
+                    Color bottom, Color rim, Color highlight);
 
 // A game panel button (its face and label) filling [x, x + width) x [y, y + height).
 enum class ButtonLook { Normal, Pressed };
@@ -59,8 +58,8 @@ struct TowerPaint {
     Color edge;
 };
 TowerPaint towerPaint(int height);  // the palette colours of towers of height 1..5
-void drawIsoTower(Canvas& canvas, float cx, float baseY, float halfWidth, float height,
-                  int floors, const TowerPaint& paint);
+void drawIsoTower(Canvas& canvas, float cx, float baseY, float halfWidth, float height, int floors,
+                  const TowerPaint& paint);
 // An isometric park: a green lawn block with trees; brightness below 1 darkens it.
 void drawIsoPark(Canvas& canvas, float cx, float baseY, float halfWidth, float brightness);
 

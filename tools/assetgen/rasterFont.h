@@ -12,11 +12,11 @@
 
 namespace assetgen {
 
-inline constexpr int kGlyphWidth = 7;   // letter shape
+inline constexpr int kGlyphWidth = 7;  // letter shape
 inline constexpr int kGlyphHeight = 9;
-inline constexpr int kCellWidth = 11;   // font strip cell
+inline constexpr int kCellWidth = 11;  // font strip cell
 inline constexpr int kCellHeight = 13;
-inline constexpr int kGlyphPitch = 8;   // advance per character
+inline constexpr int kGlyphPitch = 8;  // advance per character
 inline constexpr int kSmallWidth = 5;
 inline constexpr int kSmallHeight = 7;
 inline constexpr int kSmallPitch = 6;
@@ -47,15 +47,14 @@ void drawPixelText(Canvas& canvas, int x, int y, std::string_view text, const Te
 int pixelTextWidth(std::string_view text);
 // Draws text in the small font with its top-left at (x, y); with a shadow one pixel down-right
 // when shadowAlpha > 0.
-void drawSmallText(Canvas& canvas, int x, int y, std::string_view text, Color color,
-                   Color shadow = Color{}, float shadowAlpha = 0.0f);
+void drawSmallText(Canvas& canvas, int x, int y, std::string_view text, Color color, Color shadow = Color{},
+                   float shadowAlpha = 0.0f);
 int smallTextWidth(std::string_view text);
 
 // Adds the main font's letters, smoothed and scaled, to a mask: each shape pixel becomes a
 // scale x scale square, with corners and diagonal steps rounded off. (x, y) is the top-left of
 // the first letter; letters advance by (7 + spacing) x scale. Returns the text's width.
-float addSmoothText(Mask& mask, float x, float y, std::string_view text, float scale,
-                    float spacing);
+float addSmoothText(Mask& mask, float x, float y, std::string_view text, float scale, float spacing);
 float smoothTextWidth(std::string_view text, float scale, float spacing);
 
 }  // namespace assetgen

@@ -93,7 +93,9 @@ inline double smoothRise(double t, double length) {
 }
 
 // exp(-t / tau): the level after t seconds of a decay with time constant tau.
-inline double decay(double t, double tau) { return std::exp(-t / tau); }
+inline double decay(double t, double tau) {
+    return std::exp(-t / tau);
+}
 
 // Multiplies the first `in` and the last `out` values by smooth ramps, so the signal starts and
 // ends at silence without a step.

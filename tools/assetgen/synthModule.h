@@ -21,11 +21,11 @@ constexpr int kSampleRecords = 31;
 constexpr int kSongLength = 19;
 constexpr int kPatternCount = 14;
 constexpr int kHeaderBytes = 20 + kSampleRecords * 30 + 1 + 1 + 128 + 4;  // 1084
-constexpr int kPatternBytes = kRows * kChannels * 4;                       // 2048
+constexpr int kPatternBytes = kRows * kChannels * 4;                      // 2048
 // What is left for the sample data once the header and the patterns are laid out.
 constexpr int kSampleBytes = kModuleBytes - kHeaderBytes - kPatternCount * kPatternBytes;
 
-constexpr int kSpeed = 3;         // ticks per row, set on the first row
+constexpr int kSpeed = 3;  // ticks per row, set on the first row
 constexpr int kTicksPerSecond = 50;
 
 // Sample numbers of the twelve instruments.
@@ -53,9 +53,9 @@ struct InstrumentInfo {
     const char* name;  // at most 22 characters
     int nativeNote;
     int nativeMidi;
-    int volume;        // default volume 0..64
-    int highestMidi;   // the highest note the score plays: the synthesis keeps every partial of
-                       // that note below the output's band limit
+    int volume;       // default volume 0..64
+    int highestMidi;  // the highest note the score plays: the synthesis keeps every partial of
+                      // that note below the output's band limit
 };
 extern const InstrumentInfo kInstruments[kInstrumentCount];  // sample number order
 const InstrumentInfo& instrumentInfo(Instrument id);
@@ -70,8 +70,8 @@ int periodForNote(int note);
 struct SampleRecord {
     std::string name;
     int volume = 0;
-    int loopStart = 0;   // bytes, even
-    int loopLength = 0;  // bytes, even; 0 for a one-shot sample
+    int loopStart = 0;          // bytes, even
+    int loopLength = 0;         // bytes, even; 0 for a one-shot sample
     std::vector<uint8_t> data;  // signed 8-bit PCM, even length
 };
 

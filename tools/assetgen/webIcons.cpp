@@ -69,7 +69,8 @@ bool writeWebIcons(const std::string& dir) {
     std::error_code error;
     std::filesystem::create_directories(dir, error);
     for (const WebIcon& icon : kWebIcons) {
-        const std::vector<uint8_t> rgba = icon.kind == Kind::Art ? drawIcon(icon.size) : drawFullBleed(icon.size);
+        const std::vector<uint8_t> rgba =
+            icon.kind == Kind::Art ? drawIcon(icon.size) : drawFullBleed(icon.size);
         const std::string path = (std::filesystem::path(dir) / icon.file).string();
         if (!png::writeFile(path, png::encode(rgba.data(), icon.size, icon.size, 4))) {
             std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());

@@ -56,7 +56,8 @@ std::vector<uint8_t> iconImage(int size) {
     for (int y = size - 1; y >= 0; --y) {
         std::vector<uint8_t> row(maskStride, 0);
         for (int x = 0; x < size; ++x) {
-            const uint8_t alpha = rgba[(static_cast<std::size_t>(y) * n + static_cast<std::size_t>(x)) * 4 + 3];
+            const uint8_t alpha =
+                rgba[(static_cast<std::size_t>(y) * n + static_cast<std::size_t>(x)) * 4 + 3];
             if (alpha == 0) row[static_cast<std::size_t>(x) / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
         }
         out.insert(out.end(), row.begin(), row.end());

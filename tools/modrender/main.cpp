@@ -95,7 +95,8 @@ constexpr std::size_t kMaxOrderEntries = 128;
 // its layout is the loader's own choice, so the rule and the game never disagree on it.
 std::string recognised(const std::vector<uint8_t>& image, const ModulePlayer& player) {
     const bool longLayout = player.sampleHeaderCount() == 31;
-    const std::size_t headerBytes = kTitleBytes + kSampleHeaderBytes * static_cast<std::size_t>(player.sampleHeaderCount());
+    const std::size_t headerBytes =
+        kTitleBytes + kSampleHeaderBytes * static_cast<std::size_t>(player.sampleHeaderCount());
     if (image.size() < headerBytes + 2 + kMaxOrderEntries) {
         return "no known signature, and shorter than the 600 bytes of a 15-sample header";
     }
@@ -159,12 +160,10 @@ bool parseOptions(int argc, char** argv, Options& options) {
             const std::string value = argv[++i];
             const std::size_t at = value.rfind('@');
             char* end = nullptr;
-            const double seconds =
-                at == std::string::npos ? -1.0 : std::strtod(value.c_str() + at + 1, &end);
-            if (at == 0 || at == std::string::npos || end == value.c_str() + at + 1 ||
-                *end != '\0' || !(seconds >= 0.0)) {
-                std::fprintf(stderr, "modrender: --effect needs FILE.wav@SECONDS, got %s\n",
-                             value.c_str());
+            const double seconds = at == std::string::npos ? -1.0 : std::strtod(value.c_str() + at + 1, &end);
+            if (at == 0 || at == std::string::npos || end == value.c_str() + at + 1 || *end != '\0' ||
+                !(seconds >= 0.0)) {
+                std::fprintf(stderr, "modrender: --effect needs FILE.wav@SECONDS, got %s\n", value.c_str());
                 return false;
             }
             options.effects.push_back({value.substr(0, at), seconds, -1});
@@ -232,8 +231,8 @@ int64_t renderSong(SoundEngine& engine, const RenderPlan& plan, bool fixedLength
         const bool planDone = refilled * blockFrames >= plan.frames;
         const bool effectsOver = !effectsDue && engine.voiceCount() == 0;
         // A fixed length cuts whatever still sounds; otherwise the last effect is heard out.
-        const bool done = fixedLength ? planDone || (musicEnded && effectsOver)
-                                      : (planDone || musicEnded) && effectsOver;
+        const bool done =
+            fixedLength ? planDone || (musicEnded && effectsOver) : (planDone || musicEnded) && effectsOver;
         if (done) break;
     }
     // The last two refilled blocks are still queued: let them play.
@@ -273,8 +272,10 @@ int main(int argc, char** argv) {
     Options options;
     if (!parseOptions(argc, argv, options)) return 2;
     if (options.help) {
-        std::printf("modrender — renders a tracker module (and effect WAVEs) through the game's sound engine\n"
-                    "into a WAV file.\n\n%s\n%s", kUsage, kRecognitionRule);
+        std::printf(
+            "modrender — renders a tracker module (and effect WAVEs) through the game's sound engine\n"
+            "into a WAV file.\n\n%s\n%s",
+            kUsage, kRecognitionRule);
         return 0;
     }
 
@@ -303,15 +304,16 @@ int main(int argc, char** argv) {
     engine->loadMusic(image.data(), size);
     ModulePlayer* player = &engine->player;
     if (const std::string why = recognised(image, *player); !why.empty() && !options.force) {
-        std::fprintf(stderr, "modrender: %s is not recognisably a module: %s (--force renders it anyway;\n"
-                             "modrender --help gives the rule)\n", options.input, why.c_str());
+        std::fprintf(stderr,
+                     "modrender: %s is not recognisably a module: %s (--force renders it anyway;\n"
+                     "modrender --help gives the rule)\n",
+                     options.input, why.c_str());
         return 1;
     }
     for (Effect& e : options.effects) {
         e.slot = engine->loadWaveFile(e.path.c_str());
         if (e.slot < 0) {
-            std::fprintf(stderr, "modrender: cannot load effect %s (code %d)\n", e.path.c_str(),
-                         e.slot);
+            std::fprintf(stderr, "modrender: cannot load effect %s (code %d)\n", e.path.c_str(), e.slot);
             return 1;
         }
     }
@@ -345,20 +347,19 @@ int main(int argc, char** argv) {
         if (player->sample(k).length > 0) ++withData;
     }
     std::printf("title:     %s\n", printable(player->title()).c_str());
-    std::printf("signature: \"%s\" (%d-sample layout)\n",
-                signatureText(*player, image.size()).c_str(), player->sampleHeaderCount());
+    std::printf("signature: \"%s\" (%d-sample layout)\n", signatureText(*player, image.size()).c_str(),
+                player->sampleHeaderCount());
     std::printf("channels:  %d\n", player->channelCount());
     std::printf("samples:   %d with data of %d\n", withData, player->sampleHeaderCount());
     std::printf("song:      %d positions, %d patterns, %d rows before it repeats (%.2f s)\n",
                 player->songLength(), player->patternCount(), song.rows,
                 static_cast<double>(songFrames) / options.rate);
     std::printf("rendered:  %.2f s (%lld frames at %u Hz, %d-bit %s)\n",
-                static_cast<double>(frames) / options.rate, static_cast<long long>(frames),
-                options.rate, options.bits, options.channels == 2 ? "stereo" : "mono");
+                static_cast<double>(frames) / options.rate, static_cast<long long>(frames), options.rate,
+                options.bits, options.channels == 2 ? "stereo" : "mono");
     for (const Effect& e : options.effects) {
         const SoundSample* sample = engine->sample(e.slot);
-        std::printf("effect:    %s at %.2f s (%d frames)\n", e.path.c_str(), e.seconds,
-                    sample->frameCount);
+        std::printf("effect:    %s at %.2f s (%d frames)\n", e.path.c_str(), e.seconds, sample->frameCount);
     }
     return 0;
 }

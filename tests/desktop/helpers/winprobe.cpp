@@ -23,7 +23,8 @@ std::wstring wide(const char* text) {
 }
 
 int manifest(const char* exe) {
-    HMODULE module = LoadLibraryExW(wide(exe).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    HMODULE module =
+        LoadLibraryExW(wide(exe).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
     if (module == nullptr) return 1;
     HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
     if (found == nullptr) return 1;
@@ -46,8 +47,8 @@ int window(const char* title) {
     GetMonitorInfoW(MonitorFromWindow(w, MONITOR_DEFAULTTONEAREST), &monitor);
     const RECT& work = monitor.rcWork;
     std::printf("client %ld %ld window %ld %ld %ld %ld work %ld %ld %ld %ld\n", client.right - client.left,
-                client.bottom - client.top, outer.left, outer.top, outer.right, outer.bottom, work.left, work.top,
-                work.right, work.bottom);
+                client.bottom - client.top, outer.left, outer.top, outer.right, outer.bottom, work.left,
+                work.top, work.right, work.bottom);
     return 0;
 }
 

@@ -36,10 +36,9 @@ int coverWindow(Display* display, Window window) {
     XWindowAttributes under{};
     if (XGetWindowAttributes(display, window, &under) == 0) return 1;
     const int screen = DefaultScreen(display);
-    const Window cover = XCreateSimpleWindow(display, RootWindow(display, screen), under.x, under.y,
-                                             static_cast<unsigned>(under.width),
-                                             static_cast<unsigned>(under.height), 0,
-                                             BlackPixel(display, screen), WhitePixel(display, screen));
+    const Window cover = XCreateSimpleWindow(
+        display, RootWindow(display, screen), under.x, under.y, static_cast<unsigned>(under.width),
+        static_cast<unsigned>(under.height), 0, BlackPixel(display, screen), WhitePixel(display, screen));
     XStoreName(display, cover, "sky_xwin cover");
     XMapRaised(display, cover);
     XSync(display, False);
@@ -69,8 +68,8 @@ int watchGone(Display* display, Window window) {
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     XSelectInput(display, window, StructureNotifyMask);
     XWindowAttributes attributes{};
-    bool mapped = XGetWindowAttributes(display, window, &attributes) != 0 &&
-                        attributes.map_state != IsUnmapped;
+    bool mapped =
+        XGetWindowAttributes(display, window, &attributes) != 0 && attributes.map_state != IsUnmapped;
     std::printf("ready\n");
     std::fflush(stdout);
     const int fd = ConnectionNumber(display);

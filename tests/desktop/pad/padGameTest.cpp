@@ -58,7 +58,8 @@ bool pressed(int button) {
 
 void step(int) {
     if (++drive.ticks > kMostTicks || !drive.failure.empty()) {
-        if (drive.failure.empty()) drive.failure = "the walk took too long at phase " + std::to_string(drive.phase);
+        if (drive.failure.empty())
+            drive.failure = "the walk took too long at phase " + std::to_string(drive.phase);
         requestQuit();
         return;
     }
@@ -73,7 +74,8 @@ void step(int) {
             desc.name = "Skytally test pad";
             drive.device = SDL_JoystickAttachVirtualEx(&desc);
             drive.joystick = drive.device >= 0 ? SDL_JoystickOpen(drive.device) : nullptr;
-            if (drive.joystick == nullptr) drive.failure = std::string("no virtual joystick: ") + SDL_GetError();
+            if (drive.joystick == nullptr)
+                drive.failure = std::string("no virtual joystick: ") + SDL_GetError();
             drive.phase = 1;
             break;
         }
@@ -81,7 +83,8 @@ void step(int) {
             if (sdlbackend::controllerCount() == 1) drive.phase = 2;
             break;
         case 2:  // A on PLAY: a new installation opens the tutorial
-            if (pressed(SDL_CONTROLLER_BUTTON_A) && g.screen == ScreenState::HelpIntroduction) drive.phase = 3;
+            if (pressed(SDL_CONTROLLER_BUTTON_A) && g.screen == ScreenState::HelpIntroduction)
+                drive.phase = 3;
             break;
         case 3:  // A through the tutorial, as taps go
             if (g.screen == ScreenState::Board) {

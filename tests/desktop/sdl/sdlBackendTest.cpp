@@ -118,7 +118,6 @@ protected:
         e.key.keysym.mod = mod;
         return e;
     }
-
 };
 
 TEST_F(SdlBackend, TheCloseButtonTakesTheSamePathAsRequestQuit) {
@@ -136,7 +135,7 @@ TEST_F(SdlBackend, TheCloseButtonTakesTheSamePathAsRequestQuit) {
 TEST_F(SdlBackend, StylusFollowsTheLeftButtonInScreenPixels) {
     // 2x: window pixel (2x + 1, 2y) is screen pixel (x, y).
     ASSERT_TRUE(runWith({
-        button(SDL_MOUSEBUTTONUP, 10, 10),              // no press before it: dropped
+        button(SDL_MOUSEBUTTONUP, 10, 10),  // no press before it: dropped
         button(SDL_MOUSEBUTTONDOWN, 2 * 150 + 1, 2 * 130),
         button(SDL_MOUSEBUTTONDOWN, 20, 20, SDL_BUTTON_RIGHT),  // not the stylus
         button(SDL_MOUSEBUTTONUP, 2 * 239 + 1, 2 * 319 + 1),
@@ -159,9 +158,8 @@ TEST_F(SdlBackend, ALargerWindowCentresTheLargestWholeScaleAndIgnoresTheBorder) 
     SDL_SetWindowSize(sdlbackend::window(), 1000, 700);
     ASSERT_TRUE(runWith({
         button(SDL_MOUSEBUTTONDOWN, 100, 100),  // on the border: not the screen
-        button(SDL_MOUSEBUTTONUP, 100, 100),
-        button(SDL_MOUSEBUTTONDOWN, 260 + 2 * 10, 30 + 2 * 20),
-        button(SDL_MOUSEBUTTONUP, 40, 20),      // released on the border: still the end of the press
+        button(SDL_MOUSEBUTTONUP, 100, 100), button(SDL_MOUSEBUTTONDOWN, 260 + 2 * 10, 30 + 2 * 20),
+        button(SDL_MOUSEBUTTONUP, 40, 20),  // released on the border: still the end of the press
     }));
     std::vector<Event> stylus;
     for (const Event& e : seen) {
@@ -177,14 +175,12 @@ TEST_F(SdlBackend, ALargerWindowCentresTheLargestWholeScaleAndIgnoresTheBorder) 
 
 TEST_F(SdlBackend, FullScreenKeysAndAltGoToTheWindowNotTheGame) {
     ASSERT_TRUE(runWith({
-        key(SDL_KEYDOWN, SDLK_F11, SDL_SCANCODE_F11),
-        key(SDL_KEYUP, SDLK_F11, SDL_SCANCODE_F11),
+        key(SDL_KEYDOWN, SDLK_F11, SDL_SCANCODE_F11), key(SDL_KEYUP, SDLK_F11, SDL_SCANCODE_F11),
         key(SDL_KEYDOWN, SDLK_LALT, SDL_SCANCODE_LALT, KMOD_LALT),
         key(SDL_KEYDOWN, SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT),
         key(SDL_KEYUP, SDLK_LALT, SDL_SCANCODE_LALT),
         key(SDL_KEYUP, SDLK_RETURN, SDL_SCANCODE_RETURN),  // Alt let go first
-        key(SDL_KEYDOWN, SDLK_a, SDL_SCANCODE_A),
-        key(SDL_KEYUP, SDLK_a, SDL_SCANCODE_A),
+        key(SDL_KEYDOWN, SDLK_a, SDL_SCANCODE_A), key(SDL_KEYUP, SDLK_a, SDL_SCANCODE_A),
         key(SDL_KEYDOWN, SDLK_RETURN, SDL_SCANCODE_RETURN),  // Enter alone is a game key
     }));
     std::vector<EventType> keys;
@@ -204,9 +200,9 @@ TEST_F(SdlBackend, KeysCarryTheGameKeyCodeAndAHeldKeyIsOnePressButArrowsRepeat) 
     };
     const Case cases[] = {
         {SDLK_a, SDL_SCANCODE_A, KMOD_NONE, 'A'},
-        {SDLK_z, SDL_SCANCODE_Z, KMOD_LSHIFT, 'Z'},     // Shift: still the letter's code
+        {SDLK_z, SDL_SCANCODE_Z, KMOD_LSHIFT, 'Z'},  // Shift: still the letter's code
         {SDLK_m, SDL_SCANCODE_M, KMOD_CAPS, 'M'},
-        {SDLK_q, SDL_SCANCODE_A, KMOD_NONE, 'Q'},       // the layout's letter, not the position
+        {SDLK_q, SDL_SCANCODE_A, KMOD_NONE, 'Q'},  // the layout's letter, not the position
         {SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, KMOD_NONE, 8},
         {SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_NONE, 13},
         {SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, KMOD_NONE, 13},
@@ -223,7 +219,7 @@ TEST_F(SdlBackend, KeysCarryTheGameKeyCodeAndAHeldKeyIsOnePressButArrowsRepeat) 
         {SDLK_LEFT, SDL_SCANCODE_LEFT, KMOD_NONE, platform::kKeyCodeLeft},
         {SDLK_DOWN, SDL_SCANCODE_DOWN, KMOD_NONE, platform::kKeyCodeDown},
         {SDLK_F5, SDL_SCANCODE_F5, KMOD_NONE, 0},
-        {0xE9, SDL_SCANCODE_2, KMOD_NONE, 0},           // a letter beyond A-Z (e acute)
+        {0xE9, SDL_SCANCODE_2, KMOD_NONE, 0},  // a letter beyond A-Z (e acute)
     };
     std::vector<SDL_Event> events;
     for (const Case& c : cases) {
@@ -237,7 +233,8 @@ TEST_F(SdlBackend, KeysCarryTheGameKeyCodeAndAHeldKeyIsOnePressButArrowsRepeat) 
     std::vector<std::tuple<EventType, int, int>> got;
     std::vector<std::tuple<EventType, int, int>> want;
     for (const Event& e : seen) {
-        if (e.type == EventType::KeyDown || e.type == EventType::KeyUp) got.emplace_back(e.type, e.id, e.repeat);
+        if (e.type == EventType::KeyDown || e.type == EventType::KeyUp)
+            got.emplace_back(e.type, e.id, e.repeat);
     }
     for (const Case& c : cases) {
         want.emplace_back(EventType::KeyDown, c.want, 0);
@@ -268,7 +265,7 @@ TEST_F(SdlBackend, FocusIsTheInputFocusOfAWindowThatIsNotMinimised) {
         windowEvent(SDL_WINDOWEVENT_MINIMIZED),
         windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED),  // still minimised
         windowEvent(SDL_WINDOWEVENT_RESTORED),
-        windowEvent(SDL_WINDOWEVENT_MINIMIZED),     // minimising alone is a focus loss too
+        windowEvent(SDL_WINDOWEVENT_MINIMIZED),  // minimising alone is a focus loss too
         windowEvent(SDL_WINDOWEVENT_RESTORED),
     }));
     std::vector<EventType> focus;
@@ -499,7 +496,7 @@ TEST(SdlBackendScale, ScaleOptionSizesTheWindow) {
     } cases[] = {
         {1, 240, 320},
         {2, 480, 640},
-        {3, 480, 640},   // 960 rows do not fit in 768
+        {3, 480, 640},  // 960 rows do not fit in 768
         {16, 480, 640},
     };
     for (const auto& c : cases) {

@@ -83,7 +83,8 @@ protected:
         joystick_ = SDL_JoystickOpen(device_);
         ASSERT_NE(joystick_, nullptr) << SDL_GetError();
         ASSERT_TRUE(runFor(50));
-        ASSERT_EQ(sdlbackend::controllerCount(), 1) << "the controller plugged in while the game runs is opened";
+        ASSERT_EQ(sdlbackend::controllerCount(), 1)
+            << "the controller plugged in while the game runs is opened";
     }
 
     void press(SDL_GameControllerButton button, bool down) {
@@ -131,7 +132,8 @@ TEST_F(SdlController, ButtonsArriveAsThePadButtonsTheyAre) {
         SCOPED_TRACE(c.want);
         press(c.sdl, true);
         press(c.sdl, false);
-        const std::vector<std::pair<EventType, int>> want = {{EventType::PadDown, c.want}, {EventType::PadUp, c.want}};
+        const std::vector<std::pair<EventType, int>> want = {{EventType::PadDown, c.want},
+                                                             {EventType::PadUp, c.want}};
         EXPECT_EQ(takeEvents(), want);
     }
     // The guide button is the system's, not the game's.
@@ -151,8 +153,10 @@ TEST_F(SdlController, TheLeftStickIsTheDpadWithoutChatter) {
     tilt(SDL_CONTROLLER_AXIS_LEFTY, 0);
     tilt(SDL_CONTROLLER_AXIS_RIGHTX, 32767);  // the right stick is not the d-pad
     const std::vector<std::pair<EventType, int>> want = {
-        {EventType::PadDown, platform::kPadDpadRight}, {EventType::PadUp, platform::kPadDpadRight},
-        {EventType::PadDown, platform::kPadDpadUp},    {EventType::PadUp, platform::kPadDpadUp},
+        {EventType::PadDown, platform::kPadDpadRight},
+        {EventType::PadUp, platform::kPadDpadRight},
+        {EventType::PadDown, platform::kPadDpadUp},
+        {EventType::PadUp, platform::kPadDpadUp},
     };
     EXPECT_EQ(takeEvents(), want);
 }

@@ -135,8 +135,8 @@ TEST_F(SingleInstanceWindows, EveryPathToOneFolderIsOneInstance) {
     wchar_t drive[3] = L"?:";
     std::string viaDrive;
     using UnixName = char* (*)(const wchar_t*);
-    const auto unixName = reinterpret_cast<UnixName>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    const auto unixName = reinterpret_cast<UnixName>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
     if (unixName != nullptr) {
         char* name = unixName(longFolder.c_str());
         ASSERT_NE(name, nullptr);
@@ -177,7 +177,8 @@ TEST_F(SingleInstanceWindows, EveryPathToOneFolderIsOneInstance) {
     saveFolder = longFolder.string();
     EXPECT_FALSE(platform::findRunningInstance(kTitle));
     EXPECT_EQ(exitStatus(startOther(shortFolder, true, false)), 0) << "a start on the short name hands over";
-    EXPECT_EQ(exitStatus(startOther(viaDrive, true, false)), 0) << "a start through the drive letter hands over";
+    EXPECT_EQ(exitStatus(startOther(viaDrive, true, false)), 0)
+        << "a start through the drive letter hands over";
     if (drive[0] != L'?') DefineDosDeviceW(DDD_REMOVE_DEFINITION, drive, nullptr);
 }
 

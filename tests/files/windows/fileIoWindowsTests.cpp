@@ -33,9 +33,9 @@ protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         // A folder name no single-byte code page holds: Latin, Greek, CJK and an emoji.
-        dir_ = fs::temp_directory_path() /
-               pathOf(std::string("skytally-files-") + info->name() + "-" +
-                      std::to_string(GetCurrentProcessId()) + "-S\xC3\xA4v\xCE\xB5 \xE5\xAD\x98 \xF0\x9F\x8C\x83");
+        dir_ = fs::temp_directory_path() / pathOf(std::string("skytally-files-") + info->name() + "-" +
+                                                  std::to_string(GetCurrentProcessId()) +
+                                                  "-S\xC3\xA4v\xCE\xB5 \xE5\xAD\x98 \xF0\x9F\x8C\x83");
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -57,7 +57,8 @@ protected:
     }
     std::vector<std::string> names() const {
         std::vector<std::string> found;
-        for (const auto& entry : fs::directory_iterator(dir_)) found.push_back(utf8Of(entry.path().filename()));
+        for (const auto& entry : fs::directory_iterator(dir_))
+            found.push_back(utf8Of(entry.path().filename()));
         std::sort(found.begin(), found.end());
         return found;
     }
@@ -124,15 +125,17 @@ TEST_F(FileIoWindows, ReadTakesRegularFilesOnly) {
     const Case refused[] = {
         {at("missing.dat"), fileio::FileKind::Missing},
         {at("folder"), fileio::FileKind::Other},
-        {"NUL", fileio::FileKind::Other},   // devices are never read from
+        {"NUL", fileio::FileKind::Other},  // devices are never read from
         {"CONIN$", fileio::FileKind::Other},
     };
     for (const Case& c : refused) {
         bytes = "stale";
         EXPECT_FALSE(fileio::readRegularFile(c.path, 900, bytes)) << c.path;
         EXPECT_TRUE(bytes.empty()) << c.path;
-        if (c.kind == fileio::FileKind::Missing) EXPECT_EQ(fileio::fileKind(c.path), c.kind) << c.path;
-        else EXPECT_NE(fileio::fileKind(c.path), fileio::FileKind::Regular) << c.path;
+        if (c.kind == fileio::FileKind::Missing)
+            EXPECT_EQ(fileio::fileKind(c.path), c.kind) << c.path;
+        else
+            EXPECT_NE(fileio::fileKind(c.path), fileio::FileKind::Regular) << c.path;
     }
 }
 
@@ -203,8 +206,8 @@ TEST_F(FileIoWindows, CleanUpRemovesOnlyTempsNoLiveWriterHolds) {
     put("game.dat.bak", "not a temp name");
     put(fileio::tempFileName("other.dat", 4242, 0xabc), "another file's temp");
     // A live writer keeps its temp open with delete sharing only, as replaceFileAtomically does.
-    HANDLE writer = CreateFileW((dir_ / live).c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE writer = CreateFileW((dir_ / live).c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(writer, INVALID_HANDLE_VALUE);
 
     fileio::removeStaleTempFiles(utf8Of(dir_), "game.dat");

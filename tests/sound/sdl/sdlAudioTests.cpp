@@ -22,8 +22,7 @@ namespace {
 
 std::vector<int16_t> readValues(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<int16_t> v(bytes.size() / 2);
     std::memcpy(v.data(), bytes.data(), v.size() * 2);
     return v;
@@ -40,16 +39,15 @@ class SdlAudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "a previous test left SDL audio open";
-        path = ::testing::TempDir() +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".raw";
+        path =
+            ::testing::TempDir() + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".raw";
         std::remove(path.c_str());
         SDL_setenv("SDL_AUDIODRIVER", "disk", 1);
         SDL_setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
     }
     void TearDown() override { EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "audio left open"; }
 
-    static void callback(platform::WaveHandle, unsigned message, void* instance, uintptr_t p1,
-                         uintptr_t) {
+    static void callback(platform::WaveHandle, unsigned message, void* instance, uintptr_t p1, uintptr_t) {
         if (message != platform::kWaveDone) return;
         auto* self = static_cast<SdlAudioTest*>(instance);
         std::lock_guard<std::mutex> l(self->lock);
@@ -58,8 +56,7 @@ protected:
     }
     bool waitReturned(std::size_t count) {
         std::unique_lock<std::mutex> l(lock);
-        return changed.wait_for(l, std::chrono::seconds(10),
-                                [&] { return returned.size() >= count; });
+        return changed.wait_for(l, std::chrono::seconds(10), [&] { return returned.size() >= count; });
     }
     platform::WaveHandle open() {
         platform::WaveFormat f;
@@ -162,13 +159,11 @@ TEST_F(SdlAudioTest, EngineEffectIsHeardWithLeftAndRightInPlace) {
             std::memcpy(&left[2 * k], &l, 2);
             std::memcpy(&right[2 * k], &r, 2);
         }
-        ASSERT_EQ(engine.addSample("tone", 16, 11025, 5000, 1, std::move(left), std::move(right)),
-                  0);
+        ASSERT_EQ(engine.addSample("tone", 16, 11025, 5000, 1, std::move(left), std::move(right)), 0);
         ASSERT_EQ(engine.playEffect(0, 0, 255, 0), 1);
         // The effect is over once the output holds all its frames (or after a generous bound).
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (heardFrames(readValues(path)) < 5000 &&
-               std::chrono::steady_clock::now() < deadline) {
+        while (heardFrames(readValues(path)) < 5000 && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         EXPECT_TRUE(engine.deviceOpen());
