@@ -65,16 +65,6 @@ constexpr ScreenText kGameCompleteTexts[] = {
     {kWebAddress, 24, 200, 0},
 };
 
-// One button of the home menu: source rows in image 109 and the screen row it goes to.
-struct MenuPart {
-    int sourceY;
-    int rows;
-    int y;
-};
-constexpr MenuPart kMenuButtons[3] = {{7, 35, 121}, {42, 35, 156}, {77, 35, 191}};  // by MenuButton
-constexpr MenuPart kMenuTopEdge = {0, 7, 114};
-constexpr MenuPart kMenuBottomEdge = {112, 12, 226};
-
 template <std::size_t N>
 void drawTexts(const ScreenText (&texts)[N]) {
     for (const ScreenText& t : texts) drawText(t.text, t.x, t.y, t.style);

@@ -36,6 +36,17 @@ inline constexpr TapRect kMenuRects[3] = {
     {132, 191, 240, 226},  // QUIT
 };
 
+// The menu column's pieces in its image (109: the normal column, then the highlighted one):
+// where each piece's rows start in the image, how many, and the screen row it is drawn on.
+struct MenuPart {
+    int sourceY;
+    int rows;
+    int y;
+};
+inline constexpr MenuPart kMenuTopEdge = {0, 7, 114};
+inline constexpr MenuPart kMenuButtons[3] = {{7, 35, 121}, {42, 35, 156}, {77, 35, 191}};  // by MenuButton
+inline constexpr MenuPart kMenuBottomEdge = {112, 12, 226};
+
 // ---- the tutorial
 
 // The bar at the bottom of every help page: HOME>>> and the page links.

@@ -321,9 +321,8 @@ void drawRibbon(Canvas& c, float x0, float x1, float cy, float h, Color top, Col
 
 // ---- menu column ----
 
-constexpr int kMenuW = imageWidth(MenuButtons) / 2;  // the normal column, then the highlighted one
-constexpr int kMenuRows[3] = {7, 42, 77};            // PLAY, HELP, QUIT: 35 rows each
-constexpr int kMenuBottom = 112;                     // bottom edge rows 112..123
+constexpr int kMenuW = imageWidth(MenuButtons) / 2;   // the normal column, then the highlighted one
+constexpr int kMenuBottom = kMenuBottomEdge.sourceY;  // the bottom edge's rows, 112..123
 
 void drawMenuColumn(Canvas& c, int x0, bool highlighted) {
     const float fx = static_cast<float>(x0);
@@ -339,7 +338,7 @@ void drawMenuColumn(Canvas& c, int x0, bool highlighted) {
 
     const char* labels[3] = {"PLAY", "HELP", "QUIT"};
     for (int i = 0; i < 3; ++i) {
-        const float top = static_cast<float>(kMenuRows[i]);
+        const float top = static_cast<float>(kMenuButtons[i].sourceY);
         // The button: a pill inside the row.
         const float px0 = fx + 8, px1 = fx + kMenuW - 4, py0 = top + 3, py1 = top + 32;
         Mask rim(c.width(), c.height()), face(c.width(), c.height());
