@@ -49,6 +49,8 @@ constexpr Range kDisplaySide{"WIDTH and HEIGHT", 1, 4096};
 constexpr Range kPixelStep{"PIXELSTEP", 1, 8};
 constexpr Range kBitsPerPixel{"BPP", 1, 32};
 constexpr Range kFormatFlags{"FLAGS", 0, 0x7fffffff};
+constexpr Range kRepeats{"N", 0, 100000};
+constexpr const char* kRepeatUsage = "repeat N COMMAND [; COMMAND ...]";
 constexpr long long kMaxFrameBytes = 64ll << 20;
 
 // `text` as a number within `range`; false (and `error` says why) otherwise. Values too large
@@ -396,6 +398,34 @@ std::vector<std::string> splitWords(const std::string& line) {
     return words;
 }
 
+// `repeat N COMMAND [; COMMAND ...]`: the commands N times over, each as a line of its own at the
+// repeat's line number. Empty with the lines in `out`, or why the line is refused.
+std::string expandRepeat(const ScriptLine& line, std::vector<ScriptLine>& out) {
+    const std::vector<std::string>& w = line.words;
+    if (w.size() < 3) return std::string("usage: ") + kRepeatUsage;
+    long long n = 0;
+    std::string error;
+    if (!numberIn("repeat", w[1], kRepeats, n, error, std::string("usage: ") + kRepeatUsage)) return error;
+    std::vector<ScriptLine> body;
+    for (std::size_t i = 2; i < w.size(); ++i) {
+        if (w[i] == ";") {
+            body.push_back(ScriptLine{line.number, {}});
+        } else {
+            if (body.empty()) body.push_back(ScriptLine{line.number, {}});
+            body.back().words.push_back(w[i]);
+        }
+    }
+    for (const ScriptLine& command : body) {
+        if (command.words.empty()) return std::string("usage: ") + kRepeatUsage;
+        if (command.words[0] == "repeat" || command.words[0] == "start") {
+            return "repeat: " + command.words[0] + " cannot be repeated";
+        }
+    }
+    out.clear();
+    for (long long i = 0; i < n; ++i) out.insert(out.end(), body.begin(), body.end());
+    return {};
+}
+
 }  // namespace
 
 std::vector<ScriptLine> parseScript(const std::string& text) {
@@ -425,8 +455,10 @@ void resetAll() {
     for (auto& r : ext.resets) r();
 }
 
-int runScript(const std::vector<ScriptLine>& script) {
+int runScript(const std::vector<ScriptLine>& lines) {
     resetAll();
+    // A repeat is replaced by its commands when it is reached, so they run one step each.
+    std::vector<ScriptLine> script = lines;
     Extensions& ext = extensions();
     std::size_t next = 0;
     std::string failure;
@@ -435,7 +467,19 @@ int runScript(const std::vector<ScriptLine>& script) {
     // Runs one command; false when the script must stop.
     auto step = [&]() -> bool {
         if (next >= script.size() || !failure.empty()) return false;
-        const ScriptLine& line = script[next++];
+        while (script[next].words[0] == "repeat") {
+            std::vector<ScriptLine> commands;
+            if (auto e = expandRepeat(script[next], commands); !e.empty()) {
+                failure = e;
+                failedLine = script[next].number;
+                return false;
+            }
+            script.erase(script.begin() + static_cast<std::ptrdiff_t>(next));
+            script.insert(script.begin() + static_cast<std::ptrdiff_t>(next), commands.begin(),
+                          commands.end());
+            if (next >= script.size()) return false;
+        }
+        const ScriptLine line = script[next++];
         const std::string& name = line.words[0];
         const std::vector<std::string> args(line.words.begin() + 1, line.words.end());
         if (name == "start") {

@@ -51,6 +51,10 @@ TEST(RunnerBounds, OutOfRangeNumbersStopTheScriptAtTheirLine) {
         {"display 240 320 2 480 16 4294967424", "display: FLAGS must be"},  // 0x80 after a wrap
         {"display 64 128", "display: BPP must be a whole number from 1 to 32, not 64"},
         {"display 16 -1", "display: FLAGS must be"},
+        {"repeat 100001 frames 1", "repeat: N must be a whole number from 0 to 100000"},
+        {"repeat 2", "usage: repeat N COMMAND"},
+        {"repeat 2 frames 1 ; ; frames 1", "usage: repeat N COMMAND"},
+        {"repeat 2 repeat 2 frames 1", "repeat: repeat cannot be repeated"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -73,6 +77,18 @@ TEST(RunnerBounds, NumbersInRangeWork) {
             "tap -32768 -32768\ntap 32767 32767\ndown 239 319\nup 0 0\n"
             "expect time 87\n");
     EXPECT_EQ(o.status, 0) << o.errors;
+}
+
+TEST(RunnerBounds, RepeatRunsItsCommandsInTurnAndFailsAtItsLine) {
+    // Each round is the two commands in order: a wait between the frames would show as 5 ms more.
+    Outcome o =
+        run("start\nrepeat 0 frames 9\nrepeat 3 frames 1 ; wait 5\nexpect time 63\nrepeat 1 wait 1\n");
+    EXPECT_EQ(o.status, 0) << o.errors;
+    // A failure inside the repeat names the repeat's line and stops there.
+    o = run("start\nframes 1\nrepeat 4 frames 1 ; expect time 32\nframes 5\n");
+    EXPECT_EQ(o.status, 1);
+    EXPECT_NE(o.errors.find("3: expect time"), std::string::npos) << o.errors;
+    EXPECT_EQ(runner::dumpAll().find("time")->plain(), "48");
 }
 
 TEST(RunnerBounds, SetNeverWrapsAValueIntoAField) {
