@@ -4,6 +4,15 @@
 set -e
 . scripts/common.sh
 command -v clang-format >/dev/null 2>&1 || sh scripts/deps.sh clang-format
+# Another major version lays some lines out differently: refuse it rather than report those.
+version=$(clang-format --version)
+case "$version" in
+*" version 14."*) ;;
+*)
+    echo "format: needs clang-format 14 (Debian's); this one is: $version" >&2
+    exit 1
+    ;;
+esac
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
     files=$(git ls-files '*.cpp' '*.h')
 else
