@@ -64,6 +64,10 @@ inline constexpr TapRect kHelpLinkRects[3] = {
 inline constexpr int kPaletteTop = 222;
 inline constexpr int kPaletteItemWidth = 40;
 inline constexpr int kPaletteItemHeight = 47;
+// The top rows of every item, in both looks, are transparent: the lowest viewpoint digits (a
+// six-row board at grid row 2, drawn at y 213) reach row 224 with their outline, and the palette
+// is drawn after the board. The item's card starts below them; its tap area does not change.
+inline constexpr int kPaletteClearRows = 3;
 
 // Tile icons (image 106, 156 x 26): six 26 x 26 icons side by side.
 inline constexpr int kTileIcon = 26;
