@@ -56,6 +56,16 @@ inline constexpr TapRect kHelpLinkRects[3] = {
     {208, 300, 223, 320},  // "2"
     {224, 300, 240, 320},  // "3"
 };
+// The focus frames of the page links, tighter than their tap areas. The bar writes "1*2*3" from
+// x 194 on row 303: digit k (0..2) with its outline covers x 195 + 16k .. 203 + 16k (the 1 ends a
+// column earlier) and rows 304..314, the separators between the digits rows 306..312 only. A
+// frame lies one pixel outside its digit, and its corners, above and below the separators' rows,
+// never touch them.
+inline constexpr TapRect kHelpLinkFocusRects[3] = {
+    {194, 301, 203, 317},  // "1"
+    {210, 301, 220, 317},  // "2"
+    {226, 301, 236, 317},  // "3"
+};
 
 // ---- the board screen
 
