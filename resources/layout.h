@@ -135,3 +135,6 @@ inline constexpr ImageBox kSheetTapBurst = {20, 55, 30, 30};
 inline constexpr ImageBox kSheetTallTower = {50, 55, 39, 35};
 inline constexpr ImageBox kSheetMiddleTower = {90, 58, 38, 32};
 inline constexpr ImageBox kSheetLowTower = {128, 64, 38, 26};
+// The new-record delete key's label: a backspace sign in an 11 x 13 cell laid out like a font
+// glyph (letter colours, outlined, transparent around), drawn where the keys' letters go.
+inline constexpr ImageBox kSheetDeleteLabel = {166, 55, 11, 13};

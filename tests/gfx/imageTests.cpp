@@ -196,10 +196,11 @@ TEST(ImageResources, TutorialSpritesAreWhereTheSheetListsThem) {
         ImageBox box;
     };
     const Sprite sprites[] = {
-        {"header", kSheetHeader},    {"HOME", kSheetButtons[0]},    {"PREV", kSheetButtons[1]},
-        {"SOLVE", kSheetButtons[2]}, {"RESET", kSheetButtons[3]},   {"SOUND", kSheetButtons[4]},
-        {"NEXT", kSheetButtons[5]},  {"stylus", kSheetStylus},      {"burst", kSheetTapBurst},
-        {"tall", kSheetTallTower},   {"middle", kSheetMiddleTower}, {"low", kSheetLowTower}};
+        {"header", kSheetHeader},     {"HOME", kSheetButtons[0]},    {"PREV", kSheetButtons[1]},
+        {"SOLVE", kSheetButtons[2]},  {"RESET", kSheetButtons[3]},   {"SOUND", kSheetButtons[4]},
+        {"NEXT", kSheetButtons[5]},   {"stylus", kSheetStylus},      {"burst", kSheetTapBurst},
+        {"tall", kSheetTallTower},    {"middle", kSheetMiddleTower}, {"low", kSheetLowTower},
+        {"delete", kSheetDeleteLabel}};
     for (const Sprite& sprite : sprites) {
         const ImageBox& s = sprite.box;
         int opaque = 0;
