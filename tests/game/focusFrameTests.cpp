@@ -82,6 +82,12 @@ TEST_F(FocusFrameTest, EveryTargetGetsFourCornersWithOpenSides) {
                                               << c.level << ", " << focusName(t));
             ASSERT_EQ(setFocus(t.kind, t.index), 1);
             const TapRect r = focusFrameRect(t);
+            if (t.kind != FocusKind::Link || t.index == 0) {  // the page links have frames of their own
+                EXPECT_EQ(r.x1, std::max(t.rect.x1, 0));
+                EXPECT_EQ(r.y1, std::max(t.rect.y1, 0));
+                EXPECT_EQ(r.x2, std::min(t.rect.x2, kScreenWidth - 1));
+                EXPECT_EQ(r.y2, std::min(t.rect.y2, kScreenHeight - 1));
+            }
             const std::vector<Pixel> drawn = framePixels();
             for (const Pixel& p : drawn) {
                 ASSERT_TRUE(p.x >= r.x1 && p.x <= r.x2 && p.y >= r.y1 && p.y <= r.y2) << p.x << ", " << p.y;
