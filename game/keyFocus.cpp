@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 #include "game/boardPlay.h"
 #include "game/boardView.h"
@@ -89,6 +90,13 @@ int syncFocus(const FocusTarget* targets, int count) {
         focus.index = targets[0].index;
     }
     return at;
+}
+
+// How far each corner of a focus frame on `r` reaches along its sides: a quarter of the shorter
+// side, 3 to 20 pixels, so every side keeps an open middle at least half its length.
+int focusCornerLength(const TapRect& r) {
+    const int side = std::min(r.x2 - r.x1, r.y2 - r.y1) + 1;
+    return std::clamp(side / 4, 3, 20);
 }
 
 int centreX(const TapRect& r) {
@@ -180,17 +188,34 @@ void showFocus(int shown) {
     focus.shown = shown != 0 ? 1 : 0;
 }
 
+TapRect focusFrameRect(const FocusTarget& t) {
+    TapRect r = t.rect;
+    constexpr int kPageLinks = static_cast<int>(std::size(kHelpLinkFocusRects));
+    if (t.kind == FocusKind::Link && t.index >= 1 && t.index <= kPageLinks)
+        r = kHelpLinkFocusRects[t.index - 1];
+    return {std::max(r.x1, 0), std::max(r.y1, 0), std::min(r.x2, kScreenWidth - 1),
+            std::min(r.y2, kScreenHeight - 1)};
+}
+
 void drawFocusFrame() {
     if (focus.shown == 0 || backBuffer == nullptr) return;
-    const FocusTarget t = currentFocus();
+    const TapRect r = focusFrameRect(currentFocus());
+    const int arm = focusCornerLength(r);
     const uint16_t pen = penColor;
     penColor = kFocusColor;
-    // Two pixels wide, on the target's edge and just inside it; a whole-screen target's frame
-    // lies on the screen's edge.
-    const TapRect r = {std::max(t.rect.x1, 0), std::max(t.rect.y1, 0), std::min(t.rect.x2, kScreenWidth - 1),
-                       std::min(t.rect.y2, kScreenHeight - 1)};
-    drawRect(r.x1, r.y1, r.x2, r.y2);
-    drawRect(r.x1 + 1, r.y1 + 1, r.x2 - 1, r.y2 - 1);
+    // Each corner is an L of two pixels wide strokes: `arm` pixels along each side, on the edge
+    // and just inside it. A pressed tile's frame is closed all round; this one is open in the
+    // middle of every side, so the two differ in shape and not only in colour.
+    const int xs[2][2] = {{r.x1, r.x1 + arm - 1}, {r.x2 - arm + 1, r.x2}};
+    const int ys[2][2] = {{r.y1, r.y1 + arm - 1}, {r.y2 - arm + 1, r.y2}};
+    for (int right = 0; right < 2; ++right) {
+        for (int bottom = 0; bottom < 2; ++bottom) {
+            const int edgeX = right == 0 ? r.x1 : r.x2 - 1;   // the vertical stroke's left column
+            const int edgeY = bottom == 0 ? r.y1 : r.y2 - 1;  // the horizontal stroke's top row
+            fillRect(xs[right][0], edgeY, xs[right][1], edgeY + 1);
+            fillRect(edgeX, ys[bottom][0], edgeX + 1, ys[bottom][1]);
+        }
+    }
     penColor = pen;
 }
 

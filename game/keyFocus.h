@@ -55,8 +55,12 @@ void focusTapPoint(const FocusTarget& target, int& x, int& y);
 // stylus input.
 [[nodiscard]] int focusShown();
 void showFocus(int shown);
-// Draws the frame around the focused target into the back buffer when it is shown; the pen
-// colour is left as it was. Nothing happens while the focus is hidden.
+// Where the frame of a target is drawn, inclusive corners, within the screen: its tap area,
+// except the tutorial's page links, whose frames hug the digits (kHelpLinkFocusRects).
+[[nodiscard]] TapRect focusFrameRect(const FocusTarget& target);
+// Draws the frame around the focused target into the back buffer when it is shown: its four
+// corners, two pixels wide, on the frame's edge and just inside it, the middle of every side
+// open. The pen colour is left as it was. Nothing happens while the focus is hidden.
 void drawFocusFrame();
 inline constexpr uint16_t kFocusColor = 0xFFE0;  // yellow: apart from a pressed tile's green
 

@@ -39,6 +39,8 @@ constexpr int kFontStride = imageWidth(FontStrip);
 constexpr int kKeyLabelX = 352;  // the font strip's 'A'
 constexpr int kKeyLabelWidth = 11;
 constexpr int kKeyLabelHeight = 13;
+constexpr int kSheetStride = imageWidth(TutorialSheet);
+static_assert(kSheetDeleteLabel.width == kKeyLabelWidth && kSheetDeleteLabel.height == kKeyLabelHeight);
 
 constexpr ScreenText kCreditsTexts[] = {
     {"V1.0", 204, 306, 0},        {"PROGRAMMING AND DESIGN", 30, 56, 1},
@@ -128,14 +130,16 @@ void drawNewRecord() {
             blitImage(gameImage(KeyHighlight), g.pressedKeyX, g.pressedKeyY, kKeyHeight, kKeyWidth);
         }
     }
-    // Labels come straight from the font strip, one 11 x 13 block per key. The delete key's
-    // block starts one pixel past the strip's last column and so wraps to the next row: its
-    // label is the strip's first glyph, '!' one row lower.
-    for (int label = 0; label < kKeyDelete; ++label) {
+    // The letters come straight from the font strip, one 11 x 13 block per key. The font has no
+    // sign for delete (the next block would wrap to the strip's '!'): its label is the sheet's.
+    for (int label = 0; label < kLetterKeys; ++label) {
         const TapRect r = keyRect(label + 1);
         blitRegion(gameImage(FontStrip), kKeyLabelX + kKeyLabelWidth * label, 0, kFontStride, r.x1 + 2,
                    r.y1 + 2, kKeyLabelHeight, kKeyLabelWidth);
     }
+    const TapRect del = keyRect(kKeyDelete);
+    blitRegion(gameImage(TutorialSheet), kSheetDeleteLabel.x, kSheetDeleteLabel.y, kSheetStride, del.x1 + 2,
+               del.y1 + 2, kSheetDeleteLabel.height, kSheetDeleteLabel.width);
     drawText(g.typedName, kNameX, kNameY, 0);
 }
 

@@ -56,6 +56,16 @@ inline constexpr TapRect kHelpLinkRects[3] = {
     {208, 300, 223, 320},  // "2"
     {224, 300, 240, 320},  // "3"
 };
+// The focus frames of the page links, tighter than their tap areas. The bar writes "1*2*3" from
+// x 194 on row 303: digit k (0..2) with its outline covers x 195 + 16k .. 203 + 16k (the 1 ends a
+// column earlier) and rows 304..314, the separators between the digits rows 306..312 only. A
+// frame lies one pixel outside its digit, and its corners, above and below the separators' rows,
+// never touch them.
+inline constexpr TapRect kHelpLinkFocusRects[3] = {
+    {194, 301, 203, 317},  // "1"
+    {210, 301, 220, 317},  // "2"
+    {226, 301, 236, 317},  // "3"
+};
 
 // ---- the board screen
 
@@ -64,6 +74,10 @@ inline constexpr TapRect kHelpLinkRects[3] = {
 inline constexpr int kPaletteTop = 222;
 inline constexpr int kPaletteItemWidth = 40;
 inline constexpr int kPaletteItemHeight = 47;
+// The top rows of every item, in both looks, are transparent: the lowest viewpoint digits (a
+// six-row board at grid row 2, drawn at y 213) reach row 224 with their outline, and the palette
+// is drawn after the board. The item's card starts below them; its tap area does not change.
+inline constexpr int kPaletteClearRows = 3;
 
 // Tile icons (image 106, 156 x 26): six 26 x 26 icons side by side.
 inline constexpr int kTileIcon = 26;
@@ -121,3 +135,6 @@ inline constexpr ImageBox kSheetTapBurst = {20, 55, 30, 30};
 inline constexpr ImageBox kSheetTallTower = {50, 55, 39, 35};
 inline constexpr ImageBox kSheetMiddleTower = {90, 58, 38, 32};
 inline constexpr ImageBox kSheetLowTower = {128, 64, 38, 26};
+// The new-record delete key's label: a backspace sign in an 11 x 13 cell laid out like a font
+// glyph (letter colours, outlined, transparent around), drawn where the keys' letters go.
+inline constexpr ImageBox kSheetDeleteLabel = {166, 55, 11, 13};

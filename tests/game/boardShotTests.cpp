@@ -1,5 +1,6 @@
-// The board screen as the headless runner presents it: pixel probes of whole frames produced by
-// scripts that use the runner's game test controls (level, set, board-screen).
+// The board screen and the new-record screen over it as the headless runner presents them: pixel
+// probes of whole frames produced by scripts that use the runner's game test controls (level,
+// set, board-screen).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include "app/runner/runner.h"
 #include "game/boardView.h"
 #include "game/gameState.h"
+#include "game/screens.h"
 #include "gfx/frameBuffer.h"
 #include "gfx/image.h"
 #include "platform/headless/headless.h"
@@ -85,6 +87,32 @@ TEST_F(BoardShotTest, LitDigitDiffersFromTheUnlitOneInGreen) {
         if (lit[i] != unlit[i] && g > 2 * r + 8 && g > 2 * b + 8) ++greenPixels;
     }
     EXPECT_GT(greenPixels, 5);
+}
+
+// The delete key carries the sheet's backspace sign where the letters carry theirs, on its cap
+// and on the pressed cap, instead of the font's '!' its label once wrapped to.
+TEST_F(BoardShotTest, DeleteKeyShowsTheBackspaceSignPressedOrNot) {
+    const Image sheet = loadImage(TutorialSheet);
+    ASSERT_NE(sheet, nullptr);
+    const ImageBox& sign = kSheetDeleteLabel;
+    const TapRect key = keyRect(kKeyDelete);
+    const std::string pressed = "set keyPressed 1\nset pressedKey " + std::to_string(kKeyDelete) +
+                                "\nset pressedKeyX " + std::to_string(key.x1) + "\nset pressedKeyY " +
+                                std::to_string(key.y1) + "\n";
+    for (const std::string& state : {std::string(), pressed}) {
+        SCOPED_TRACE(state.empty() ? "unpressed" : "pressed");
+        ASSERT_EQ(run("set screen NewRecord\nset typedName AB\n" + state + "frames 1\n"), 0);
+        int signPixels = 0;
+        for (int y = 0; y < sign.height; ++y) {
+            for (int x = 0; x < sign.width; ++x) {
+                const uint16_t want = sheet[(sign.y + y) * imageWidth(TutorialSheet) + sign.x + x];
+                if (want == 0) continue;
+                ++signPixels;
+                EXPECT_EQ(shot(key.x1 + 2 + x, key.y1 + 2 + y), want) << "sign pixel " << x << ", " << y;
+            }
+        }
+        EXPECT_GT(signPixels, sign.width * sign.height / 3);
+    }
 }
 
 TEST_F(BoardShotTest, ControlsRejectWhatTheyCannotDo) {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/shell.h"
@@ -335,6 +336,58 @@ TEST_F(BoardViewTest, ViewpointDigitsStandAroundTheBoard) {
             for (int x = places[i][0]; x < places[i][0] + 11; ++x)
                 ASSERT_EQ(board[static_cast<std::size_t>(y * 240 + x)], at(x, y))
                     << "digit " << i << " at " << x << ", " << y;
+    }
+}
+
+// With the game's own pictures, every viewpoint digit of every level shows whole, unlit and lit:
+// each of its pixels is the pixel of the same digit drawn alone. The lowest ones, under a
+// six-row board at grid row 2, end just above the palette, which is drawn after them; the
+// selection moves over the palette's items so both of its looks lie under them.
+TEST_F(BoardViewTest, EveryViewpointDigitShowsWholeOnEveryLevel) {
+    for (int id : {BoardBackground, FontStrip, TowerPalette, TowerTiles, PanelHighlight})
+        gameImage(id) = loadImage(id);
+    ASSERT_NE(gameImage(FontStrip), nullptr);
+    std::vector<uint16_t> glyphs[2][7];  // by style and digit: 11 x 13, 0 where transparent
+    for (int style = 0; style < 2; ++style) {
+        for (int value = 0; value <= 6; ++value) {
+            std::fill(screen_.begin(), screen_.end(), 0);
+            const char digit[2] = {static_cast<char>('0' + value), 0};
+            drawText(digit, 0, 0, style);
+            for (int y = 0; y < 13; ++y)
+                for (int x = 0; x < 11; ++x) glyphs[style][value].push_back(at(x, y));
+        }
+    }
+    for (int level = 1; level <= kLevelCount; ++level) {
+        onLevel(level);
+        GameState& g = gameState;
+        const int w = g.boardWidth, h = g.boardHeight;
+        for (int style = 0; style < 2; ++style) {
+            for (int value = 0; value <= 6; ++value) {
+                for (int& v : g.viewpoints) v = value;
+                for (int& lit : g.viewpointLit) lit = style;
+                g.selectedItem = (value + style) % g.towerKinds;
+                drawBoardScreen();
+                // Storage order: top (w), right (h), bottom (w), left (h).
+                std::vector<std::pair<int, int>> places;
+                for (int i = 0; i < w; ++i) places.emplace_back(g.boardLeft + 29 * i + 9, g.boardTop - 20);
+                for (int j = 0; j < h; ++j) places.emplace_back(g.boardRight + 8, g.boardTop + 29 * j + 9);
+                for (int i = 0; i < w; ++i) places.emplace_back(g.boardLeft + 29 * i + 9, g.boardBottom + 7);
+                for (int j = 0; j < h; ++j) places.emplace_back(g.boardLeft - 18, g.boardTop + 29 * j + 9);
+                const std::vector<uint16_t>& glyph = glyphs[style][value];
+                for (std::size_t k = 0; k < places.size(); ++k) {
+                    const auto [x0, y0] = places[k];
+                    for (int y = 0; y < 13; ++y) {
+                        for (int x = 0; x < 11; ++x) {
+                            const uint16_t want = glyph[static_cast<std::size_t>(y * 11 + x)];
+                            if (want == 0) continue;
+                            ASSERT_EQ(at(x0 + x, y0 + y), want)
+                                << "level " << level << ", viewpoint " << k << " (" << value
+                                << (style != 0 ? ", lit" : ", unlit") << "), glyph pixel " << x << ", " << y;
+                        }
+                    }
+                }
+            }
+        }
     }
 }
 

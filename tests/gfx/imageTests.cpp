@@ -101,6 +101,8 @@ TEST(ImageResources, BothFontStylesHaveTheSameShapes) {
     }
 }
 
+// Each item fills its cell below the clear rows, which stay transparent in both looks so the
+// digits drawn above the palette show through.
 TEST(ImageResources, PaletteItemsFillTheirCellsAndShowSelection) {
     constexpr int w = kPaletteItemWidth, h = kPaletteItemHeight;
     static_assert(6 * w == 240 && 2 * h == 94, "the palette image holds six items in two looks");
@@ -108,8 +110,9 @@ TEST(ImageResources, PaletteItemsFillTheirCellsAndShowSelection) {
         int differing = 0;
         for (int y = 0; y < h; ++y) {
             for (int x = w * item; x < w * item + w; ++x) {
-                ASSERT_NE(pixelOf(TowerPalette, x, y), 0) << x << "," << y;
-                ASSERT_NE(pixelOf(TowerPalette, x, y + h), 0) << x << "," << y + h;
+                const bool clear = y < kPaletteClearRows;
+                ASSERT_EQ(pixelOf(TowerPalette, x, y) == 0, clear) << x << "," << y;
+                ASSERT_EQ(pixelOf(TowerPalette, x, y + h) == 0, clear) << x << "," << y + h;
                 differing += pixelOf(TowerPalette, x, y) != pixelOf(TowerPalette, x, y + h) ? 1 : 0;
             }
         }
@@ -193,10 +196,11 @@ TEST(ImageResources, TutorialSpritesAreWhereTheSheetListsThem) {
         ImageBox box;
     };
     const Sprite sprites[] = {
-        {"header", kSheetHeader},    {"HOME", kSheetButtons[0]},    {"PREV", kSheetButtons[1]},
-        {"SOLVE", kSheetButtons[2]}, {"RESET", kSheetButtons[3]},   {"SOUND", kSheetButtons[4]},
-        {"NEXT", kSheetButtons[5]},  {"stylus", kSheetStylus},      {"burst", kSheetTapBurst},
-        {"tall", kSheetTallTower},   {"middle", kSheetMiddleTower}, {"low", kSheetLowTower}};
+        {"header", kSheetHeader},     {"HOME", kSheetButtons[0]},    {"PREV", kSheetButtons[1]},
+        {"SOLVE", kSheetButtons[2]},  {"RESET", kSheetButtons[3]},   {"SOUND", kSheetButtons[4]},
+        {"NEXT", kSheetButtons[5]},   {"stylus", kSheetStylus},      {"burst", kSheetTapBurst},
+        {"tall", kSheetTallTower},    {"middle", kSheetMiddleTower}, {"low", kSheetLowTower},
+        {"delete", kSheetDeleteLabel}};
     for (const Sprite& sprite : sprites) {
         const ImageBox& s = sprite.box;
         int opaque = 0;

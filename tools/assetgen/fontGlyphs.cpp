@@ -210,15 +210,41 @@ bool smallGlyphBit(char c, int col, int row) {
     return false;
 }
 
-CellPart cellPart(char c, int x, int y) {
-    const int col = x - 2, row = y - 2;
-    if (glyphBit(c, col, row)) return row >= kShadeFromRow ? CellPart::Shade : CellPart::Fill;
+namespace {
+
+// The part of shape pixel (col, row) for a shape given by `bit`: set pixels are letter (shaded
+// from kShadeFromRow down), clear ones touching a set one, diagonals included, are outline.
+template <typename Bit>
+CellPart shapePart(const Bit& bit, int col, int row) {
+    if (bit(col, row)) return row >= kShadeFromRow ? CellPart::Shade : CellPart::Fill;
     for (int dy = -1; dy <= 1; ++dy) {
         for (int dx = -1; dx <= 1; ++dx) {
-            if (glyphBit(c, col + dx, row + dy)) return CellPart::Outline;
+            if (bit(col + dx, row + dy)) return CellPart::Outline;
         }
     }
     return CellPart::Empty;
+}
+
+void paintPart(Canvas& canvas, int x, int y, CellPart part, const TextStyle& style) {
+    switch (part) {
+        case CellPart::Fill:
+            canvas.blend(x, y, style.fill);
+            break;
+        case CellPart::Shade:
+            canvas.blend(x, y, style.shade);
+            break;
+        case CellPart::Outline:
+            if (style.outlined) canvas.blend(x, y, style.outline);
+            break;
+        case CellPart::Empty:
+            break;
+    }
+}
+
+}  // namespace
+
+CellPart cellPart(char c, int x, int y) {
+    return shapePart([c](int col, int row) { return glyphBit(c, col, row); }, x - 2, y - 2);
 }
 
 void drawPixelText(Canvas& canvas, int x, int y, std::string_view text, const TextStyle& style) {
@@ -226,22 +252,23 @@ void drawPixelText(Canvas& canvas, int x, int y, std::string_view text, const Te
         const char c = text[i];
         const int cx = x + kGlyphPitch * static_cast<int>(i);
         for (int py = 0; py < kCellHeight; ++py) {
-            for (int px = 0; px < kCellWidth; ++px) {
-                switch (cellPart(c, px, py)) {
-                    case CellPart::Fill:
-                        canvas.blend(cx + px, y + py, style.fill);
-                        break;
-                    case CellPart::Shade:
-                        canvas.blend(cx + px, y + py, style.shade);
-                        break;
-                    case CellPart::Outline:
-                        if (style.outlined) canvas.blend(cx + px, y + py, style.outline);
-                        break;
-                    case CellPart::Empty:
-                        break;
-                }
-            }
+            for (int px = 0; px < kCellWidth; ++px)
+                paintPart(canvas, cx + px, y + py, cellPart(c, px, py), style);
         }
+    }
+}
+
+void drawPixelShape(Canvas& canvas, int x, int y, std::span<const char* const> rows, const TextStyle& style) {
+    const int height = static_cast<int>(rows.size());
+    const int width = height == 0 ? 0 : static_cast<int>(std::string_view(rows[0]).size());
+    const auto bit = [&](int col, int row) {
+        return col >= 0 && row >= 0 && col < width && row < height &&
+               rows[static_cast<size_t>(row)][col] == '#';
+    };
+    // The outline reaches one pixel beyond the shape on every side.
+    for (int row = -1; row <= height; ++row) {
+        for (int col = -1; col <= width; ++col)
+            paintPart(canvas, x + col, y + row, shapePart(bit, col, row), style);
     }
 }
 

@@ -108,10 +108,12 @@ void drawBackgroundGrid(Canvas& c) {
 // A palette item: its card, label and tower. The selected look is darker, as the game expects,
 // but pressed in rather than switched off: a bright gold frame, a faint glow around it, and a
 // sunken face with its shadow along the top and left inner edges and a lit bottom and right.
-void drawPaletteItem(Canvas& c, int item, int x, int y, bool selected) {
+// The cell's top rows stay transparent (kPaletteClearRows), so the card begins below them.
+void drawPaletteItem(Canvas& c, int item, int x, int cellY, bool selected) {
+    const int y = cellY + kPaletteClearRows;
     const float x0 = static_cast<float>(x), y0 = static_cast<float>(y);
-    const float cw = kPaletteItemWidth, ch = kPaletteItemHeight;
-    const int x1 = x + kPaletteItemWidth - 1, y1 = y + kPaletteItemHeight - 1;
+    const float cw = kPaletteItemWidth, ch = kPaletteItemHeight - kPaletteClearRows;
+    const int x1 = x + kPaletteItemWidth - 1, y1 = cellY + kPaletteItemHeight - 1;
     c.rect(x, y, x1, y1, hexColor(0x06102E));
     Mask card(c.width(), c.height());
     addRoundRect(card, x0 + 1, y0 + 1, x0 + cw - 1, y0 + ch - 1, 4);
@@ -136,7 +138,7 @@ void drawPaletteItem(Canvas& c, int item, int x, int y, bool selected) {
     }
     const bool park = item == 4;
     const int height = item < 4 ? item + 1 : 5;
-    const float cx = x0 + 23.5f, base = y0 + 43.5f;
+    const float cx = x0 + 23.5f, base = static_cast<float>(cellY) + 43.5f;
     if (park) {
         drawIsoPark(c, cx - 1, base - 3, 14, selected ? 0.6f : 1.0f);
     } else {
@@ -245,7 +247,8 @@ Pixels makeTowerPalette() {
         for (int i = 0; i < 6; ++i)
             drawPaletteItem(c, i, i * kPaletteItemWidth, sel * kPaletteItemHeight, sel == 1);
     }
-    return c.toRgb565({.dither = false, .opaque = true});
+    // Opaque except the clear rows above each card, which nothing paints.
+    return c.toRgb565({.dither = false, .opaque = false});
 }
 
 Pixels makeTowerTiles() {

@@ -1,5 +1,5 @@
 // imageTutorial.cpp — the tutorial sheet (122): the header band, the six panel buttons drawn
-// apart, the stylus, the tap burst and three isometric towers.
+// apart, the stylus, the tap burst, three isometric towers and the new-record delete key's sign.
 //
 // Every sprite is cut from the sheet by its own rectangle and drawn over the page or the board,
 // so each keeps a transparent margin: the buttons are listed 15 rows apart on the page although
@@ -99,6 +99,13 @@ void drawBurst(Canvas& c, int x0, int y0) {
     c.fill(dot, kWhite);
 }
 
+// The delete key's sign, a backspace: a plate pointing left with a cross cut into it, 9 x 9 on
+// the rows the letters take in their cells and centred like them.
+constexpr const char* kBackspaceSign[] = {
+    "....#####", "...######", "..#.###.#", ".###.#.##", "#####.###",
+    ".###.#.##", "..#.###.#", "...######", "....#####",
+};
+
 }  // namespace
 
 Pixels makeTutorialSheet() {
@@ -118,6 +125,7 @@ Pixels makeTutorialSheet() {
     drawIsoTower(c, tall.x, tall.y, 17, 15, 3, towerPaint(3));
     drawIsoTower(c, middle.x, middle.y, 16, 10, 2, towerPaint(2));
     drawIsoTower(c, low.x, low.y, 16, 5.5f, 1, towerPaint(1));
+    drawPixelShape(c, kSheetDeleteLabel.x + 1, kSheetDeleteLabel.y + 2, kBackspaceSign, whiteText());
     return c.toRgb565({});
 }
 

@@ -6,6 +6,7 @@
 // font (5 x 7, pitch 6) labels captions and fine print inside the pictures.
 #pragma once
 
+#include <span>
 #include <string_view>
 
 #include "tools/assetgen/raster.h"
@@ -40,6 +41,9 @@ struct TextStyle {
     Color outline;
     bool outlined = true;
 };
+// Draws a hand-drawn shape (rows of '#' set and '.' clear) with its top-left at (x, y), shaded
+// and outlined like the main font's letters, for signs that sit among them.
+void drawPixelShape(Canvas& canvas, int x, int y, std::span<const char* const> rows, const TextStyle& style);
 // Draws text with its first cell's top-left at (x, y), exactly like the game draws its texts:
 // 8-pixel steps, cells overlapping, later cells painting over earlier outlines.
 void drawPixelText(Canvas& canvas, int x, int y, std::string_view text, const TextStyle& style);
