@@ -40,6 +40,8 @@ enum class EventType : uint8_t {
     Destroy,   // the window is being destroyed (delivered from inside destroyWindow)
     PadDown,   // a gamepad button went down; `id` is its PadButton (below)
     PadUp,     // ... and up again
+    SessionEnd,  // the session ends or the page goes away: the program may be stopped before any
+                 // further event (the window may also stay, as a page kept in the browser's history)
 };
 
 struct Event {
@@ -191,9 +193,10 @@ std::string dataFolder();
 void filesChanged();
 
 // Tells the player that progress cannot be read or saved: `text` is one sentence or a few,
-// UTF-8, without a trailing newline. The game calls it once per kind of trouble, never once per
-// save, and plays on. Desktop: stderr; on Windows where its other messages go (a message box
-// when there is no console). Browser: the page's note. Headless: stderr.
+// UTF-8, without the program's name and without a trailing newline. The game calls it once per
+// kind of trouble, never once per save, and plays on. Desktop: stderr after "skytally: "; on
+// Windows where its other messages go (a message box titled with the game's name when there is
+// no console). Browser: the page's note. Headless: stderr after "skytally: ".
 void saveProblem(const std::string& text);
 
 // ---------------------------------------------------------------- wave output

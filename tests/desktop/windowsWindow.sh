@@ -207,7 +207,7 @@ window_shows home-nodrive "$work/ref/home.png" || fail "with a missing drive the
 tap $play
 sleep 1
 close_game "a missing drive"
-[ "$(grep -c 'progress cannot be saved' "$work/game1.log")" = 1 ] &&
+[ "$(grep -c 'Progress cannot be saved' "$work/game1.log")" = 1 ] &&
     grep -qF 'Q:\Skytally saves\game.dat cannot be created' "$work/game1.log" ||
     fail "the missing drive was not said once with where and why: $(cat "$work/game1.log")"
 
