@@ -40,8 +40,9 @@ enum class EventType : uint8_t {
     Destroy,   // the window is being destroyed (delivered from inside destroyWindow)
     PadDown,   // a gamepad button went down; `id` is its PadButton (below)
     PadUp,     // ... and up again
-    SessionEnd,  // the session ends or the page goes away: the program may be stopped before any
-                 // further event (the window may also stay, as a page kept in the browser's history)
+    // The session ends or the page goes away: the program may be stopped before any further
+    // event (or go on, as a page the browser keeps in its history and shows again).
+    SessionEnd,
 };
 
 struct Event {

@@ -77,7 +77,8 @@ enum class WriteResult {
 // there points to) is replaced atomically (replaceFileAtomically); when nothing is there and
 // `createWhenMissing`, the file is made anew (createFileExclusive), so a file deleted while its
 // program keeps it comes back at the next write. Nothing else is ever written over.
-[[nodiscard]] WriteResult updateFile(const std::string& path, const std::string& bytes, bool createWhenMissing);
+[[nodiscard]] WriteResult updateFile(const std::string& path, const std::string& bytes,
+                                     bool createWhenMissing);
 
 // True when `folder` is a folder that exists (a symlink counts as what it points to).
 [[nodiscard]] bool folderExists(const std::string& folder);

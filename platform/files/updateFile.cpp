@@ -31,7 +31,7 @@ WriteResult updateFile(const std::string& path, const std::string& bytes, bool c
     if (written) return WriteResult::Written;
     const std::string folder = folderOf(path);
     return folderExists(folder.empty() ? std::string(".") : folder) ? WriteResult::Failed
-                                                                     : WriteResult::FolderMissing;
+                                                                    : WriteResult::FolderMissing;
 }
 
 }  // namespace fileio

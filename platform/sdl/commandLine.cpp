@@ -179,7 +179,8 @@ std::string messageBoxText(const std::string& text) {
     std::string shown = text;
     if (shown.starts_with(kProgramPrefix)) {
         shown.erase(0, std::string_view(kProgramPrefix).size());
-        if (!shown.empty() && shown[0] >= 'a' && shown[0] <= 'z') shown[0] = static_cast<char>(shown[0] - 'a' + 'A');
+        if (!shown.empty() && shown[0] >= 'a' && shown[0] <= 'z')
+            shown[0] = static_cast<char>(shown[0] - 'a' + 'A');
     }
     while (!shown.empty() && shown.back() == '\n') shown.pop_back();
     return shown;

@@ -39,9 +39,10 @@ namespace sdlbackend {
 void watchSessionEnd(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_WINDOWS) return;
-    const LONG_PTR previous = SetWindowLongPtrW(info.info.win.window, GWLP_WNDPROC,
-                                                reinterpret_cast<LONG_PTR>(sessionProcedure));
+    if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_WINDOWS)
+        return;
+    const LONG_PTR previous =
+        SetWindowLongPtrW(info.info.win.window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(sessionProcedure));
     sdlProcedure = reinterpret_cast<WNDPROC>(previous);
 }
 

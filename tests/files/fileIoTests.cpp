@@ -245,7 +245,8 @@ TEST_F(FileIo, UpdateReplacesRemakesOrTellsTheFolderIsGone) {
 }
 
 TEST(FolderOf, KeepsTheSeparatorAndNothingAfterIt) {
-    EXPECT_EQ(fileio::folderOf("/home/ann/.local/share/skytally/game.dat"), "/home/ann/.local/share/skytally/");
+    EXPECT_EQ(fileio::folderOf("/home/ann/.local/share/skytally/game.dat"),
+              "/home/ann/.local/share/skytally/");
     EXPECT_EQ(fileio::folderOf("/game.dat"), "/");
     EXPECT_EQ(fileio::folderOf("game.dat"), "");
     EXPECT_EQ(fileio::folderOf("saves\\game.dat"), "") << "a backslash is a letter of a name here";

@@ -202,11 +202,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, LastLevelFlow,
 // OK later stores the whole name. Elsewhere the quit writes nothing.
 struct QuitCase {
     const char* name;
-    int recordSeconds;    // level 1's record before: 0 none, so the completion is a new record
-    bool complete;        // level 1 is completed (after 3 s) before the quit
-    bool sessionEnd;      // the session ends instead of the window closing
-    const char* header;   // the save file's first 4 bytes afterwards
-    const char* record;   // level 1's record in the save file afterwards
+    int recordSeconds;   // level 1's record before: 0 none, so the completion is a new record
+    bool complete;       // level 1 is completed (after 3 s) before the quit
+    bool sessionEnd;     // the session ends instead of the window closing
+    const char* header;  // the save file's first 4 bytes afterwards
+    const char* record;  // level 1's record in the save file afterwards
 };
 
 class QuitFlow : public GameSession, public ::testing::WithParamInterface<QuitCase> {};
@@ -240,7 +240,9 @@ TEST_P(QuitFlow, KeepsTheLevelJustSolved) {
     const std::string file = saveFile();
     EXPECT_EQ(file.substr(0, 4), c.header);
     EXPECT_EQ(recordOf(file, 1), c.record);
-    if (!c.complete) EXPECT_EQ(file, bytes);
+    if (!c.complete) {
+        EXPECT_EQ(file, bytes);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
