@@ -231,7 +231,7 @@ TEST_F(FileIo, UpdateReplacesRemakesOrTellsTheFolderIsGone) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.path) + (c.createWhenMissing ? ", made when missing" : ""));
         EXPECT_EQ(fileio::updateFile(at(c.path), "new", c.createWhenMissing), c.result);
-        EXPECT_EQ(fs::exists(at(c.path)) && get(at(c.path)) == "new", c.holdsNew);
+        EXPECT_EQ(fs::is_regular_file(at(c.path)) && get(at(c.path)) == "new", c.holdsNew);
     }
     EXPECT_EQ(fs::read_symlink(at("save/link")), at("save/real"));
     EXPECT_FALSE(fs::exists(at("gone"))) << "a missing folder is never made";
