@@ -83,11 +83,11 @@ void shutdown();
 
 // Ends the process with `status` once the game is over (its window is gone already): gives up
 // the instance, so a new start finds none, flushes stdout and stderr, and ends there, without
-// shutdown and without static destructors. The game has nothing to write at exit, and the rest
-// only costs time while the program still shows in the task list: closing the sound device joins
-// SDL's audio thread after SDL lets the device drain for two buffer lengths, and closing SDL's
-// video and timers joins their threads (the renderer's among them). The operating system takes
-// all of it back with the process.
+// shutdown and without static destructors. The game has written what it keeps by then (onQuit,
+// on the window's close), and the rest only costs time while the program still shows in the task
+// list: closing the sound device joins SDL's audio thread after SDL lets the device drain for two
+// buffer lengths, and closing SDL's video and timers joins their threads (the renderer's among
+// them). The operating system takes all of it back with the process.
 [[noreturn]] void endProcess(int status);
 
 }  // namespace desktop
