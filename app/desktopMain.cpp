@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
         desktop::parseCommandLine(static_cast<int>(pointers.size()), pointers.data());
     switch (commandLine.action) {
         case desktop::Action::Help:
-            desktop::printMessage(desktop::usageText(), false);
+            desktop::printMessage(desktop::usageText(), false, desktop::usageBoxText());
             return 0;
         case desktop::Action::Version:
             desktop::printMessage(std::string(kWindowTitle) + "\n", false);

@@ -71,6 +71,14 @@ bool onPadRelease(const Event& e) {
     onPadUp(e.id);
     return true;
 }
+bool onClose(const Event&) {
+    onQuit();
+    return false;  // the default handling destroys the window
+}
+bool onSessionEnd(const Event&) {
+    onQuit();
+    return true;
+}
 bool onDestroy(const Event&) {
     platform::closeDisplay();
     platform::closeInput();
@@ -86,7 +94,7 @@ struct Route {
     EventType type;
     bool (*handler)(const Event&);
 };
-// Events not listed (Activate, Close) get the default handling.
+// Events not listed (Activate) get the default handling.
 constexpr Route kRoutes[] = {
     {EventType::Create, onCreate},
     {EventType::FocusGained, onFocusGained},
@@ -97,6 +105,8 @@ constexpr Route kRoutes[] = {
     {EventType::StylusMove, swallow},
     {EventType::KeyDown, onKey},
     {EventType::KeyUp, onKeyRelease},
+    {EventType::Close, onClose},
+    {EventType::SessionEnd, onSessionEnd},
     {EventType::Destroy, onDestroy},
     {EventType::PadDown, onPadPress},
     {EventType::PadUp, onPadRelease},

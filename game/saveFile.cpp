@@ -10,10 +10,16 @@
 // A game.dat that exists but cannot be read (held by another program, no permission, an I/O
 // error) is the player's progress all the same: replacing it with what this run knows (level 1)
 // would lose it. So after a short wait for it the run plays on without ever writing it; the same
-// holds for a game.dat that appears only after start-up could not make one. Trouble
-// is told to the player once per kind: an unreadable file, and a place that cannot be written
-// (a folder that cannot be made or written, a full disk); a player who sees the same message at
-// every save would learn nothing more from it.
+// holds for a game.dat that appears only after start-up could not make one.
+//
+// A game.dat this run read (or made) at start-up holds nothing but what the run knows, so when it
+// goes away during play (the player deletes it to start afresh, a sync tool removes it) the next
+// save makes it again; when its whole folder goes away (a pulled stick, a network drive gone) the
+// saves wait for the folder to come back, and meanwhile everything is kept in memory.
+//
+// Trouble is told to the player once per kind: an unreadable file, a place that cannot be
+// written (a folder that cannot be made or written, a full disk), and a folder that went away
+// during play; a player who sees the same message at every save would learn nothing more from it.
 #include "game/saveFile.h"
 
 #include <cstdio>
@@ -39,7 +45,9 @@ constexpr char kNoRecordName[] = "--------";
 constexpr char kNoRecordTime[] = "       0";
 
 bool locked = false;            // game.dat could not be read or made: never written in this run
+bool owned = false;             // start-up read game.dat: made again when it goes away
 bool writeProblemTold = false;  // the player knows saves do not reach the file
+bool folderGoneTold = false;    // the player knows the save folder went away
 
 int nameOffset(int index) {
     return kHeaderSize + kRecordSize * index;
@@ -153,6 +161,7 @@ void createDefaultSave() {
     const std::string path = savePath();
     removeStaleTemps(path);
     if (fileio::createFileExclusive(path, defaultSaveFileBytes())) {
+        owned = true;
         platform::filesChanged();
         return;
     }
@@ -165,7 +174,7 @@ void createDefaultSave() {
     // run: it is someone's progress, not this run's to write over.
     locked = true;
     writeProblemTold = true;
-    platform::saveProblem("skytally: progress cannot be saved: " + path + " cannot be created (" + why +
+    platform::saveProblem("Progress cannot be saved: " + path + " cannot be created (" + why +
                           "). The game goes on without saving.");
 }
 
@@ -189,13 +198,14 @@ void readSave() {
     const fileio::ReadResult result =
         fileio::readFile(path, static_cast<std::size_t>(kSaveFileSize), bytes, kSaveReadPatienceMs);
     if (result == fileio::ReadResult::Read) {
+        owned = true;
         readSaveBytes(bytes);
         return;
     }
     keepReachedLevelPlayable();
     if (result != fileio::ReadResult::Unreadable) return;
     locked = true;
-    platform::saveProblem("skytally: " + path + " cannot be read (" + fileio::lastError() +
+    platform::saveProblem(path + " cannot be read (" + fileio::lastError() +
                           "). The game starts from level 1 and does not write over it in this run; "
                           "start the game again once the file can be read.");
 }
@@ -203,23 +213,38 @@ void readSave() {
 int writeSave() {
     if (locked) return 0;
     const std::string path = savePath();
-    // The game only ever updates a file that start-up created; it never makes one here, and
-    // never replaces something that is not a save file.
-    if (fileio::fileKind(path) != fileio::FileKind::Regular) return 0;
-    if (!fileio::replaceFileAtomically(path, saveFileBytes())) {
-        if (!writeProblemTold) {
-            writeProblemTold = true;
-            platform::saveProblem("skytally: progress could not be saved to " + path + " (" +
-                                  fileio::lastError() +
-                                  "). The game goes on; it does not say this again in this run.");
-        }
-        return 0;
+    // Only a game.dat this run read is made again when it is gone; anything at game.dat that is
+    // not a save file is never replaced.
+    switch (fileio::updateFile(path, saveFileBytes(), owned)) {
+        case fileio::WriteResult::Written:
+            platform::filesChanged();
+            return 1;
+        case fileio::WriteResult::NotAFile:
+        case fileio::WriteResult::Missing:
+            return 0;
+        case fileio::WriteResult::FolderMissing:
+            if (!folderGoneTold) {
+                folderGoneTold = true;
+                platform::saveProblem("Progress cannot be saved now: the folder of " + path +
+                                      " is not there any more (" + fileio::lastError() +
+                                      "). The game keeps your progress and saves it there as soon as "
+                                      "the folder is back.");
+            }
+            return 0;
+        case fileio::WriteResult::Failed:
+            break;
     }
-    platform::filesChanged();
-    return 1;
+    if (!writeProblemTold) {
+        writeProblemTold = true;
+        platform::saveProblem("Progress could not be saved to " + path + " (" + fileio::lastError() +
+                              "). The game goes on; it does not say this again in this run.");
+    }
+    return 0;
 }
 
 void resetSaveFile() {
     locked = false;
+    owned = false;
     writeProblemTold = false;
+    folderGoneTold = false;
 }

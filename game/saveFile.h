@@ -54,10 +54,12 @@ void readSaveBytes(const std::string& bytes);
 // Replaces the existing game.dat with the current state (fileio::replaceFileAtomically: a temp
 // file of this write's own, synced, renamed over it), so the file is always either the whole
 // old or the whole new content. When game.dat is a symlink, the file it points to is replaced.
-// Writes nothing when game.dat does not exist or is not a regular file, or when start-up could
-// neither read nor create it.
-// A write that fails is told to the player, once a run together with a failed create. Returns 1
-// when the file was replaced, 0 otherwise.
+// A game.dat that start-up read (or made) and that has gone since is made again; a game.dat
+// that start-up never read (none was there and none could be made, or it could not be read) is
+// never written, nor is anything at game.dat that is not a regular file.
+// A write that fails is told to the player once a run (together with a failed create), and a
+// save folder that has gone away (a pulled stick) once a run as well: the next save after it is
+// back writes there. Returns 1 when the file was written, 0 otherwise.
 int writeSave();
 
 // Back to the state at load: not locked, nothing told yet (tests).

@@ -6,9 +6,10 @@
 // tap on the letter, delete or OK key. Keys and pad buttons reach the screen's key handler in
 // the table; Enter, Space and A press the stylus on the focused target when they go down and
 // lift it when they come up, through the same handlers a finger reaches, so they sound, look and
-// act as a tap does. The save file is written at exactly three
-// moments: SOUND (board play), the first PLAY or HELP that marks the tutorial as seen, and OK
-// on the new-record screen.
+// act as a tap does. The save file is written at exactly four
+// moments: SOUND (board play), the first PLAY or HELP that marks the tutorial as seen, OK on the
+// new-record screen, and the end of the game on the new-record or level-complete screen (onQuit),
+// so a level just solved is not lost with the window.
 #include "game/screenFlow.h"
 
 #include <algorithm>
@@ -137,11 +138,10 @@ void releaseRecordKey(bool overOk) {
     // The file holds the new record and, below the last level, the level now reached.
     if (g.currentLevel < kLevelCount) {
         startNextLevel();
-        (void)writeSave();
     } else {
-        (void)writeSave();
         g.screen = ScreenState::GameComplete;
     }
+    (void)writeSave();
 }
 
 void recordStylusDown(int x, int y) {
@@ -567,6 +567,17 @@ void onPadDown(int button) {
 void onPadUp(int button) {
     if (heldTap.active && heldTap.pad == button) releaseHeldTap();
     announceChanges();
+}
+
+void onQuit() {
+    GameState& g = gameState;
+    const bool record = g.screen == ScreenState::NewRecord;
+    if (!record && g.screen != ScreenState::LevelComplete) return;
+    // What leaving the screen keeps (releaseRecordKey, startNextLevel): the record under the
+    // name as it stands in the field, and the next level as reached.
+    if (record) storeRecord();
+    if (g.currentLevel < kLevelCount) g.reachedLevel = std::max(g.reachedLevel, g.currentLevel + 1);
+    (void)writeSave();
 }
 
 void onFocusChanged(int gained) {

@@ -41,6 +41,13 @@ void onPadDown(int button);
 void onPadUp(int button);
 // The key code a pad button stands for on the current screen.
 [[nodiscard]] int padKeyCode(int button);
+// The game may end now: the window closes (by the player, the system or the game itself), the
+// session ends, the page goes away. On the new-record and level-complete screens what leaving
+// them keeps is written to the save file now: the record under the name as it stands in the
+// field (new record), and the next level as reached; every other screen keeps nothing more.
+// The game may go on afterwards (a page shown again from the browser's history); calling it
+// again writes the same.
+void onQuit();
 // The window gained (1) or lost (0) the input focus: the music goes on or pauses, whatever the
 // sound setting.
 void onFocusChanged(int gained);

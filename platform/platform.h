@@ -40,6 +40,9 @@ enum class EventType : uint8_t {
     Destroy,   // the window is being destroyed (delivered from inside destroyWindow)
     PadDown,   // a gamepad button went down; `id` is its PadButton (below)
     PadUp,     // ... and up again
+    // The session ends or the page goes away: the program may be stopped before any further
+    // event (or go on, as a page the browser keeps in its history and shows again).
+    SessionEnd,
 };
 
 struct Event {
@@ -191,9 +194,10 @@ std::string dataFolder();
 void filesChanged();
 
 // Tells the player that progress cannot be read or saved: `text` is one sentence or a few,
-// UTF-8, without a trailing newline. The game calls it once per kind of trouble, never once per
-// save, and plays on. Desktop: stderr; on Windows where its other messages go (a message box
-// when there is no console). Browser: the page's note. Headless: stderr.
+// UTF-8, without the program's name and without a trailing newline. The game calls it once per
+// kind of trouble, never once per save, and plays on. Desktop: stderr after "skytally: "; on
+// Windows where its other messages go (a message box titled with the game's name when there is
+// no console). Browser: the page's note. Headless: stderr after "skytally: ".
 void saveProblem(const std::string& text);
 
 // ---------------------------------------------------------------- wave output

@@ -360,6 +360,22 @@ void registerSettingCommands(std::map<std::string, Command>& c) {
         headless::setInstanceRunning(true);
         return std::string();
     };
+    // What happens to the save folder behind the game's back while it runs: a file deleted, a
+    // drive pulled out and plugged in again.
+    c["remove"] = [](const std::vector<std::string>& a) {
+        if (auto e = needArgs(a, 1, "remove PATH"); !e.empty()) return e;
+        std::error_code error;
+        std::filesystem::remove_all(a[0], error);
+        if (error) return "remove: cannot remove " + a[0] + " (" + error.message() + ")";
+        return std::string();
+    };
+    c["make-folder"] = [](const std::vector<std::string>& a) {
+        if (auto e = needArgs(a, 1, "make-folder DIR"); !e.empty()) return e;
+        std::error_code error;
+        std::filesystem::create_directories(a[0], error);
+        if (!std::filesystem::is_directory(a[0])) return "make-folder: cannot make the folder " + a[0];
+        return std::string();
+    };
 }
 
 // Back to before `start`: no game has run, none has a result.

@@ -63,6 +63,30 @@ inline constexpr int kRetryStepMs = 100;
 // the temp file is gone.
 [[nodiscard]] bool replaceFileAtomically(const std::string& path, const std::string& bytes);
 
+// What updateFile did.
+enum class WriteResult {
+    Written,        // the file holds `bytes` now
+    NotAFile,       // a folder, FIFO, device, ... is at the path: left alone
+    Missing,        // nothing is at the path, and the caller did not ask for a file to be made
+    FolderMissing,  // the write failed and the file's folder is not there (a drive unplugged, the
+                    // folder deleted); lastError says why the write failed
+    Failed,         // a step failed (lastError says why); the file is as it was
+};
+
+// Gives the file at `path` the content `bytes`: an existing regular file (or the file a symlink
+// there points to) is replaced atomically (replaceFileAtomically); when nothing is there and
+// `createWhenMissing`, the file is made anew (createFileExclusive), so a file deleted while its
+// program keeps it comes back at the next write. Nothing else is ever written over.
+[[nodiscard]] WriteResult updateFile(const std::string& path, const std::string& bytes,
+                                     bool createWhenMissing);
+
+// True when `folder` is a folder that exists (a symlink counts as what it points to).
+[[nodiscard]] bool folderExists(const std::string& folder);
+
+// The folder part of `path` with its last separator ("dir/" of "dir/name"; on Windows a backslash
+// and a drive's colon separate too); "" for a bare name.
+[[nodiscard]] std::string folderOf(const std::string& path);
+
 // Removes the temp files that replaceFileAtomically left for `fileName` in `folder` when its
 // process was killed mid-write. A temp file a live writer may still own is left alone. Call it
 // at start-up; errors are ignored.

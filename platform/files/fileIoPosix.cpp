@@ -235,6 +235,11 @@ FileKind fileKind(const std::string& path) {
     return S_ISREG(st.st_mode) ? FileKind::Regular : FileKind::Other;
 }
 
+bool folderExists(const std::string& folder) {
+    struct stat st {};
+    return stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 namespace {
 
 // One try of readFile; `error` gets the errno of a failed step (0 otherwise).

@@ -207,6 +207,13 @@ FileKind fileKind(const std::string& path) {
     return (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? FileKind::Other : FileKind::Regular;
 }
 
+bool folderExists(const std::string& folder) {
+    std::wstring wide;
+    if (!widen(folder, wide)) return false;
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 namespace {
 
 // One try of readFile; `error` gets the GetLastError value of a failed step (0 otherwise).

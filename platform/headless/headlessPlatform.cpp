@@ -211,7 +211,7 @@ std::string dataFolder() {
 void filesChanged() {}
 
 void saveProblem(const std::string& text) {
-    std::fprintf(stderr, "%s\n", text.c_str());
+    std::fprintf(stderr, "skytally: %s\n", text.c_str());
 }
 
 }  // namespace platform

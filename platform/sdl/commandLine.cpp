@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/files/utf16.h"
 #include "platform/sdl/desktop.h"
@@ -108,18 +109,81 @@ int fittingScale(int scale, int usableWidth, int usableHeight, int frameWidth, i
     return fitting;
 }
 
+namespace {
+
+constexpr char kUsageLine[] = "usage: skytally [OPTION]...";
+constexpr char kAbout[] =
+    "A logic puzzle: fill the board with towers and parks so that every number around it equals the "
+    "towers seen from that side.";
+// Console lines stay within 79 columns: a line that fills all 80 makes some consoles (Windows'
+// own among them) add an empty line after it.
+constexpr std::size_t kConsoleColumns = 79;
+constexpr char kProgramPrefix[] = "skytally: ";
+
+struct OptionHelp {
+    std::string name;
+    std::string what;
+};
+
+std::vector<OptionHelp> optionHelp() {
+    return {
+        {"--scale N", "window size, N times 240 x 320 (1 to " + std::to_string(kMaxScale) + ", default " +
+                          std::to_string(kDefaultScale) + ")"},
+        {"--fullscreen", "start full screen (F11 or Alt+Enter toggles)"},
+        {"--save-dir DIR", "keep game.dat in DIR instead of the per-user data folder"},
+        {"--version", "print the version and end"},
+        {"--help", "print this help and end"},
+    };
+}
+
+// `text` broken at spaces into lines of at most `columns` characters, each ending in '\n'.
+std::string wrapped(std::string_view text, std::size_t columns) {
+    std::string out;
+    std::string line;
+    while (!text.empty()) {
+        const std::size_t space = text.find(' ');
+        const std::string_view word = text.substr(0, space);
+        text = space == std::string_view::npos ? std::string_view() : text.substr(space + 1);
+        if (!line.empty() && line.size() + 1 + word.size() > columns) {
+            out += line + "\n";
+            line.clear();
+        }
+        if (!line.empty()) line += ' ';
+        line += word;
+    }
+    return line.empty() ? out : out + line + "\n";
+}
+
+}  // namespace
+
 std::string usageText() {
-    return "usage: skytally [OPTION]...\n"
-           "A logic puzzle: fill the board with towers and parks so that every number around it\n"
-           "equals the towers seen from that side.\n"
-           "\n"
-           "  --scale N       window size as a whole multiple of 240 x 320 (1 to " +
-           std::to_string(kMaxScale) + ", default " + std::to_string(kDefaultScale) +
-           ")\n"
-           "  --fullscreen    start full screen (F11 or Alt+Enter toggles)\n"
-           "  --save-dir DIR  keep game.dat in DIR instead of the per-user data folder\n"
-           "  --version       print the version and end\n"
-           "  --help          print this help and end\n";
+    std::size_t nameWidth = 0;
+    for (const OptionHelp& o : optionHelp()) nameWidth = std::max(nameWidth, o.name.size());
+    std::string out = std::string(kUsageLine) + "\n" + wrapped(kAbout, kConsoleColumns) + "\n";
+    for (const OptionHelp& o : optionHelp()) {
+        const std::string name = "  " + o.name + std::string(nameWidth + 2 - o.name.size(), ' ');
+        out += name + o.what + "\n";
+    }
+    return out;
+}
+
+std::string usageBoxText() {
+    // A box sets its text in a proportional font and breaks the lines itself: whole paragraphs,
+    // and each option with its description on a line of its own, as no columns could line up.
+    std::string out = std::string(kUsageLine) + "\n\n" + kAbout + "\n";
+    for (const OptionHelp& o : optionHelp()) out += "\n" + o.name + " \u2013 " + o.what;
+    return out;
+}
+
+std::string messageBoxText(const std::string& text) {
+    std::string shown = text;
+    if (shown.starts_with(kProgramPrefix)) {
+        shown.erase(0, std::string_view(kProgramPrefix).size());
+        if (!shown.empty() && shown[0] >= 'a' && shown[0] <= 'z')
+            shown[0] = static_cast<char>(shown[0] - 'a' + 'A');
+    }
+    while (!shown.empty() && shown.back() == '\n') shown.pop_back();
+    return shown;
 }
 
 #ifdef _WIN32
@@ -157,12 +221,11 @@ std::vector<std::string> utf8Arguments(int argc, char** argv) {
     return std::vector<std::string>(argv, argv + argc);
 }
 
-void printMessage(const std::string& text, bool error) {
+void printMessage(const std::string& text, bool error, const std::string& boxText) {
     HANDLE h = outputHandle(error);
     if (h == nullptr) {
-        // No console anywhere: the Explorer, a shortcut. The text needs no trailing newline there.
-        std::string shown = text;
-        while (!shown.empty() && shown.back() == '\n') shown.pop_back();
+        // No console anywhere: the Explorer, a shortcut. The box's title is the game's name.
+        const std::string shown = messageBoxText(boxText.empty() ? text : boxText);
         MessageBoxW(nullptr, widen(shown).c_str(), L"Skytally",
                     MB_OK | (error ? MB_ICONERROR : MB_ICONINFORMATION));
         return;
@@ -184,7 +247,7 @@ std::vector<std::string> utf8Arguments(int argc, char** argv) {
     return std::vector<std::string>(argv, argv + argc);
 }
 
-void printMessage(const std::string& text, bool error) {
+void printMessage(const std::string& text, bool error, const std::string&) {
     std::FILE* stream = error ? stderr : stdout;
     std::fputs(text.c_str(), stream);
     std::fflush(stream);

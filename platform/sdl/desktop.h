@@ -43,8 +43,17 @@ CommandLine parseCommandLine(int argc, const char* const* argv);
 // An area of 0 or less is unknown: then `scale` is kept.
 [[nodiscard]] int fittingScale(int scale, int usableWidth, int usableHeight, int frameWidth, int frameHeight);
 
-// The usage text that --help prints, one option a line.
+// The usage text that --help prints: for a console (lines of at most 79 columns, the options in
+// two columns) ...
 std::string usageText();
+// ... and the same for a message box, which sets it in a proportional font and wraps its lines
+// itself: whole paragraphs, each option with its description on one line, no columns.
+std::string usageBoxText();
+
+// What a message box shows for a message printed on a console: without the program's name in
+// front ("skytally: ", the box's title is the game's name), beginning with a capital, without
+// the trailing newline.
+std::string messageBoxText(const std::string& text);
 
 // The program's arguments, argv[0] included, as UTF-8. On Windows they are read again from the
 // wide command line: argv there is in the ANSI code page, which cannot hold every folder name.
@@ -53,8 +62,9 @@ std::vector<std::string> utf8Arguments(int argc, char** argv);
 // Prints a message of the program (usage, version, an error; UTF-8, ending in a newline) on
 // stdout, or stderr when `error`. A Windows GUI program started from the Explorer has neither:
 // it then uses the console of the program that started it, when there is one (a command
-// prompt), and a message box otherwise.
-void printMessage(const std::string& text, bool error);
+// prompt), and a message box otherwise, titled with the game's name, showing messageBoxText of
+// `boxText` when one is given (a text laid out for the box), else of `text`.
+void printMessage(const std::string& text, bool error, const std::string& boxText = {});
 
 // Hands the options to the backend; call before the game starts.
 void configure(const Options& options);
@@ -73,11 +83,11 @@ void shutdown();
 
 // Ends the process with `status` once the game is over (its window is gone already): gives up
 // the instance, so a new start finds none, flushes stdout and stderr, and ends there, without
-// shutdown and without static destructors. The game has nothing to write at exit, and the rest
-// only costs time while the program still shows in the task list: closing the sound device joins
-// SDL's audio thread after SDL lets the device drain for two buffer lengths, and closing SDL's
-// video and timers joins their threads (the renderer's among them). The operating system takes
-// all of it back with the process.
+// shutdown and without static destructors. The game has written what it keeps by then (onQuit,
+// on the window's close), and the rest only costs time while the program still shows in the task
+// list: closing the sound device joins SDL's audio thread after SDL lets the device drain for two
+// buffer lengths, and closing SDL's video and timers joins their threads (the renderer's among
+// them). The operating system takes all of it back with the process.
 [[noreturn]] void endProcess(int status);
 
 }  // namespace desktop

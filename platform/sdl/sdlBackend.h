@@ -47,6 +47,9 @@ void closeRequested();
 void onWindowEvent(const SDL_Event& ev);
 // Brings the window to the front (restored when minimised); the loop calls it for requestRaise.
 void raiseWindow();
+// Hands the game a SessionEnd when the system's session ends under `window` (sessionEnd.cpp:
+// Windows, whose log off can end the process with no quit event; elsewhere nothing is needed).
+void watchSessionEnd(SDL_Window* window);
 
 // Forgets every timer and the rest state (the desktop program's shutdown).
 void resetTimers();

@@ -134,7 +134,7 @@ std::string dataFolder() {
 void filesChanged() {}
 
 void saveProblem(const std::string& text) {
-    desktop::printMessage(text + "\n", true);
+    desktop::printMessage("skytally: " + text + "\n", true);
 }
 
 }  // namespace platform

@@ -265,6 +265,7 @@ bool createWindow(const char* title, WindowProc proc) {
     if (backend.window == nullptr) return false;
     SDL_SetWindowMinimumSize(backend.window, kScreenWidth, kScreenHeight);
     setWindowIcon(backend.window);
+    sdlbackend::watchSessionEnd(backend.window);
     if (!backend.options.fullscreen) scale = fitOnDisplay(backend.window, scale);
     backend.windowedWidth = kScreenWidth * scale;
     backend.windowedHeight = kScreenHeight * scale;

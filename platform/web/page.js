@@ -21,6 +21,7 @@ var Module = (function () {
   var kStylusMove = 6;
   var kKeyDown = 7;
   var kKeyUp = 8;
+  var kSessionEnd = 14;
 
   var canvas = document.getElementById('screen');
   var note = document.getElementById('note');
@@ -175,7 +176,12 @@ var Module = (function () {
   window.addEventListener('focus', function () { send(kFocusGained, 0, 0); });
   document.addEventListener('visibilitychange', function () {
     send(document.hidden ? kFocusLost : kFocusGained, 0, 0);
+    // A hidden page may be closed without another word (a phone drops background tabs): the
+    // game keeps a level just solved now, as on pagehide.
+    if (document.hidden) send(kSessionEnd, 0, 0);
   });
+  // The tab closes, or the page goes (into the history, whence it may come back).
+  window.addEventListener('pagehide', function () { send(kSessionEnd, 0, 0); });
 
   window.addEventListener('resize', layout);
   window.addEventListener('orientationchange', layout);

@@ -204,11 +204,11 @@ void wake(void*) {
 
 extern "C" {
 
-// An input event from the page: `type` is a platform::EventType value; only focus, stylus and
-// key events are taken. Stylus coordinates are screen pixels, given as the unsigned 16-bit
-// values a window would report (a point left of or above the screen wraps to a large value).
-// `key` is the key code of a key event (platform.h) or the PadButton of a pad event; for
-// KeyDown `x` is 1 when the press is the keyboard's auto-repeat.
+// An input event from the page: `type` is a platform::EventType value; only focus, stylus, key,
+// pad and session-end (the page hidden or going away) events are taken. Stylus coordinates are
+// screen pixels, given as the unsigned 16-bit values a window would report (a point left of or
+// above the screen wraps to a large value). `key` is the key code of a key event (platform.h) or
+// the PadButton of a pad event; for KeyDown `x` is 1 when the press is the keyboard's auto-repeat.
 EMSCRIPTEN_KEEPALIVE void skyInput(int type, int x, int y, int key) {
     using platform::EventType;
     State& s = st();
@@ -238,6 +238,7 @@ EMSCRIPTEN_KEEPALIVE void skyInput(int type, int x, int y, int key) {
         case EventType::StylusDown:
         case EventType::StylusUp:
         case EventType::StylusMove:
+        case EventType::SessionEnd:
             break;
         default:
             return;

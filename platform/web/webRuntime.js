@@ -29,6 +29,10 @@ var skyWeb = (function () {
   var storeLocked = false;
   var kUnreadableText = 'Your saved game could not be read, so this visit starts from level 1 and ' +
     'saves nothing: your progress stays as it was stored. Reload the page to try again.';
+  // A save that did not reach the store during play: said once, and every later save tries again.
+  var storeFailures = 0;
+  var kStoreFailedText = 'Your progress could not be stored in this browser just now. The game keeps ' +
+    'it and stores it again at its next save.';
 
   // ---- start: the save folder and the instance lock
 
@@ -169,13 +173,22 @@ var skyWeb = (function () {
     FS.syncfs(false, function (err) {
       syncing = false;
       flushes++;
-      if (err) console.warn('skytally: the game could not be saved', err);
+      if (err) storeFailed(err);
       else askPersistence();
       if (syncAgain) {
         syncAgain = false;
         flushFiles();
       }
     });
+  }
+
+  // The store refused a save (the site's data cleared while the page is open, which closes the
+  // store's connection for good; a full disk). The files stay in memory, whole, and the next save
+  // stores them all, through a connection opened afresh (IDBFS keeps its open one otherwise).
+  function storeFailed(err) {
+    console.warn('skytally: the game could not be saved', err);
+    if (IDBFS.dbs) delete IDBFS.dbs[kSaveFolder];
+    if (storeFailures++ == 0) saveProblem(kStoreFailedText);
   }
 
   function loopEnded(code) {
@@ -547,6 +560,7 @@ var skyWeb = (function () {
         otherInstance: otherInstance,
         saving: syncing,
         flushes: flushes,
+        storeFailures: storeFailures,
         storeLocked: storeLocked,
         persistence: persistence,
         ended: ended,

@@ -1,6 +1,8 @@
 // commandLineTest.cpp — the desktop program's options.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -115,11 +117,56 @@ TEST(CommandLine, TheWindowScaleShrinksToFitTheDisplay) {
     }
 }
 
-TEST(CommandLine, UsageListsEveryOption) {
+// Lines of a text, without their line breaks.
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The console's help: every option, every line within 79 columns, the descriptions in one column.
+// The message box's: the description as one paragraph (the box wraps it), each option with its
+// description on one line, no column padding a proportional font would misalign.
+TEST(CommandLine, UsageListsEveryOptionLaidOutForConsoleAndBox) {
     const std::string usage = desktop::usageText();
+    const std::string box = desktop::usageBoxText();
+    const std::vector<std::string> boxLines = linesOf(box);
+    std::size_t column = 0;
     for (const char* option : {"--scale N", "--fullscreen", "--save-dir DIR", "--version", "--help"}) {
-        EXPECT_NE(usage.find(option), std::string::npos) << option;
+        SCOPED_TRACE(option);
+        const auto line = std::find_if(boxLines.begin(), boxLines.end(),
+                                       [&](const std::string& l) { return l.starts_with(option); });
+        ASSERT_NE(line, boxLines.end());
+        EXPECT_GT(line->size(), std::string(option).size() + 10) << "the description is on the option's line";
+        EXPECT_EQ(line->find("  "), std::string::npos) << "no padding";
+        for (const std::string& l : linesOf(usage)) {
+            if (!l.starts_with(std::string("  ") + option + " ")) continue;
+            const std::size_t at = l.find_first_not_of(' ', 2 + std::string(option).size());
+            if (column == 0) column = at;
+            EXPECT_EQ(at, column) << l;
+        }
     }
+    EXPECT_GT(column, 0u);
+    for (const std::string& l : linesOf(usage)) EXPECT_LE(l.size(), 79u) << l;
+    EXPECT_NE(std::find(boxLines.begin(), boxLines.end(),
+                        "A logic puzzle: fill the board with towers and parks so that every number around it "
+                        "equals the towers seen from that side."),
+              boxLines.end());
+}
+
+TEST(CommandLine, MessageBoxesLeaveTheProgramNameToTheTitle) {
+    struct Case {
+        const char* printed;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"skytally: unknown option '--x' (try --help)\n", "Unknown option '--x' (try --help)"},
+        {"skytally: Progress cannot be saved now.\n", "Progress cannot be saved now."},
+        {"Skytally v1.0\n", "Skytally v1.0"},
+        {"usage: skytally [OPTION]...", "usage: skytally [OPTION]..."},
+    };
+    for (const Case& c : cases) EXPECT_EQ(desktop::messageBoxText(c.printed), c.shown);
 }
 
 }  // namespace

@@ -94,7 +94,7 @@ fi
 wait_end "$game_pid" 100 || fail "the game with an unusable --save-dir did not end after the close"
 game_pid=""
 [ "$status" = 0 ] || fail "the game with an unusable --save-dir ended with status $status, not 0"
-[ "$(grep -c 'skytally: progress cannot be saved' "$work/game1.log")" = 1 ] &&
+[ "$(grep -c 'skytally: Progress cannot be saved' "$work/game1.log")" = 1 ] &&
     grep -q "$work/afile/saves/game.dat cannot be created (Not a directory)" "$work/game1.log" ||
     fail "the unusable --save-dir was not said once with where and why: $(cat "$work/game1.log")"
 

@@ -10,7 +10,10 @@
 # window's client area is a whole multiple of 240 x 320, also at 150% and with --scale 16, which
 # shrinks to fit the screen with the title bar on it. A game.dat held open without sharing during
 # the start is not written over and keeps every byte after it is let go; a read-only one is not
-# replaced; a --save-dir on a missing drive still plays; each is said once. /? shows the help.
+# replaced; a --save-dir on a missing drive still plays; each is said once. A game.dat deleted
+# during play is written again at the next save, without a word; a drive pulled out during play is
+# said once, and the first save after it is back writes there. The session ending (a log off) on
+# the new-record screen keeps the level just solved and its record. /? shows the help.
 # Screenshots and logs stay in OUTDIR/windows.
 set -u
 test_name="windows window"
@@ -207,9 +210,78 @@ window_shows home-nodrive "$work/ref/home.png" || fail "with a missing drive the
 tap $play
 sleep 1
 close_game "a missing drive"
-[ "$(grep -c 'progress cannot be saved' "$work/game1.log")" = 1 ] &&
+[ "$(grep -c 'Progress cannot be saved' "$work/game1.log")" = 1 ] &&
     grep -qF 'Q:\Skytally saves\game.dat cannot be created' "$work/game1.log" ||
     fail "the missing drive was not said once with where and why: $(cat "$work/game1.log")"
+
+# ---- game.dat deleted during play (the README's way to start afresh, done while the game runs):
+# SOUND on the board writes it again, with the sound off, and nothing is said
+mkdir -p "$work/deleted"
+cp "$work/level20.dat" "$work/deleted/game.dat"
+start_game --save-dir "$work/deleted"
+window_shows home-deleted "$work/ref/home.png" || fail "with a save to delete the home menu did not come"
+tap $play
+sleep 1
+rm -f "$work/deleted/game.dat"
+tap 177 310
+sleep 1
+close_game "game.dat deleted"
+[ "$(head -c 4 "$work/deleted/game.dat" 2>/dev/null)" = "0120" ] ||
+    fail "the deleted game.dat was not written again with the sound off"
+[ "$(wc -c <"$work/deleted/game.dat")" = 900 ] || fail "the game.dat written again is not 900 bytes"
+! grep -qE 'cannot be saved|could not be saved' "$work/game1.log" || fail "the deleted game.dat was said: $(cat "$work/game1.log")"
+
+# ---- a drive pulled out during play (drive R: leads to a stick folder): SOUND twice while it is
+# gone, said once; put back, SOUND a third time writes game.dat there
+mkdir -p "$work/stick/saves"
+cp "$work/level20.dat" "$work/stick/saves/game.dat"
+drive="$WINEPREFIX/dosdevices/r:"
+ln -sfn "$work/stick" "$drive"
+start_game --save-dir 'R:\saves'
+window_shows home-stick "$work/ref/home.png" || fail "with the save on drive R: the home menu did not come"
+tap $play
+sleep 1
+rm -f "$drive"
+tap 177 310
+sleep 1
+tap 177 310
+sleep 1
+ln -sfn "$work/stick" "$drive"
+tap 177 310
+sleep 1
+close_game "a drive pulled out"
+rm -f "$drive"
+[ "$(head -c 4 "$work/stick/saves/game.dat")" = "0120" ] ||
+    fail "the save was not written once the drive was back: $(head -c 4 "$work/stick/saves/game.dat")"
+[ "$(grep -c 'is not there any more' "$work/game1.log")" = 1 ] &&
+    grep -qF 'R:\saves\game.dat' "$work/game1.log" ||
+    fail "the pulled drive was not said once with where: $(cat "$work/game1.log")"
+
+# ---- the session ends on the new-record screen: level 1 completed by the mouse (SOLVE, then the
+# top tile of its one column given each height in turn, one of them its own), then Windows' log
+# off messages; game.dat holds level 2 and the record (no name typed) before the window closes
+mkdir -p "$work/logoff"
+start_game --save-dir "$work/logoff"
+window_shows home-logoff "$work/ref/home.png" || fail "for the log off the home menu did not come"
+tap 200 170
+sleep 1
+tap 30 310
+sleep 1
+tap $play
+sleep 1
+tap 144 310
+sleep 1
+for height in 20 60; do
+    tap $height 240
+    sleep 0.3
+    tap 104 104
+    sleep 0.5
+done
+wine "$probe" endsession "$title" 2>/dev/null || fail "the probe found no game window to log off"
+sleep 1
+[ "$(head -c 12 "$work/logoff/game.dat")" = "11 2        " ] ||
+    fail "the session's end on the new-record screen did not keep level 2 and the record: $(head -c 20 "$work/logoff/game.dat")"
+close_game "the log off"
 
 # ---- messages: with stdout and stderr redirected they go there (no message box is waited on)
 wine "$exe" --version >"$work/version.out" 2>"$work/version.err"
@@ -225,4 +297,4 @@ status=$?
 [ "$status" = 2 ] && grep -q "unknown option '--no-such-option'" "$work/bad.err" ||
     fail "a bad option ended with $status and printed: $(cat "$work/bad.err")"
 
-echo "$test_name: menu, tutorial, hand-over, close, game.dat in %APPDATA%\\Skytally and in a Unicode --save-dir, manifest, whole-multiple client area (also at 150% and --scale 16), held and read-only game.dat kept, a missing drive said, messages and /?"
+echo "$test_name: menu, tutorial, hand-over, close, game.dat in %APPDATA%\\Skytally and in a Unicode --save-dir, manifest, whole-multiple client area (also at 150% and --scale 16), held and read-only game.dat kept, a missing drive said, a deleted game.dat written again, a pulled drive said once and written once back, a log off on the new-record screen keeping the level, messages and /?"

@@ -6,7 +6,10 @@
 #  - a save folder the player cannot write, with no game.dat: said once, with the path and the
 #    reason, however many saves follow;
 #  - a readable game.dat in a folder that became read-only: the game reads it, and the saves that
-#    fail (PLAY, SOUND twice) are said once.
+#    fail (PLAY, SOUND twice) are said once;
+#  - game.dat deleted during play: the next save makes it again, without a word;
+#  - the save folder gone during play (a pulled stick): the saves meanwhile are said once, and the
+#    first save after the folder is back writes game.dat there.
 # Permissions do not bind root: run as root (as CI does), the game runs as the user nobody
 # (setpriv), from a copy of the runner in a folder that user can reach.
 set -eu
@@ -70,13 +73,18 @@ expect soundOn 1
 EOF
 }
 
+# Runs the game as the game's user on the script read from stdin; stderr into $1.err.
+runScript() {
+    cat >"$play/$1.sky"
+    chmod 644 "$play/$1.sky"
+    (cd "$play" && $as ./skytally-headless "$1.sky") 2>"$out/$1.err" >"$out/$1.out" ||
+        fail "$1: the game failed: $(cat "$out/$1.out")"
+}
+
 # Runs the game as the game's user on save folder $1 (expecting level $2 reached at start);
 # stderr into $3.err.
 run() {
-    script "$1" "$2" >"$play/$3.sky"
-    chmod 644 "$play/$3.sky"
-    (cd "$play" && $as ./skytally-headless "$3.sky") 2>"$out/$3.err" >"$out/$3.out" ||
-        fail "$3: the game failed: $(cat "$out/$3.out")"
+    script "$1" "$2" | runScript "$3"
 }
 
 # $1.err holds exactly one line, matching the pattern $2.
@@ -115,4 +123,48 @@ run "$play/frozen" 20 frozen
 cmp -s "$play/frozen/game.dat" "$out/level20.dat" || fail "frozen: game.dat changed"
 saidOnce frozen "could not be saved to $play/frozen/game.dat (Permission denied)"
 
-echo "$name: an unreadable game.dat kept byte for byte, an unwritable folder said once with where and why"
+# ---- game.dat deleted during play (the player starting afresh): PLAY writes it, then it is
+# deleted, and SOUND makes it again with the sound off, saying nothing
+mkdir -p "$play/deleted"
+gameUser "$play/deleted"
+runScript deleted <<EOF
+save-dir $play/deleted
+start
+frames 1
+tap 180 140
+frames 2
+remove $play/deleted/game.dat
+set screen Board
+tap 177 310
+expect soundOn 0
+EOF
+[ "$(head -c 4 "$play/deleted/game.dat" 2>/dev/null)" = "01 1" ] ||
+    fail "deleted: game.dat was not made again with the sound off"
+[ "$(wc -c <"$play/deleted/game.dat")" = 900 ] || fail "deleted: game.dat is not 900 bytes"
+[ ! -s "$out/deleted.err" ] || fail "deleted: something was said"
+
+# ---- the save folder gone during play (a pulled stick), then back: SOUND twice while it is
+# gone (said once; nothing made in its place), a third time once it is back (written there)
+mkdir -p "$play/stick/saves"
+gameUser "$play/stick"
+runScript pulled <<EOF
+save-dir $play/stick/saves
+start
+frames 1
+tap 180 140
+frames 2
+remove $play/stick/saves
+set screen Board
+tap 177 310
+tap 177 310
+expect soundOn 1
+make-folder $play/stick/saves
+tap 177 310
+expect soundOn 0
+EOF
+[ "$(head -c 4 "$play/stick/saves/game.dat" 2>/dev/null)" = "01 1" ] ||
+    fail "pulled: game.dat was not written once the folder was back"
+[ "$(ls "$play/stick/saves")" = game.dat ] || fail "pulled: files were left beside game.dat: $(ls "$play/stick/saves")"
+saidOnce pulled "the folder of $play/stick/saves/game.dat is not there any more"
+
+echo "$name: an unreadable game.dat kept byte for byte, an unwritable folder said once with where and why, a deleted game.dat made again, a pulled folder said once and written again once back"

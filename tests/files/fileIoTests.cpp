@@ -200,6 +200,60 @@ TEST_F(FileIo, FailedWritesSayWhy) {
     EXPECT_EQ(get(at("plain")), "old");
 }
 
+// updateFile keeps a file up to date whatever happened to it meanwhile: a regular file (or a
+// symlink's target) is replaced; a deleted one is made again only when the caller asks; what is
+// not a file stays; a folder that went away is told apart from other failures and is never made.
+TEST_F(FileIo, UpdateReplacesRemakesOrTellsTheFolderIsGone) {
+    using fileio::WriteResult;
+    fs::create_directory(at("save"));
+    put(at("save/real"), "old");
+    fs::create_symlink(at("save/real"), at("save/link"));
+    ASSERT_EQ(mkfifo(at("save/fifo").c_str(), 0600), 0);
+    fs::create_directory(at("save/folder"));
+    put(at("plain"), "a file, not a folder");
+    struct Case {
+        const char* path;
+        bool createWhenMissing;
+        WriteResult result;
+        bool holdsNew;  // afterwards the file at `path` holds "new"
+    };
+    const Case cases[] = {
+        {"save/real", false, WriteResult::Written, true},
+        {"save/link", false, WriteResult::Written, true},
+        {"save/deleted", false, WriteResult::Missing, false},
+        {"save/deleted", true, WriteResult::Written, true},
+        {"save/fifo", true, WriteResult::NotAFile, false},
+        {"save/folder", true, WriteResult::NotAFile, false},
+        {"gone/game.dat", true, WriteResult::FolderMissing, false},
+        {"gone/game.dat", false, WriteResult::Missing, false},
+        {"plain/game.dat", true, WriteResult::FolderMissing, false},  // a file where the folder was
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + (c.createWhenMissing ? ", made when missing" : ""));
+        EXPECT_EQ(fileio::updateFile(at(c.path), "new", c.createWhenMissing), c.result);
+        EXPECT_EQ(fs::is_regular_file(at(c.path)) && get(at(c.path)) == "new", c.holdsNew);
+    }
+    EXPECT_EQ(fs::read_symlink(at("save/link")), at("save/real"));
+    EXPECT_FALSE(fs::exists(at("gone"))) << "a missing folder is never made";
+    EXPECT_EQ(get(at("plain")), "a file, not a folder");
+    EXPECT_EQ(names(dir_ / "save"), (std::vector<std::string>{"deleted", "fifo", "folder", "link", "real"}));
+
+    // The folder back: the next update writes there.
+    fs::create_directory(at("gone"));
+    EXPECT_EQ(fileio::updateFile(at("gone/game.dat"), "new", true), WriteResult::Written);
+    EXPECT_EQ(get(at("gone/game.dat")), "new");
+}
+
+TEST(FolderOf, KeepsTheSeparatorAndNothingAfterIt) {
+    EXPECT_EQ(fileio::folderOf("/home/ann/.local/share/skytally/game.dat"),
+              "/home/ann/.local/share/skytally/");
+    EXPECT_EQ(fileio::folderOf("/game.dat"), "/");
+    EXPECT_EQ(fileio::folderOf("game.dat"), "");
+    EXPECT_EQ(fileio::folderOf("saves\\game.dat"), "") << "a backslash is a letter of a name here";
+    EXPECT_TRUE(fileio::folderExists("/"));
+    EXPECT_FALSE(fileio::folderExists("/proc/self/status")) << "a file is no folder";
+}
+
 // A new file appears whole or not at all, and only where nothing was: not over a file, a FIFO,
 // a folder, nor through a symlink (not even a dangling one, whose target must stay uncreated).
 TEST_F(FileIo, CreateExclusiveMakesANewFileOnlyWhereNothingIs) {

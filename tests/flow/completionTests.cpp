@@ -6,6 +6,7 @@
 
 #include "game/boardPlay.h"
 #include "game/screens.h"
+#include "platform/platform.h"
 #include "sound/soundEngine.h"
 #include "tests/flow/gameSession.h"
 
@@ -194,6 +195,63 @@ INSTANTIATE_TEST_SUITE_P(Cases, LastLevelFlow,
                                            LastLevelCase{"NoRecordSoundOn", 1, 1},
                                            LastLevelCase{"NewRecordSoundOff", 0, 0}),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// The game ending on a completion screen keeps what leaving it would: the window closed (or the
+// session ended) on the new-record screen stores the record under the name as typed so far and
+// the next level; on level complete the next level. A session end leaves the game running, and
+// OK later stores the whole name. Elsewhere the quit writes nothing.
+struct QuitCase {
+    const char* name;
+    int recordSeconds;   // level 1's record before: 0 none, so the completion is a new record
+    bool complete;       // level 1 is completed (after 3 s) before the quit
+    bool sessionEnd;     // the session ends instead of the window closing
+    const char* header;  // the save file's first 4 bytes afterwards
+    const char* record;  // level 1's record in the save file afterwards
+};
+
+class QuitFlow : public GameSession, public ::testing::WithParamInterface<QuitCase> {};
+
+TEST_P(QuitFlow, KeepsTheLevelJustSolved) {
+    const QuitCase& c = GetParam();
+    std::string bytes = saveBytes(1, 1, 1);
+    if (c.recordSeconds > 0) putRecord(bytes, 1, "BOB", c.recordSeconds);
+    writeSaveFile(bytes);
+    play([&] {
+        toBoard();
+        waitMs(3000);
+        if (c.complete) completeLevel();
+        if (gameState.screen == ScreenState::NewRecord) tapLetters("JO");
+        if (!c.sessionEnd) {
+            run("quit");
+            return;
+        }
+        platform::Event end;
+        end.type = platform::EventType::SessionEnd;
+        platform::sendEvent(end);
+        EXPECT_EQ(saveFile().substr(0, 4), c.header);
+        EXPECT_EQ(recordOf(saveFile(), 1), c.record);
+        ASSERT_EQ(gameState.screen, ScreenState::NewRecord) << "the game goes on";
+        tapLetters("E");
+        tapKey(kOk);
+        EXPECT_EQ(gameState.currentLevel, 2);
+        EXPECT_EQ(recordOf(saveFile(), 1), "     JOE       3");
+    });
+    if (c.sessionEnd) return;
+    const std::string file = saveFile();
+    EXPECT_EQ(file.substr(0, 4), c.header);
+    EXPECT_EQ(recordOf(file, 1), c.record);
+    if (!c.complete) {
+        EXPECT_EQ(file, bytes);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QuitFlow,
+    ::testing::Values(QuitCase{"WindowClosedOnTheNewRecord", 0, true, false, "11 2", "      JO       3"},
+                      QuitCase{"SessionEndOnTheNewRecord", 0, true, true, "11 2", "      JO       3"},
+                      QuitCase{"WindowClosedOnLevelComplete", 2, true, false, "11 2", "     BOB       2"},
+                      QuitCase{"WindowClosedOnTheBoard", 0, false, false, "11 1", "--------       0"}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(CompletionFlow, TheWholeGameFromLevelOneToTheCredits) {
     play([&] {

@@ -276,6 +276,69 @@ TEST_F(SaveFileTest, AMissingSaveFolderIsSaidOnceAndItsLaterFileNeverWrittenOver
     EXPECT_EQ(kept.str(), progress);
 }
 
+// A game.dat the run read at start-up that goes away during play: deleted (the player starting
+// afresh, a sync tool), the next save makes it again, without a word. Its whole folder gone (a
+// pulled stick): said once, nothing is made in its place, and the next save once the folder is
+// back (with the old file in it, or empty) writes it. A second outage is not said again.
+TEST_F(SaveFileTest, ASaveThatGoesAwayDuringPlayIsWrittenAgain) {
+    const fs::path stick = dir_ / "stick";
+    const fs::path file = stick / "game.dat";
+    fs::create_directories(stick);
+    headless::setDataFolder(stick.string());
+    const auto held = [&file] {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    };
+    testing::internal::CaptureStderr();
+    createDefaultSave();
+    readSave();
+    const std::string atStart = held();
+
+    fs::remove(file);
+    gameState.reachedLevel = 7;
+    EXPECT_EQ(writeSave(), 1) << "a deleted game.dat is made again";
+    EXPECT_EQ(held(), saveFileBytes());
+
+    fs::remove_all(stick);
+    gameState.reachedLevel = 8;
+    EXPECT_EQ(writeSave(), 0);
+    EXPECT_EQ(writeSave(), 0);
+    EXPECT_FALSE(fs::exists(stick)) << "nothing is made where the folder was";
+
+    struct Return {
+        const char* what;
+        bool withOldFile;
+    };
+    for (const Return r : {Return{"back with the old file", true}, Return{"back empty", false}}) {
+        SCOPED_TRACE(r.what);
+        fs::create_directories(stick);
+        if (r.withOldFile) std::ofstream(file, std::ios::binary) << atStart;
+        gameState.reachedLevel += 1;
+        EXPECT_EQ(writeSave(), 1);
+        EXPECT_EQ(held(), saveFileBytes());
+        fs::remove_all(stick);
+        EXPECT_EQ(writeSave(), 0);
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("the folder of " + file.string() + " is not there any more"), std::string::npos)
+        << said;
+}
+
+// A run that never had a game.dat to read (a folder stood at its name at start-up, or start-up
+// never ran) makes none later, when that name comes free.
+TEST_F(SaveFileTest, ARunThatNeverReadTheSaveNeverMakesOne) {
+    fs::create_directory(file_);
+    createDefaultSave();
+    readSave();
+    fs::remove(file_);
+    gameState.reachedLevel = 9;
+    EXPECT_EQ(writeSave(), 0);
+    EXPECT_TRUE(fs::is_empty(dir_));
+}
+
 // The cases up to OversizedValuesNeverShiftTheFields need POSIX (fork, resource limits, symlinks,
 // FIFOs); on Windows tests/files/windows/ checks the same write discipline on the system's own
 // means (sharing modes, devices).

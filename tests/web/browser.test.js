@@ -459,10 +459,19 @@ test('on a phone: menu, tutorial, board, a record, all of it kept across a reloa
     let d = await solveBoard(game);
     d = await game.until((s) => s.screen == 'NewRecord' || s.screen == 'LevelComplete', 'the record test');
     assert.equal(d.screen, 'NewRecord', 'a first solve beats the default record');
-    for (const letter of 'WEB') {
+    for (const letter of 'WE') {
       await game.tap(letterKey(letter));
       await game.frames(1);
     }
+    // The tab going away here keeps the level just solved, under the name typed so far; the page
+    // kept in the history comes back to the same name entry.
+    await game.page.evaluate(() => window.dispatchEvent(new PageTransitionEvent('pagehide', { persisted: true })));
+    const kept = Buffer.from(await game.storedSave()).toString('latin1');
+    assert.equal(kept.slice(2, 4), ' 2', 'the next level is reached');
+    assert.equal(kept.slice(4, 12), '      WE', 'the record is kept under the name so far');
+    assert.equal((await game.dump()).screen, 'NewRecord');
+    await game.tap(letterKey('B'));
+    await game.frames(1);
     await game.tap(kOk);
     d = await game.until((s) => s.screen != 'NewRecord', 'the name confirmed');
     assert.equal(d.recordNames[0].trim(), 'WEB');

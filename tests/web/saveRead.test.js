@@ -139,3 +139,51 @@ test('a stored save that cannot be read is never written over', async () => {
     await context.close();
   }
 });
+
+// The site's data cleared while the game runs (the browser's settings, a cleaner): the store's
+// connection is closed for good. The next save fails and the note says so, once; the save after
+// it stores everything again, in a store made afresh.
+test('a store cleared during play is said once and filled again at the next save', async () => {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+  try {
+    const page = await context.newPage();
+    await page.goto(url);
+    await until(page, (d) => d.screen == 'HomeMenu' && d.web.filesFlushed >= 1, 'the first save');
+    await page.waitForFunction(() => !Module.skyWeb.state().saving && Module.skyWeb.state().flushes >= 1);
+    await page.evaluate(() => {
+      const real = Module.skySaveProblem;
+      window.skyTold = [];
+      Module.skySaveProblem = (text) => {
+        window.skyTold.push(text);
+        real(text);
+      };
+    });
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Storage.clearDataForOrigin', { origin: new URL(url).origin, storageTypes: 'indexeddb' });
+
+    // PLAY writes the save (the tutorial is seen): the store fails.
+    await tap(page, kPlay);
+    await until(page, (d) => d.screen == 'HelpIntroduction', 'the tutorial');
+    await page.waitForFunction(() => Module.skyWeb.state().storeFailures >= 1 && !Module.skyWeb.state().saving);
+    const note = page.locator('#note');
+    assert.equal(await note.isVisible(), true, 'the note tells the player');
+    assert.match(await note.textContent(), /could not be stored.*next save/);
+
+    // The note put away, home, PLAY (straight to the board now), M: the sound off, saved.
+    await note.click();
+    await page.locator('#screen').focus();
+    await page.keyboard.press('Escape');
+    await until(page, (d) => d.screen == 'HomeMenu', 'the home menu');
+    await tap(page, kPlay);
+    await until(page, (d) => d.screen == 'Board', 'the board');
+    await page.keyboard.press('m');
+    await until(page, (d) => d.soundOn == 0, 'the sound off');
+    await page.waitForFunction((n) => Module.skyWeb.state().flushes >= n && !Module.skyWeb.state().saving,
+      (await page.evaluate(() => Module.skyWeb.state().flushes)) + 1);
+    assert.equal(await storedSave(page, undefined), '00 1' + '--------       0'.repeat(56),
+      'the store holds the save again');
+    assert.deepEqual(await page.evaluate(() => window.skyTold.length), 1, 'said once');
+  } finally {
+    await context.close();
+  }
+});

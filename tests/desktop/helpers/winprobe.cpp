@@ -6,6 +6,8 @@
 //                             usable area of its monitor; status 1 if there is no such window
 //   winprobe hold FILE MS     opens FILE without any sharing (as a backup or sync program may),
 //                             prints "held", keeps it MS milliseconds, then lets it go
+//   winprobe endsession TITLE tells the window titled TITLE that the session ends (a log off), as
+//                             Windows does before it ends the process; status 1 if no window
 #include <windows.h>
 
 #include <cstdio>
@@ -63,6 +65,14 @@ int hold(const char* file, const char* ms) {
     return 0;
 }
 
+int endSession(const char* title) {
+    HWND w = FindWindowW(nullptr, wide(title).c_str());
+    if (w == nullptr) return 1;
+    SendMessageW(w, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
+    SendMessageW(w, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -70,6 +80,7 @@ int main(int argc, char** argv) {
     if (command == "manifest" && argc == 3) return manifest(argv[2]);
     if (command == "window" && argc == 3) return window(argv[2]);
     if (command == "hold" && argc == 4) return hold(argv[2], argv[3]);
-    std::fprintf(stderr, "usage: winprobe manifest EXE | window TITLE | hold FILE MS\n");
+    if (command == "endsession" && argc == 3) return endSession(argv[2]);
+    std::fprintf(stderr, "usage: winprobe manifest EXE | window TITLE | hold FILE MS | endsession TITLE\n");
     return 2;
 }

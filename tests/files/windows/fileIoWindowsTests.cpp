@@ -108,6 +108,44 @@ TEST_F(FileIoWindows, ReplaceSwapsTheWholeContentOrNothing) {
     EXPECT_EQ(names(), (std::vector<std::string>{"folder", "game.dat"}));
 }
 
+// updateFile: an existing file is replaced, a deleted one made again when asked, a folder left
+// alone; a folder or a drive that is not there is told apart from other failures and never made;
+// back, it is written again. Both separators, and a folder name outside the ANSI code page.
+TEST_F(FileIoWindows, UpdateReplacesRemakesOrTellsTheFolderIsGone) {
+    using fileio::WriteResult;
+    put("game.dat", "old");
+    fs::create_directory(dir_ / "folder");
+    struct Case {
+        std::string path;
+        bool createWhenMissing;
+        WriteResult result;
+    };
+    const Case cases[] = {
+        {at("game.dat"), false, WriteResult::Written},
+        {at("deleted.dat"), false, WriteResult::Missing},
+        {at("deleted.dat"), true, WriteResult::Written},
+        {at("folder"), true, WriteResult::NotAFile},
+        {at("gone\\game.dat"), true, WriteResult::FolderMissing},
+        {utf8Of(dir_) + "/gone/game.dat", true, WriteResult::FolderMissing},
+        {at("gone\\game.dat"), false, WriteResult::Missing},
+        {"Q:\\Skytally saves\\game.dat", true, WriteResult::FolderMissing},  // a drive not there
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(fileio::updateFile(c.path, kBytes, c.createWhenMissing), c.result);
+    }
+    EXPECT_EQ(contents("game.dat"), kBytes);
+    EXPECT_EQ(contents("deleted.dat"), kBytes);
+    EXPECT_EQ(names(), (std::vector<std::string>{"deleted.dat", "folder", "game.dat"}));
+
+    fs::create_directory(dir_ / "gone");
+    EXPECT_EQ(fileio::updateFile(at("gone\\game.dat"), kBytes, true), WriteResult::Written);
+    EXPECT_EQ(contents("gone\\game.dat"), kBytes);
+    EXPECT_EQ(fileio::folderOf("C:\\Saves\\game.dat"), "C:\\Saves\\");
+    EXPECT_EQ(fileio::folderOf("C:/Saves/game.dat"), "C:/Saves/");
+    EXPECT_EQ(fileio::folderOf("C:game.dat"), "C:");
+}
+
 TEST_F(FileIoWindows, ReadTakesRegularFilesOnly) {
     put("game.dat", kBytes);
     std::string bytes = "stale";
