@@ -4,9 +4,10 @@
 # A fresh start shows the home menu, and PLAY opens the tutorial, each picture equal to the
 # headless runner's picture of the same state; a second start brings the covered window to the
 # front and exits 0; on the board, F11 and Alt+Enter switch full screen without reaching the
-# game (it stays on the board, where any game key goes home), while an ordinary key does go
-# home; the close button ends the game with status 0 and leaves the same game.dat as the
-# headless run. Screenshots and logs stay in OUTDIR/play.
+# game, stray keys (modifiers, locks, function and navigation keys, a letter of no meaning
+# there) leave the board as it is, and Escape goes home; the close button ends the game with
+# status 0 and leaves the same game.dat as the headless run. Screenshots and logs stay in
+# OUTDIR/play.
 set -u
 test_name="desktop play"
 game=${1:?usage: play.sh SKYTALLY HEADLESS XWIN OUTDIR}
@@ -68,9 +69,18 @@ window_shows still-board "" 10
 [ "$(compare -metric AE -fuzz 1% "$work/still-board-1x.png" "$work/ref/home.png" null: 2>&1)" != 0 ] ||
     fail "a full-screen key reached the game (it left the board)"
 
-# ---- an ordinary key is the game's hardware key: from the board it goes home
-xdotool key x
-window_shows key-home "$work/ref/home.png" || fail "a key on the board did not go home"
+# ---- stray keys do nothing on the board (the locks pressed twice, to leave them as they were);
+# Escape, the hardware key, goes home
+for k in Shift_L Shift_R Control_L Control_R Caps_Lock Caps_Lock Tab Num_Lock Num_Lock \
+    Scroll_Lock Scroll_Lock F1 F5 F12 Insert Home End Pause Print Menu Super_L semicolon x; do
+    xdotool key "$k" || fail "xdotool could not press $k"
+done
+sleep 1  # the game has long handled every key by then: it takes them at every 16 ms frame
+window_shows stray-board "" 10
+[ "$(compare -metric AE -fuzz 1% "$work/stray-board-1x.png" "$work/ref/home.png" null: 2>&1)" != 0 ] ||
+    fail "a stray key on the board went home"
+xdotool key Escape
+window_shows key-home "$work/ref/home.png" || fail "Escape on the board did not go home"
 
 # ---- the close button ends the game through the quit path, with the progress saved
 "$xwin" close "$win" || fail "could not ask the window to close"
