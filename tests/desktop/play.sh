@@ -2,12 +2,12 @@
 # play.sh SKYTALLY HEADLESS XWIN OUTDIR — the whole desktop game under a private X server.
 #
 # A fresh start shows the home menu, and PLAY opens the tutorial, each picture equal to the
-# headless runner's picture of the same state; a second start brings the covered window to the
-# front and exits 0; on the board, F11 and Alt+Enter switch full screen without reaching the
-# game, stray keys (modifiers, locks, function and navigation keys, a letter of no meaning
-# there) leave the board as it is, and Escape goes home; the close button ends the game with
-# status 0 and leaves the same game.dat as the headless run. Screenshots and logs stay in
-# OUTDIR/play.
+# headless runner's picture of the same state; after a key, every screenshot of the page shows
+# the focus frame; a second start brings the covered window to the front and exits 0; on the
+# board, F11 and Alt+Enter switch full screen without reaching the game, stray keys (modifiers,
+# locks, function and navigation keys, a letter of no meaning there) leave the board as it is,
+# and Escape goes home; the close button ends the game with status 0 and leaves the same
+# game.dat as the headless run. Screenshots and logs stay in OUTDIR/play.
 set -u
 test_name="desktop play"
 game=${1:?usage: play.sh SKYTALLY HEADLESS XWIN OUTDIR}
@@ -20,6 +20,12 @@ work=$out/play
 # Tap points: the home menu's PLAY, the help pages' HOME.
 play="150 130"
 home="30 310"
+
+# Window pixels of the focus frame's yellow in screenshot $1.
+yellow() {
+    convert "$1" -fuzz 4% -fill black +opaque "rgb(252,252,0)" -fill white -opaque "rgb(252,252,0)" \
+        -format '%[fx:round(mean*w*h)]' info:
+}
 
 need_tools Xvfb xdotool import convert compare identify cmp
 rm -rf "$work"
@@ -34,6 +40,20 @@ start_game --save-dir "$work/save"
 window_shows home "$work/ref/home.png" || fail "the home menu differs from the headless one"
 tap $play
 window_shows tutorial "$work/ref/tutorial.png" 200 || fail "PLAY did not open the tutorial as headless"
+
+# ---- after a key, every picture of the page shows the yellow focus frame around it (Right keeps
+# the focus on the page); a page shown without it even once in a while is a flicker
+# Screenshot $work/$1.png; true when it shows the frame.
+framed() {
+    timeout 20 import -window "$win" "$work/$1.png" 2>/dev/null && [ "$(yellow "$work/$1.png")" -gt 2000 ]
+}
+xdotool key Right
+wait_for 100 framed framed-0 || fail "the key did not show the focus frame on the page"
+for i in 1 2 3 4 5 6 7 8 9 10 11 12; do
+    timeout 20 import -window "$win" "$work/framed-$i.png" || fail "no screenshot of the page"
+    n=$(yellow "$work/framed-$i.png")
+    [ "$n" -gt 2000 ] 2>/dev/null || fail "screenshot $i of the page after a key shows no focus frame ($n yellow pixels)"
+done
 
 # ---- a second start brings the window forward from under another one
 "$xwin" cover "$win" >"$work/cover" &
