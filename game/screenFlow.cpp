@@ -391,8 +391,8 @@ void boardKey(const KeyPress& k) {
         }
     }
     // Escape (the pad's Back) is the hardware key: back to the home menu, board and clock kept,
-    // silently. A keyboard has many more keys than a pocket computer had buttons; one pressed by
-    // mistake must not leave the board, so every other key does nothing here.
+    // silently. Of a keyboard's hundred keys, one brushed by mistake must not end the board's
+    // play, so every other key does nothing here.
     if (k.code != kKeyCodeEscape) return;
     releaseHeldTap();
     stopLevelTimers();
