@@ -390,7 +390,10 @@ void boardKey(const KeyPress& k) {
             return;
         }
     }
-    // Any other key is the hardware key: back to the home menu, board and clock kept, silently.
+    // Escape (the pad's Back) is the hardware key: back to the home menu, board and clock kept,
+    // silently. Of a keyboard's hundred keys, one brushed by mistake must not end the board's
+    // play, so every other key does nothing here.
+    if (k.code != kKeyCodeEscape) return;
     releaseHeldTap();
     stopLevelTimers();
     gameState.screen = ScreenState::HomeMenu;
@@ -407,21 +410,11 @@ void levelCompleteTap(int, int) {
 void gameCompleteTap(int, int) {
     gameCompleteStylusUp();
 }
-void drawHelpScreen() {
-    drawHelpFrame();  // presents itself
-    // The focus frame goes over the presented page, which is then presented again (only while
-    // the focus is shown).
-    if (focusShown() == 1) {
-        drawFocusFrame();
-        present();
-    }
-}
 
 struct Screen {
     ScreenState screen;
     const char* name;                  // as the dump and the benchmarks spell it
-    void (*draw)();                    // the whole screen into the back buffer
-    bool presents;                     // draw presents the picture itself
+    void (*draw)();                    // the whole screen into the back buffer, not presented
     void (*stylusDown)(int x, int y);  // null: the screen acts on the lift only
     void (*stylusUp)(int x, int y);
     void (*key)(const KeyPress& press);
@@ -430,16 +423,16 @@ struct Screen {
 // One row per ScreenState, in its order.
 // clang-format off
 constexpr Screen kScreens[kScreenStateCount] = {
-    {ScreenState::HomeMenu, "HomeMenu", drawHomeMenu, false, homeStylusDown, homeStylusUp, homeKey},
-    {ScreenState::Credits, "Credits", drawCredits, false, nullptr, creditsStylusUp, pageKey},
-    {ScreenState::Board, "Board", drawBoardScreen, false, boardStylusDown, boardStylusUp, boardKey},
-    {ScreenState::NewRecord, "NewRecord", drawNewRecord, false, recordStylusDown, recordStylusUp, recordKey},
-    {ScreenState::LevelComplete, "LevelComplete", drawLevelComplete, false, nullptr, levelCompleteTap, pageKey},
-    {ScreenState::GameComplete, "GameComplete", drawGameComplete, false, nullptr, gameCompleteTap, pageKey},
-    {ScreenState::HelpIntroduction, "HelpIntroduction", drawHelpScreen, true, nullptr, helpStylusUp, helpKey},
-    {ScreenState::HelpGameControls, "HelpGameControls", drawHelpScreen, true, nullptr, helpStylusUp, helpKey},
-    {ScreenState::HelpPlayingTheGame, "HelpPlayingTheGame", drawHelpScreen, true, nullptr, helpStylusUp, helpKey},
-    {ScreenState::HelpBasicStrategy, "HelpBasicStrategy", drawHelpScreen, true, nullptr, helpStylusUp, helpKey},
+    {ScreenState::HomeMenu, "HomeMenu", drawHomeMenu, homeStylusDown, homeStylusUp, homeKey},
+    {ScreenState::Credits, "Credits", drawCredits, nullptr, creditsStylusUp, pageKey},
+    {ScreenState::Board, "Board", drawBoardScreen, boardStylusDown, boardStylusUp, boardKey},
+    {ScreenState::NewRecord, "NewRecord", drawNewRecord, recordStylusDown, recordStylusUp, recordKey},
+    {ScreenState::LevelComplete, "LevelComplete", drawLevelComplete, nullptr, levelCompleteTap, pageKey},
+    {ScreenState::GameComplete, "GameComplete", drawGameComplete, nullptr, gameCompleteTap, pageKey},
+    {ScreenState::HelpIntroduction, "HelpIntroduction", drawHelpFrame, nullptr, helpStylusUp, helpKey},
+    {ScreenState::HelpGameControls, "HelpGameControls", drawHelpFrame, nullptr, helpStylusUp, helpKey},
+    {ScreenState::HelpPlayingTheGame, "HelpPlayingTheGame", drawHelpFrame, nullptr, helpStylusUp, helpKey},
+    {ScreenState::HelpBasicStrategy, "HelpBasicStrategy", drawHelpFrame, nullptr, helpStylusUp, helpKey},
 };
 // clang-format on
 
@@ -492,12 +485,11 @@ void runFrame() {
         startUp();
         g.startUpPending = 0;
     }
-    const Screen& s = current();
-    s.draw();
-    if (!s.presents) {
-        drawFocusFrame();  // nothing while the focus is hidden
-        present();
-    }
+    // One picture per frame, the focus frame in it: a page presented before its frame was drawn
+    // would flicker between the two.
+    current().draw();
+    drawFocusFrame();  // nothing while the focus is hidden
+    present();
     announceChanges();
 }
 
@@ -515,7 +507,8 @@ void onStylusUp(int x, int y) {
 }
 
 void onKeyDown(int keyCode, int repeat) {
-    if (gameState.startUpPending == 1) return;
+    // A key with no code of its own is no key of the game's, on any screen.
+    if (gameState.startUpPending == 1 || keyCode == platform::kKeyCodeOther) return;
     current().key(KeyPress{keyCode, repeat, -1});
     announceChanges();
 }

@@ -21,13 +21,14 @@ void runFrame();
 void onStylusDown(int x, int y);
 void onStylusUp(int x, int y);
 // A hardware key, `keyCode` as platform::Event carries it for KeyDown; `repeat` 1 for the
-// keyboard's auto-repeat of a held key (only the arrows act on repeats).
+// keyboard's auto-repeat of a held key (only the arrows act on repeats). kKeyCodeOther does
+// nothing anywhere.
 //   every screen: the arrows move the focus; Enter and Space tap the focused target.
 //   board: 1-5 and P select that palette item (when offered) and tap the focused tile; 0,
 //     Backspace and Delete empty the focused tile; ] and [ select the next and previous item;
 //     PageUp, PageDown, S, R and M tap PREV, NEXT, SOLVE, RESET and SOUND; V reads the board
-//     to the screen reader; every other key (Escape among them) leaves for the home menu
-//     (board and clock kept, silently).
+//     to the screen reader; Escape leaves for the home menu (board and clock kept, silently);
+//     every other key does nothing.
 //   new record: a letter (kKeyCodeA..kKeyCodeZ), Backspace or Enter does what a tap on the
 //     letter, delete or OK key does; Space taps the focused key.
 //   tutorial: 1-3 tap the page links, Escape taps HOME>>>.

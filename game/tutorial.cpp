@@ -417,7 +417,6 @@ void drawHelpFrame() {
     } else {
         drawTextPage(page);
     }
-    present();
 }
 
 void helpStylusUp(int x, int y) {

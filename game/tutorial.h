@@ -24,7 +24,7 @@ void enterHelpPage(ScreenState page);
 // and shows page 2.
 void prepareDemoBoard();
 
-// One frame of the current help page, presented.
+// One frame of the current help page into the back buffer; the screen flow presents it.
 void drawHelpFrame();
 // Stylus lifted on a help page: HOME, a page link, or a tap that reveals the next block (or
 // moves on once the page is done).

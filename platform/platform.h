@@ -56,7 +56,8 @@ struct Event {
 // Key codes of KeyDown and KeyUp: every backend maps its own keys to these (the values of the
 // common virtual-key numbering). A letter key is kKeyCodeA..kKeyCodeZ ('A'..'Z', 65..90)
 // whatever the case or Shift state; a digit (the keypad's too) is kKeyCode0..kKeyCode9
-// ('0'..'9'); Backspace is 8; Enter and the keypad's Enter are 13; every key not listed is 0.
+// ('0'..'9'); Backspace is 8; Enter and the keypad's Enter are 13; every key not listed is 0
+// (the desktop and browser backends deliver no such key; the game ignores it).
 inline constexpr int kKeyCodeOther = 0;
 inline constexpr int kKeyCodeBackspace = 8;
 inline constexpr int kKeyCodeEnter = 13;

@@ -80,8 +80,7 @@ bool fullscreenKey(const SDL_Keysym& key) {
 }
 
 // Alt, the system keys and whatever is pressed with Alt belong to the window system, the way a
-// window system sends them as system keys rather than key presses. Everything else is the
-// game's hardware key.
+// window system sends them as system keys rather than key presses.
 bool systemKey(const SDL_Keysym& key) {
     switch (key.sym) {
         case SDLK_LALT:
@@ -118,7 +117,9 @@ constexpr KeyMap kKeys[] = {
 };
 
 // The game's key code of a key: letters by the key's meaning in the keyboard layout (the key
-// that types "a" is 'A', Shift or not), digits of either row, the keys of kKeys, 0 for the rest.
+// that types "a" is 'A', Shift or not), digits of either row, the keys of kKeys, 0 for the rest:
+// modifiers, locks, function keys, Tab, Home, End, Insert and the like, which never reach the
+// game (a keyboard's hundred keys are not the game's hardware buttons).
 int gameKeyCode(const SDL_Keysym& key) {
     if (key.sym >= SDLK_a && key.sym <= SDLK_z) return platform::kKeyCodeA + (key.sym - SDLK_a);
     if (key.sym >= SDLK_0 && key.sym <= SDLK_9) return platform::kKeyCode0 + (key.sym - SDLK_0);
@@ -157,6 +158,7 @@ void onKey(const SDL_Event& ev) {
         if (known) in.swallowed[code] = false;
         if (forWindow || systemKey(key)) return;
     }
+    if (gameCode == platform::kKeyCodeOther) return;
     deliverEvent(ev.type == SDL_KEYDOWN ? platform::EventType::KeyDown : platform::EventType::KeyUp, gameCode,
                  ev.type == SDL_KEYDOWN && ev.key.repeat != 0 ? 1 : 0);
 }

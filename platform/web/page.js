@@ -140,14 +140,6 @@ var Module = (function () {
   });
   canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
 
-  // Any key but the browser's own (function keys, shortcuts, Tab) and bare modifiers is the
-  // game's hardware key, unless it goes to a button of the page.
-  function gameKey(e) {
-    if (e.ctrlKey || e.altKey || e.metaKey) return false;
-    if (e.target && e.target.tagName == 'BUTTON') return false;
-    if (/^(F\d+|Shift|Control|Alt|Meta|CapsLock|Tab|OS|Unidentified)$/.test(e.key)) return false;
-    return true;
-  }
   // The game's key code (platform.h): 'A'..'Z' for a letter in either case, '0'..'9' for a
   // digit, the named keys below, 0 for any other key.
   var kKeyCodes = {
@@ -157,6 +149,15 @@ var Module = (function () {
   function keyCode(e) {
     if (/^[a-zA-Z0-9]$/.test(e.key)) return e.key.toUpperCase().charCodeAt(0);
     return kKeyCodes[e.key] || 0;
+  }
+  // Only a key with a code of the game's is the game's, and only alone or with Shift: the
+  // browser keeps its shortcuts, and modifiers, locks, function keys, Tab, Home, End and Insert
+  // (code 0) neither reach the game nor lose their meaning in the browser. A key that goes to a
+  // button of the page is the button's.
+  function gameKey(e) {
+    if (e.ctrlKey || e.altKey || e.metaKey) return false;
+    if (e.target && e.target.tagName == 'BUTTON') return false;
+    return keyCode(e) != 0;
   }
   window.addEventListener('keydown', function (e) {
     if (!gameKey(e)) return;

@@ -4,6 +4,7 @@
 // press) and the texts for the screen reader.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -121,8 +122,8 @@ TEST_F(KeyFocus, EnterIsATapHeldWhileTheKeyIs) {
         sendKey(platform::EventType::KeyUp, platform::kKeyCodeSpace);
         EXPECT_EQ(gameState.tilePressed, 0);
         EXPECT_EQ(gameState.placed[0][0], 1);
-        // A repeated letter on the board is no second hardware key: one press, one trip home.
-        sendKey(platform::EventType::KeyDown, 'Q', 1);
+        // A repeated Escape is no second press: one press, one trip home.
+        sendKey(platform::EventType::KeyDown, platform::kKeyCodeEscape, 1);
         EXPECT_EQ(gameState.screen, ScreenState::Board);
     });
 }
@@ -144,12 +145,11 @@ TEST_F(KeyFocus, ShortcutsMakeTheSameGameAsTheirTaps) {
         {"key s", {"tap 144 310"}},
         {"key r", {"tap 162 310"}},
         {"key m", {"tap 177 310"}},
-        {"key escape", {"key"}},
         {"pad leftshoulder", {"tap 108 310"}},
         {"pad rightshoulder", {"tap 210 310"}},
         {"pad y", {"tap 20 245"}},
         {"pad x", {"tap 220 245"}},
-        {"pad back", {"key"}},
+        {"pad back", {"key escape"}},  // the hardware key: home, silently, the board kept
         {"pad a", {"tile"}},
     };
     for (const Case& c : cases) {
@@ -204,6 +204,81 @@ TEST_F(KeyFocus, TheFrameShowsOnlyAfterKeysAndGoesWithTheStylus) {
         frames(1);
         EXPECT_EQ(dumped("focusShown"), "0");
         EXPECT_EQ(region(0, 0, 239, 319), before);
+    });
+}
+
+// The runner key that places tile code 1..6 on the focused tile.
+std::string placeKey(int code) {
+    if (code == kTilePark) return "key p";
+    if (code == kTileTower5) return "key 5";
+    return "key " + std::to_string(code);
+}
+
+// Pixels of the focus colour in the last presented picture within two pixels of the focused
+// target's edge, inside or outside it.
+int framePixels(const FocusTarget& t) {
+    const std::vector<uint16_t>& shown = headless::presentedFrame();
+    int n = 0;
+    for (int y = std::max(t.rect.y1 - 2, 0); y <= std::min(t.rect.y2 + 2, platform::kScreenHeight - 1); ++y) {
+        for (int x = std::max(t.rect.x1 - 2, 0); x <= std::min(t.rect.x2 + 2, platform::kScreenWidth - 1);
+             ++x) {
+            const bool inner =
+                x > t.rect.x1 + 2 && x < t.rect.x2 - 2 && y > t.rect.y1 + 2 && y < t.rect.y2 - 2;
+            if (!inner && shown[static_cast<std::size_t>(y) * platform::kScreenWidth + x] == kFocusColor) ++n;
+        }
+    }
+    return n;
+}
+
+// Runs `ticks` frame ticks one at a time: each presents at most one picture, and each picture
+// presented shows the focus frame (the colour along at least half the target's outline).
+void expectFramedTicks(int ticks) {
+    int pictures = 0;
+    for (int i = 0; i < ticks; ++i) {
+        const int before = headless::presentCount();
+        GameSession::frames(1);
+        const int presented = headless::presentCount() - before;
+        ASSERT_LE(presented, 1) << "tick " << i << " on " << screenName(gameState.screen);
+        if (presented == 0) continue;
+        ++pictures;
+        const FocusTarget t = currentFocus();
+        const int w = std::min(t.rect.x2, platform::kScreenWidth - 1) - std::max(t.rect.x1, 0) + 1;
+        const int h = std::min(t.rect.y2, platform::kScreenHeight - 1) - std::max(t.rect.y1, 0) + 1;
+        ASSERT_GE(framePixels(t), w + h) << "tick " << i << " on " << screenName(gameState.screen)
+                                         << ": no focus frame around " << focusName(t);
+    }
+    EXPECT_GT(pictures, 0) << screenName(gameState.screen);
+}
+
+TEST_F(KeyFocus, AfterAKeyEveryTickPresentsOnePictureWithTheFrame) {
+    // Level 55 with a record of 1 s that a slower solve does not beat, then level 56, the last.
+    std::string bytes = saveBytes(1, 0, 55);
+    putRecord(bytes, 55, "BOB", 1);
+    writeSaveFile(bytes);
+    play([&] {
+        const auto visit = [&](const std::vector<std::string>& keys, ScreenState screen, int ticks) {
+            for (const std::string& k : keys) run(k);
+            ASSERT_EQ(gameState.screen, screen) << "expected " << screenName(screen);
+            expectFramedTicks(ticks);
+        };
+        const auto solveByKeys = [&] {
+            run("key s");  // the answer shows; the first tile given its own code again completes
+            run(placeKey(gameState.solution[0][0]));
+        };
+        visit({"key down"}, ScreenState::HomeMenu, 10);
+        // Every block of every tutorial page, the demonstration's whole animation among them.
+        visit({"key up", "key enter"}, ScreenState::HelpIntroduction, 250);
+        visit({"key 1"}, ScreenState::HelpGameControls, 490);
+        visit({"key 2"}, ScreenState::HelpPlayingTheGame, 880);
+        visit({"key 3"}, ScreenState::HelpBasicStrategy, 250);
+        visit({"key enter"}, ScreenState::Board, 70);  // over a second: no record
+        solveByKeys();
+        visit({}, ScreenState::LevelComplete, 10);
+        visit({"key enter"}, ScreenState::Board, 10);
+        solveByKeys();
+        visit({}, ScreenState::NewRecord, 10);
+        visit({"key enter"}, ScreenState::GameComplete, 10);
+        visit({"key enter", "key down", "key down", "key enter"}, ScreenState::Credits, 10);
     });
 }
 

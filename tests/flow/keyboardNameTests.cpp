@@ -1,6 +1,6 @@
 // A record name typed on the keyboard: letters (either case), Backspace and Enter are taps on the
-// new-record screen's letter, delete and OK keys, and nothing else is; elsewhere keys keep their
-// old meaning (on the board a key without a meaning of its own goes home, off it nothing happens).
+// new-record screen's letter, delete and OK keys, and nothing else is; elsewhere a key without a
+// meaning there does nothing (on the board only Escape goes home).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -123,13 +123,16 @@ TEST_F(KeyboardName, OtherKeysDoNothingOnTheNameEntry) {
     });
 }
 
-TEST_F(KeyboardName, OnTheBoardKeysWithoutAMeaningGoHomeAndOffItTheyDoNothing) {
+TEST_F(KeyboardName, OnTheBoardOnlyEscapeGoesHomeAndKeysWithoutAMeaningDoNothing) {
     play([&] {
-        for (const char* k : {"key", "key A", "key z", "key escape", "key Q"}) {
+        for (const char* k : {"key", "key A", "key z", "key Q", "key 9"}) {
             SCOPED_TRACE(k);
             toBoard();
             ASSERT_EQ(gameState.screen, ScreenState::Board);
+            const std::string before = runner::dumpAll().json();
             run(k);
+            EXPECT_EQ(runner::dumpAll().json(), before) << "the key did something";
+            run("key escape");
             EXPECT_EQ(gameState.screen, ScreenState::HomeMenu);
             EXPECT_FALSE(headless::timerRunning(101)) << "the clock waits for PLAY";
             run(k);  // the home menu takes no key

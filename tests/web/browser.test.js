@@ -625,7 +625,7 @@ test('on a desktop: mouse and keyboard, focus, one tab at a time, offline, and t
     assert.equal(d.sound.musicPaused, 0);
   });
 
-  await t.test('the keyboard types the record\'s name; on the board a key goes home', async () => {
+  await t.test('the keyboard types the record\'s name; on the board stray keys do nothing, Escape goes home', async () => {
     await skipTutorial(game);
     await game.frames(2);
     let d = await solveBoard(game);
@@ -646,8 +646,18 @@ test('on a desktop: mouse and keyboard, focus, one tab at a time, offline, and t
       await game.tap(kPageTap);
       d = await game.until((s) => s.screen == 'Board', 'the next board');
     }
-    await game.page.keyboard.press('q');
-    await game.until((s) => s.screen == 'HomeMenu', 'the home menu after a key on the board');
+    // Modifiers, locks, function and navigation keys the game does not name, and a letter or a
+    // sign of no meaning on the board: the board stays as it is. Tab last, as it takes the
+    // keyboard's focus off the canvas.
+    const board = (s) => JSON.stringify([s.screen, s.placed, s.selectedItem, s.focus, s.focusShown]);
+    const before = board(await game.dump());
+    for (const key of ['Shift', 'Control', 'CapsLock', 'NumLock', 'ScrollLock', 'F1', 'F12', 'Insert',
+      'Home', 'End', 'Pause', 'ContextMenu', 'q', 'Semicolon', 'Tab']) {
+      await game.page.keyboard.press(key);  // a key the page passes on reaches the game at once
+      assert.equal(board(await game.dump()), before, `after ${key}`);
+    }
+    await game.page.keyboard.press('Escape');
+    await game.until((s) => s.screen == 'HomeMenu', 'the home menu after Escape on the board');
   });
 
   await t.test('once loaded, the page plays offline', async () => {

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <thread>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
@@ -218,8 +219,6 @@ TEST_F(SdlBackend, KeysCarryTheGameKeyCodeAndAHeldKeyIsOnePressButArrowsRepeat) 
         {SDLK_RIGHTBRACKET, SDL_SCANCODE_RIGHTBRACKET, KMOD_NONE, platform::kKeyCodeCloseBracket},
         {SDLK_LEFT, SDL_SCANCODE_LEFT, KMOD_NONE, platform::kKeyCodeLeft},
         {SDLK_DOWN, SDL_SCANCODE_DOWN, KMOD_NONE, platform::kKeyCodeDown},
-        {SDLK_F5, SDL_SCANCODE_F5, KMOD_NONE, 0},
-        {0xE9, SDL_SCANCODE_2, KMOD_NONE, 0},  // a letter beyond A-Z (e acute)
     };
     std::vector<SDL_Event> events;
     for (const Case& c : cases) {
@@ -244,6 +243,56 @@ TEST_F(SdlBackend, KeysCarryTheGameKeyCodeAndAHeldKeyIsOnePressButArrowsRepeat) 
         }
         want.emplace_back(EventType::KeyUp, c.want, 0);
     }
+    EXPECT_EQ(got, want);
+}
+
+TEST_F(SdlBackend, KeysWithoutAGameCodeNeverReachTheGame) {
+    // Modifiers, locks, function keys, navigation keys the game does not name and keys of no
+    // code of its own: neither their press, its repeat nor their release reaches the game. The
+    // Escape after them does, on its own.
+    const std::pair<SDL_Keycode, SDL_Scancode> stray[] = {
+        {SDLK_LSHIFT, SDL_SCANCODE_LSHIFT},
+        {SDLK_RSHIFT, SDL_SCANCODE_RSHIFT},
+        {SDLK_LCTRL, SDL_SCANCODE_LCTRL},
+        {SDLK_RCTRL, SDL_SCANCODE_RCTRL},
+        {SDLK_CAPSLOCK, SDL_SCANCODE_CAPSLOCK},
+        {SDLK_NUMLOCKCLEAR, SDL_SCANCODE_NUMLOCKCLEAR},
+        {SDLK_SCROLLLOCK, SDL_SCANCODE_SCROLLLOCK},
+        {SDLK_TAB, SDL_SCANCODE_TAB},
+        {SDLK_F1, SDL_SCANCODE_F1},
+        {SDLK_F5, SDL_SCANCODE_F5},
+        {SDLK_F12, SDL_SCANCODE_F12},
+        {SDLK_INSERT, SDL_SCANCODE_INSERT},
+        {SDLK_HOME, SDL_SCANCODE_HOME},
+        {SDLK_END, SDL_SCANCODE_END},
+        {SDLK_PAUSE, SDL_SCANCODE_PAUSE},
+        {SDLK_PRINTSCREEN, SDL_SCANCODE_PRINTSCREEN},
+        {SDLK_APPLICATION, SDL_SCANCODE_APPLICATION},
+        {SDLK_SEMICOLON, SDL_SCANCODE_SEMICOLON},
+        {SDLK_KP_PERIOD, SDL_SCANCODE_KP_PERIOD},
+        {0xE9, SDL_SCANCODE_2},  // a letter beyond A-Z (e acute)
+    };
+    std::vector<SDL_Event> events;
+    for (const auto& [sym, code] : stray) {
+        events.push_back(key(SDL_KEYDOWN, sym, code));
+        SDL_Event repeat = key(SDL_KEYDOWN, sym, code);
+        repeat.key.repeat = 1;
+        events.push_back(repeat);
+        events.push_back(key(SDL_KEYUP, sym, code));
+    }
+    // Shift held over a letter: the letter alone reaches the game.
+    events.push_back(key(SDL_KEYDOWN, SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, KMOD_LSHIFT));
+    events.push_back(key(SDL_KEYDOWN, SDLK_q, SDL_SCANCODE_Q, KMOD_LSHIFT));
+    events.push_back(key(SDL_KEYUP, SDLK_q, SDL_SCANCODE_Q, KMOD_LSHIFT));
+    events.push_back(key(SDL_KEYUP, SDLK_LSHIFT, SDL_SCANCODE_LSHIFT));
+    events.push_back(key(SDL_KEYDOWN, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE));
+    ASSERT_TRUE(runWith(events));
+    std::vector<std::pair<EventType, int>> got;
+    for (const Event& e : seen) {
+        if (e.type == EventType::KeyDown || e.type == EventType::KeyUp) got.emplace_back(e.type, e.id);
+    }
+    const std::vector<std::pair<EventType, int>> want = {
+        {EventType::KeyDown, 'Q'}, {EventType::KeyUp, 'Q'}, {EventType::KeyDown, platform::kKeyCodeEscape}};
     EXPECT_EQ(got, want);
 }
 
