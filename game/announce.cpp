@@ -2,16 +2,59 @@
 //
 // What was said is kept as a small snapshot of the visible state; each call compares the game
 // with it field by field, so the texts follow every way a change can come (tap, key, pad,
-// timer) without the handlers knowing about speech.
+// timer, frame) without the handlers knowing about speech. The words are the tables at the top
+// (the tutorial's own are beside its pages, game/tutorial.cpp); the functions below only put
+// them together.
 #include "game/announce.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "game/boardView.h"
 #include "game/gameState.h"
+#include "game/screens.h"
+#include "game/tutorial.h"
 #include "platform/platform.h"
 
 namespace {
+
+// ---------------------------------------------------------------- the words
+
+constexpr const char* kTileWords[] = {"empty", "tower 1", "tower 2", "tower 3", "tower 4", "park", "tower 5"};
+constexpr const char* kItemWords[kPaletteItems] = {"tower 1", "tower 2", "tower 3",
+                                                   "tower 4", "park",    "tower 5"};
+constexpr const char* kPanelWords[kPanelButtonCount] = {
+    "Home button",  "Previous level button", "Solve button",
+    "Reset button", "Sound button",          "Next level button",
+};
+constexpr const char* kMenuWords[kMenuButtonCount] = {"Play", "Help", "Quit"};
+// The board's sides in viewpoint order (gameState.h): top, right, bottom, left.
+constexpr const char* kSideWords[4] = {"top", "right", "bottom", "left"};
+
+constexpr char kHomeMenuWords[] = "Home menu: Play, Help, Quit";
+constexpr char kCreditsWords[] =
+    "Credits. Programming and design: the Skytally team; code, art and levels. Sound engine: built "
+    "in-house. Original music: the Skytally team. Thanks to every player and every tester. Tap or press "
+    "Enter to end the game.";
+constexpr char kGameCompleteWords[] =
+    "Congratulations! You have completed the entire game. You can repeat from level 1 and beat the time "
+    "record for each level. Press Enter for the home menu.";
+constexpr char kNewRecordWords[] = "a new record. Type your name, then Enter";
+constexpr char kNoRecordWords[] = "no new record. Press Enter to go on";
+constexpr char kNameWords[] = "Name: ";
+constexpr char kEmptyNameWords[] = "Name: empty";
+constexpr char kBackspaceWords[] = "Backspace deletes a letter";
+constexpr char kAllLitWords[] = "every viewpoint lit";
+constexpr char kNothingSelectedWords[] = "nothing selected";
+constexpr char kSelectedWords[] = "selected: ";
+constexpr char kSoundWords[2][10] = {"sound off", "sound on"};
+constexpr char kNoTileWords[] = "no tile focused";
+constexpr char kPageWords[] = "continue";
+
+// More viewpoints than this changing at once (SOLVE) are said as a count.
+constexpr int kViewpointsSaidOneByOne = 4;
+
+// ---------------------------------------------------------------- what was said
 
 struct Said {
     bool any = false;  // false until something was said (program start)
@@ -24,17 +67,10 @@ struct Said {
     int soundOn = 1;
     std::string focus;  // focusName of the target said last, empty while the focus is hidden
     char typedName[kNameLength + 1] = {};
+    int helpFrame = 0;
+    int32_t helpBlock[kHelpBlockCount] = {};
 };
 Said said;
-
-constexpr const char* kTileWords[] = {"empty", "tower 1", "tower 2", "tower 3", "tower 4", "park", "tower 5"};
-constexpr const char* kItemWords[kPaletteItems] = {"tower 1", "tower 2", "tower 3",
-                                                   "tower 4", "park",    "tower 5"};
-constexpr const char* kPanelWords[kPanelButtonCount] = {
-    "Home button",  "Previous level button", "Solve button",
-    "Reset button", "Sound button",          "Next level button",
-};
-constexpr const char* kMenuWords[kMenuButtonCount] = {"Play", "Help", "Quit"};
 
 std::string tileWord(int code) {
     return code >= 0 && code <= kTileTower5 ? kTileWords[code] : "empty";
@@ -53,50 +89,130 @@ std::string levelText() {
            std::to_string(g.boardHeight);
 }
 
-// Viewpoint v (gameState.h's numbering) in words: "top of column 2, 3".
+// Adds `part` to `text` as a sentence of its own (nothing for an empty part).
+void add(std::string& text, const std::string& part) {
+    if (part.empty()) return;
+    if (!text.empty()) {
+        const char last = text.back();
+        text += last == '.' || last == '!' || last == '?' ? " " : ". ";
+    }
+    text += part;
+}
+
+// What the palette offers: "palette: towers 1 to 4 and the park". Items come in the order
+// tower 1..4, park, tower 5, and a level offers the first towerKinds of them.
+std::string paletteText() {
+    const int kinds = gameState.towerKinds;
+    const bool park = kinds > kTilePark - 1;
+    const int towers = std::min(kinds, kTilePark - 1) + (kinds > kTileTower5 - 1 ? 1 : 0);
+    std::string text = "palette: ";
+    if (towers == 1) {
+        text += "tower 1";
+    } else if (towers == 2) {
+        text += "towers 1 and 2";
+    } else if (towers > 2) {
+        text += "towers 1 to " + std::to_string(towers);
+    }
+    if (park) text += " and the park";
+    return text;
+}
+
+// Viewpoint v (gameState.h's numbering) in words: "row 1, right clue 2", "column 3, top clue 2".
 std::string viewpointText(int v) {
     const GameState& g = gameState;
     const int w = g.boardWidth;
     const int h = g.boardHeight;
-    std::string where;
-    if (v < w) {
-        where = "top of column " + std::to_string(v + 1);
-    } else if (v < w + h) {
-        where = "right of row " + std::to_string(v - w + 1);
-    } else if (v < 2 * w + h) {
-        where = "bottom of column " + std::to_string(v - w - h + 1);
-    } else {
-        where = "left of row " + std::to_string(v - 2 * w - h + 1);
+    const int sideStart[4] = {0, w, w + h, 2 * w + h};
+    int side = 3;
+    while (side > 0 && v < sideStart[side]) --side;
+    const bool isRow = side == 1 || side == 3;
+    return std::string(isRow ? "row " : "column ") + std::to_string(v - sideStart[side] + 1) + ", " +
+           kSideWords[side] + " clue " + std::to_string(g.viewpoints[v]);
+}
+
+// The viewpoints in reading order: each row's left and right, then each column's top and bottom.
+int viewpointsInReadingOrder(int* out) {
+    const GameState& g = gameState;
+    const int w = g.boardWidth;
+    const int h = g.boardHeight;
+    int n = 0;
+    for (int r = 0; r < h; ++r) {
+        out[n++] = 2 * w + h + r;
+        out[n++] = w + r;
     }
-    return where + ", " + std::to_string(g.viewpoints[v]);
+    for (int c = 0; c < w; ++c) {
+        out[n++] = c;
+        out[n++] = w + h + c;
+    }
+    return n;
 }
 
 // The viewpoints that lit up or went dark since the last text; empty when none.
 std::string viewpointChanges() {
     const GameState& g = gameState;
-    const int count = 2 * (g.boardWidth + g.boardHeight);
+    int order[kViewpointCount];
+    const int count = viewpointsInReadingOrder(order);
     int lit = 0;
     int dark = 0;
     std::string text;
-    for (int v = 0; v < count; ++v) {
+    for (int i = 0; i < count; ++i) {
+        const int v = order[i];
         if (g.viewpointLit[v] == said.viewpointLit[v]) continue;
         (g.viewpointLit[v] == 1 ? lit : dark) += 1;
         if (!text.empty()) text += "; ";
-        text += "viewpoint " + viewpointText(v) + (g.viewpointLit[v] == 1 ? ", lit" : ", dark");
+        text += viewpointText(v) + (g.viewpointLit[v] == 1 ? ", lit" : ", dark");
     }
-    // More than a few at once (SOLVE, a new board) is said as a count.
-    if (lit + dark > 4) {
-        int allLit = 1;
-        for (int v = 0; v < count; ++v) allLit &= g.viewpointLit[v] == 1 ? 1 : 0;
-        return allLit == 1 ? "every viewpoint lit"
-                           : std::to_string(lit) + " viewpoints lit, " + std::to_string(dark) + " dark";
-    }
-    return text;
+    if (lit + dark <= kViewpointsSaidOneByOne) return text;
+    int allLit = 1;
+    for (int i = 0; i < count; ++i) allLit &= g.viewpointLit[order[i]] == 1 ? 1 : 0;
+    if (allLit == 1) return kAllLitWords;
+    if (dark == 0) return std::to_string(lit) + " viewpoints lit";
+    if (lit == 0) return std::to_string(dark) + " viewpoints dark";
+    return std::to_string(lit) + " viewpoints lit, " + std::to_string(dark) + " dark";
+}
+
+std::string nameText() {
+    return gameState.typedName[0] == '\0' ? kEmptyNameWords : kNameWords + std::string(gameState.typedName);
 }
 
 bool sameBoard() {
     const GameState& g = gameState;
     return std::memcmp(said.solution, g.solution, sizeof said.solution) == 0 && said.level == g.currentLevel;
+}
+
+// Whether the current screen is new to the listener: another screen, another board, or a help
+// page started again (its frame count went back).
+bool screenEntered() {
+    const GameState& g = gameState;
+    if (!said.any || said.screen != g.screen) return true;
+    if (g.screen == ScreenState::Board) return !sameBoard();
+    return isHelpScreen(g.screen) == 1 && g.helpFrame < said.helpFrame;
+}
+
+// The help page's words that appeared since the last text: page 2's captions, and how to go on
+// once the last block is shown.
+std::string helpChanges() {
+    const GameState& g = gameState;
+    const HelpSpeech* speech = helpSpeech(g.screen);
+    const int last = helpBlockCount(g.screen) - 1;
+    std::string text;
+    for (int b = 0; b <= last; ++b) {
+        if (g.helpBlock[b] != 1 || said.helpBlock[b] == 1) continue;
+        if (speech->captions && speech->blocks[b] != nullptr) add(text, speech->blocks[b]);
+        if (b == last) add(text, kHelpContinueWords);
+    }
+    return text;
+}
+
+// A help page as it opens: where it is, then its words (all of them unless they come as captions).
+std::string helpOpening(ScreenState page) {
+    const HelpSpeech* speech = helpSpeech(page);
+    std::string text = speech->opening;
+    if (speech->captions) return text;
+    for (const char* block : speech->blocks) {
+        if (block != nullptr) add(text, block);
+    }
+    return text;
 }
 
 void remember() {
@@ -111,16 +227,8 @@ void remember() {
     said.soundOn = g.soundOn;
     said.focus = focusShown() == 1 ? focusName(currentFocus()) : std::string();
     std::memcpy(said.typedName, g.typedName, sizeof said.typedName);
-}
-
-void add(std::string& text, const std::string& part) {
-    if (part.empty()) return;
-    if (!text.empty()) text += ". ";
-    text += part;
-}
-
-std::string nameText() {
-    return gameState.typedName[0] == '\0' ? "Name: empty" : std::string("Name: ") + gameState.typedName;
+    said.helpFrame = g.helpFrame;
+    std::memcpy(said.helpBlock, g.helpBlock, sizeof said.helpBlock);
 }
 
 }  // namespace
@@ -129,27 +237,29 @@ std::string screenText(ScreenState screen) {
     const GameState& g = gameState;
     switch (screen) {
         case ScreenState::HomeMenu:
-            return "Home menu: Play, Help, Quit";
+            return kHomeMenuWords;
         case ScreenState::Credits:
-            return "Credits. Tap or press Enter to end the game";
+            return kCreditsWords;
         case ScreenState::Board:
-            return levelText() + ", time " + clockText(g.elapsedSeconds);
-        case ScreenState::NewRecord:
-            return "Level " + std::to_string(g.currentLevel) + " complete in " + clockText(g.elapsedSeconds) +
-                   ", a new record. Type your name, then Enter";
+            return levelText() + ", time " + clockText(g.elapsedSeconds) + ". " + paletteText();
+        case ScreenState::NewRecord: {
+            std::string text = "Level " + std::to_string(g.currentLevel) + " complete in " +
+                               clockText(g.elapsedSeconds) + ", " + kNewRecordWords;
+            add(text, nameText());
+            // A name left from the last record is in the field: typing adds to it.
+            if (g.typedName[0] != '\0') add(text, kBackspaceWords);
+            return text;
+        }
         case ScreenState::LevelComplete:
             return "Level " + std::to_string(g.currentLevel) + " complete in " + clockText(g.elapsedSeconds) +
-                   ", no new record. Press Enter to go on";
+                   ", " + kNoRecordWords;
         case ScreenState::GameComplete:
-            return "Every level complete. Press Enter for the home menu";
+            return kGameCompleteWords;
         case ScreenState::HelpIntroduction:
-            return "Tutorial, introduction. Press Enter to read on; the bar has Home and pages 1, 2, 3";
         case ScreenState::HelpGameControls:
-            return "Tutorial page 1, game controls. Press Enter to read on";
         case ScreenState::HelpPlayingTheGame:
-            return "Tutorial page 2, playing the game. Press Enter to read on";
         case ScreenState::HelpBasicStrategy:
-            return "Tutorial page 3, basic strategy. Press Enter to read on";
+            return helpOpening(screen);
     }
     return {};
 }
@@ -173,15 +283,15 @@ std::string targetText(const FocusTarget& t) {
         case FocusKind::Menu:
             return kMenuWords[t.index];
         case FocusKind::Key:
-            if (t.index == 27) return "Delete";
-            if (t.index == 28) return "OK";
+            if (t.index == kKeyDelete) return "Delete";
+            if (t.index == kKeyOk) return "OK";
             return std::string("letter ") + static_cast<char>('A' + t.index - 1);
         case FocusKind::Link:
             return t.index == 0 ? std::string("Home") : "page " + std::to_string(t.index);
         case FocusKind::Page:
             break;
     }
-    return "continue";
+    return kPageWords;
 }
 
 std::string boardReading() {
@@ -203,34 +313,55 @@ std::string boardReading() {
     return text;
 }
 
+std::string cluesReading() {
+    const GameState& g = gameState;
+    const FocusTarget t = currentFocus();
+    if (t.kind != FocusKind::Tile) return kNoTileWords;
+    const int w = g.boardWidth;
+    const int h = g.boardHeight;
+    const int col = t.index % kMaxBoardSize;
+    const int row = t.index / kMaxBoardSize;
+    auto clue = [&](int side, int v) {
+        return std::string(kSideWords[side]) + " clue " + std::to_string(g.viewpoints[v]) +
+               (g.viewpointLit[v] == 1 ? " lit" : "");
+    };
+    return "row " + std::to_string(row + 1) + ": " + clue(3, 2 * w + h + row) + ", " + clue(1, w + row) +
+           ". column " + std::to_string(col + 1) + ": " + clue(0, col) + ", " + clue(2, w + h + col);
+}
+
 std::string takeChanges() {
     const GameState& g = gameState;
     if (g.startUpPending == 1) return {};
     std::string text;
-    const bool entered =
-        !said.any || said.screen != g.screen || (g.screen == ScreenState::Board && !sameBoard());
-    const std::string focus = focusShown() == 1 ? focusName(currentFocus()) : std::string();
+    const bool entered = screenEntered();
+    const FocusTarget t = currentFocus();
+    const std::string focus = focusShown() == 1 ? focusName(t) : std::string();
     if (entered) {
         add(text, screenText(g.screen));
-    } else if (g.screen == ScreenState::Board) {
+        // A page that takes a tap anywhere has said what the tap does.
+        if (!focus.empty() && t.kind != FocusKind::Page) add(text, targetText(t));
+        remember();
+        return text;
+    }
+    // First the place under the focus when it moved or its tile changed, then what followed.
+    bool tileChanged = false;
+    if (t.kind == FocusKind::Tile) {
+        const int col = t.index % kMaxBoardSize;
+        const int row = t.index / kMaxBoardSize;
+        tileChanged = g.placed[col][row] != said.placed[col][row];
+    }
+    if (!focus.empty() && (focus != said.focus || tileChanged)) add(text, targetText(t));
+    if (g.screen == ScreenState::Board) {
         add(text, viewpointChanges());
         if (g.selectedItem != said.selectedItem) {
-            add(text, g.selectedItem == kNoItem ? std::string("nothing selected")
-                                                : std::string("selected: ") + kItemWords[g.selectedItem]);
+            add(text, g.selectedItem == kNoItem ? std::string(kNothingSelectedWords)
+                                                : kSelectedWords + std::string(kItemWords[g.selectedItem]));
         }
-        if (g.soundOn != said.soundOn) add(text, g.soundOn == 1 ? "sound on" : "sound off");
+        if (g.soundOn != said.soundOn) add(text, kSoundWords[g.soundOn == 1 ? 1 : 0]);
     } else if (g.screen == ScreenState::NewRecord && std::strcmp(g.typedName, said.typedName) != 0) {
         add(text, nameText());
-    }
-    if (!focus.empty()) {
-        const FocusTarget t = currentFocus();
-        bool tileChanged = false;
-        if (t.kind == FocusKind::Tile && !entered) {
-            const int col = t.index % kMaxBoardSize;
-            const int row = t.index / kMaxBoardSize;
-            tileChanged = g.placed[col][row] != said.placed[col][row];
-        }
-        if (entered || focus != said.focus || tileChanged) add(text, targetText(t));
+    } else if (isHelpScreen(g.screen) == 1) {
+        add(text, helpChanges());
     }
     remember();
     return text;
