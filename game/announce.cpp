@@ -175,6 +175,29 @@ std::string nameText() {
     return gameState.typedName[0] == '\0' ? kEmptyNameWords : kNameWords + std::string(gameState.typedName);
 }
 
+// Tile `index` (row * kMaxBoardSize + column) in words: "row 2, column 3: tower 3".
+std::string tileText(int index) {
+    const int col = index % kMaxBoardSize;
+    const int row = index / kMaxBoardSize;
+    return "row " + std::to_string(row + 1) + ", column " + std::to_string(col + 1) + ": " +
+           tileWord(gameState.placed[col][row]);
+}
+
+// The one tile of the board changed since the last text (row * kMaxBoardSize + column); -1 when
+// none or several changed (SOLVE, said by its viewpoints).
+int placedTile() {
+    const GameState& g = gameState;
+    int found = -1;
+    for (int c = 0; c < g.boardWidth; ++c) {
+        for (int r = 0; r < g.boardHeight; ++r) {
+            if (g.placed[c][r] == said.placed[c][r]) continue;
+            if (found >= 0) return -1;
+            found = r * kMaxBoardSize + c;
+        }
+    }
+    return found;
+}
+
 bool sameBoard() {
     const GameState& g = gameState;
     return std::memcmp(said.solution, g.solution, sizeof said.solution) == 0 && said.level == g.currentLevel;
@@ -267,12 +290,8 @@ std::string screenText(ScreenState screen) {
 std::string targetText(const FocusTarget& t) {
     const GameState& g = gameState;
     switch (t.kind) {
-        case FocusKind::Tile: {
-            const int col = t.index % kMaxBoardSize;
-            const int row = t.index / kMaxBoardSize;
-            return "row " + std::to_string(row + 1) + ", column " + std::to_string(col + 1) + ": " +
-                   tileWord(g.placed[col][row]);
-        }
+        case FocusKind::Tile:
+            return tileText(t.index);
         case FocusKind::Palette:
             return std::string("palette: ") + kItemWords[t.index] +
                    (g.selectedItem == t.index ? ", selected" : "");
@@ -343,15 +362,19 @@ std::string takeChanges() {
         remember();
         return text;
     }
-    // First the place under the focus when it moved or its tile changed, then what followed.
+    // First the place under the focus when it moved or its tile changed, or else a tile placed
+    // by a tap; then what followed.
     bool tileChanged = false;
     if (t.kind == FocusKind::Tile) {
         const int col = t.index % kMaxBoardSize;
         const int row = t.index / kMaxBoardSize;
         tileChanged = g.placed[col][row] != said.placed[col][row];
     }
-    if (!focus.empty() && (focus != said.focus || tileChanged)) add(text, targetText(t));
+    const bool focusSaid = !focus.empty() && (focus != said.focus || tileChanged);
+    if (focusSaid) add(text, targetText(t));
     if (g.screen == ScreenState::Board) {
+        const int placed = placedTile();
+        if (placed >= 0 && !(focusSaid && t.kind == FocusKind::Tile)) add(text, tileText(placed));
         add(text, viewpointChanges());
         if (g.selectedItem != said.selectedItem) {
             add(text, g.selectedItem == kNoItem ? std::string(kNothingSelectedWords)

@@ -5,10 +5,10 @@
 // one text. A screen on entry says what it shows and offers (a help page its whole text, the
 // board its level, clock and palette, the name entry the name already in the field), then the
 // focused target. After that, in this order: the focused target when it moved or its tile
-// changed, the viewpoints that lit or went dark, a selection that changed, the sound setting,
-// the name typed so far, and on the tutorial's page 2 each caption as it appears; on every help
-// page how to go on once its last block is shown. Nothing is said while nothing changes. All
-// texts are plain ASCII. Runs on the window's thread.
+// changed (else a tile a tap changed), the viewpoints that lit or went dark, a selection that changed, the
+// sound setting, the name typed so far, and on the tutorial's page 2 each caption as it appears; on every
+// help page how to go on once its last block is shown. Nothing is said while nothing changes. All texts are
+// plain ASCII. Runs on the window's thread.
 #pragma once
 
 #include <string>

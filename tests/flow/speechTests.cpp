@@ -118,6 +118,11 @@ TEST_F(Speech, EachActionSaysWhatASightedPlayerSeesChange) {
          onFixedBoard({"key 1", "key right"}),
          {"key 2"},
          {"row 1, column 2: tower 2. row 1, left clue 2, lit; row 1, right clue 1, lit. selected: tower 2"}},
+        {"a placement by taps says the tile too",
+         level3,
+         kOnFixedBoard,
+         {"tap 20 245", "tap 133 104"},  // palette: tower 1; row 1, column 2
+         {"selected: tower 1", "row 1, column 2: tower 1"}},
         {"the same selection again is not said; a column's clue lights",
          level3,
          onFixedBoard({"key 1", "key down"}),
