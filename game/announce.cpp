@@ -2,16 +2,103 @@
 //
 // What was said is kept as a small snapshot of the visible state; each call compares the game
 // with it field by field, so the texts follow every way a change can come (tap, key, pad,
-// timer) without the handlers knowing about speech.
+// timer, frame) without the handlers knowing about speech. The words are the tables at the top
+// (the tutorial's own are beside its pages, game/tutorial.cpp): whole phrases with numbered
+// places ({1}, {2}, ...) that the functions below fill, so a phrase reads as one piece.
 #include "game/announce.h"
 
+#include <algorithm>
 #include <cstring>
+#include <initializer_list>
 
 #include "game/boardView.h"
 #include "game/gameState.h"
+#include "game/screens.h"
+#include "game/tutorial.h"
 #include "platform/platform.h"
 
 namespace {
+
+// ---------------------------------------------------------------- the words
+
+// Things: tiles by code, palette items, panel buttons, menu buttons, the board's sides (in
+// viewpoint order, gameState.h: top, right, bottom, left).
+constexpr const char* kTileWords[] = {"empty", "tower 1", "tower 2", "tower 3", "tower 4", "park", "tower 5"};
+constexpr const char* kItemWords[kPaletteItems] = {"tower 1", "tower 2", "tower 3",
+                                                   "tower 4", "park",    "tower 5"};
+constexpr const char* kPanelWords[kPanelButtonCount] = {
+    "Home button",  "Previous level button", "Solve button",
+    "Reset button", "Sound button",          "Next level button",
+};
+constexpr const char* kMenuWords[kMenuButtonCount] = {"Play", "Help", "Quit"};
+constexpr const char* kSideWords[4] = {"top", "right", "bottom", "left"};
+
+// Screens as they open.
+constexpr char kHomeMenuWords[] = "Home menu: Play, Help, Quit";
+constexpr char kCreditsWords[] =
+    "Credits. Programming and design: the Skytally team; code, art and levels. Sound engine: built "
+    "in-house. Original music: the Skytally team. Thanks to every player and every tester. Tap or press "
+    "Enter to end the game.";
+constexpr char kBoardWords[] = "Level {1}, {2} by {3}, time {4}. palette: {5}";
+constexpr char kNewRecordWords[] = "Level {1} complete in {2}, a new record. Type your name, then Enter";
+constexpr char kBackspaceWords[] = "Backspace deletes a letter";
+constexpr char kNoRecordWords[] = "Level {1} complete in {2}, no new record. Press Enter to go on";
+constexpr char kGameCompleteWords[] =
+    "Congratulations! You have completed the entire game. You can repeat from level 1 and beat the time "
+    "record for each level. Press Enter for the home menu.";
+// What the palette offers, by how many towers (1, 2, more), with the park after them.
+constexpr char kOneTowerWords[] = "tower 1";
+constexpr char kTwoTowersWords[] = "towers 1 and 2";
+constexpr char kTowersWords[] = "towers 1 to {1}";
+constexpr char kAndParkWords[] = "{1} and the park";
+
+// The focused target.
+constexpr char kTileAtWords[] = "row {1}, column {2}: {3}";
+constexpr char kPaletteItemWords[] = "palette: {1}";
+constexpr char kSelectedItemWords[] = "palette: {1}, selected";
+constexpr char kSwitchWords[2][10] = {"{1}, off", "{1}, on"};
+constexpr char kLetterWords[] = "letter {1}";
+constexpr char kDeleteKeyWords[] = "Delete";
+constexpr char kOkKeyWords[] = "OK";
+constexpr char kHomeLinkWords[] = "Home";
+constexpr char kPageLinkWords[] = "page {1}";
+constexpr char kPageWords[] = "continue";
+
+// Changes: a viewpoint (its line, side and number) that lit or went dark, many at once, the
+// selection, the sound, the name.
+constexpr char kRowClueWords[] = "row {1}, {2} clue {3}";
+constexpr char kColumnClueWords[] = "column {1}, {2} clue {3}";
+constexpr char kLitNowWords[] = "{1}, lit";
+constexpr char kDarkNowWords[] = "{1}, dark";
+constexpr char kAllLitWords[] = "every viewpoint lit";
+constexpr char kSomeLitWords[] = "{1} viewpoints lit";
+constexpr char kSomeDarkWords[] = "{1} viewpoints dark";
+constexpr char kLitAndDarkWords[] = "{1} viewpoints lit, {2} dark";
+constexpr char kSelectedWords[] = "selected: {1}";
+constexpr char kNothingSelectedWords[] = "nothing selected";
+constexpr char kSoundWords[2][10] = {"sound off", "sound on"};
+constexpr char kNameWords[] = "Name: {1}";
+constexpr char kEmptyNameWords[] = "Name: empty";
+
+// The V key: the whole board.
+constexpr char kLevelWords[] = "Level {1}, {2} by {3}";
+constexpr char kTopWords[] = "Top: {1}";
+constexpr char kRowWords[] = "Row {1}: left {2}, {3}, right {4}";
+constexpr char kBottomWords[] = "Bottom: {1}";
+constexpr char kNumberWords[] = "{1}";
+constexpr char kLitNumberWords[] = "{1} lit";
+constexpr char kListSeparator[] = ", ";
+
+// The C key: the focused tile's row and column with their clues.
+constexpr char kCluesWords[] = "row {1}: {2}, {3}. column {4}: {5}, {6}";
+constexpr char kClueWords[] = "{1} clue {2}";
+constexpr char kLitClueWords[] = "{1} clue {2} lit";
+constexpr char kNoTileWords[] = "no tile focused";
+
+// More viewpoints than this changing at once (SOLVE) are said as a count.
+constexpr int kViewpointsSaidOneByOne = 4;
+
+// ---------------------------------------------------------------- what was said
 
 struct Said {
     bool any = false;  // false until something was said (program start)
@@ -24,17 +111,29 @@ struct Said {
     int soundOn = 1;
     std::string focus;  // focusName of the target said last, empty while the focus is hidden
     char typedName[kNameLength + 1] = {};
+    int helpFrame = 0;
+    int32_t helpBlock[kHelpBlockCount] = {};
 };
 Said said;
 
-constexpr const char* kTileWords[] = {"empty", "tower 1", "tower 2", "tower 3", "tower 4", "park", "tower 5"};
-constexpr const char* kItemWords[kPaletteItems] = {"tower 1", "tower 2", "tower 3",
-                                                   "tower 4", "park",    "tower 5"};
-constexpr const char* kPanelWords[kPanelButtonCount] = {
-    "Home button",  "Previous level button", "Solve button",
-    "Reset button", "Sound button",          "Next level button",
-};
-constexpr const char* kMenuWords[kMenuButtonCount] = {"Play", "Help", "Quit"};
+// `pattern` with each {N} replaced by the Nth of `parts`.
+std::string fill(const char* pattern, std::initializer_list<std::string> parts) {
+    std::string out;
+    for (const char* p = pattern; *p != '\0'; ++p) {
+        if (p[0] == '{' && p[1] >= '1' && p[1] <= '9' && p[2] == '}') {
+            const auto i = static_cast<std::size_t>(p[1] - '1');
+            if (i < parts.size()) out += parts.begin()[i];
+            p += 2;
+        } else {
+            out += *p;
+        }
+    }
+    return out;
+}
+
+std::string num(int n) {
+    return std::to_string(n);
+}
 
 std::string tileWord(int code) {
     return code >= 0 && code <= kTileTower5 ? kTileWords[code] : "empty";
@@ -49,54 +148,148 @@ std::string clockText(double seconds) {
 
 std::string levelText() {
     const GameState& g = gameState;
-    return "Level " + std::to_string(g.currentLevel) + ", " + std::to_string(g.boardWidth) + " by " +
-           std::to_string(g.boardHeight);
+    return fill(kLevelWords, {num(g.currentLevel), num(g.boardWidth), num(g.boardHeight)});
 }
 
-// Viewpoint v (gameState.h's numbering) in words: "top of column 2, 3".
+// Adds `part` to `text` as a sentence of its own (nothing for an empty part).
+void add(std::string& text, const std::string& part) {
+    if (part.empty()) return;
+    if (!text.empty()) {
+        const char last = text.back();
+        text += last == '.' || last == '!' || last == '?' ? " " : ". ";
+    }
+    text += part;
+}
+
+// What the palette offers: "towers 1 to 4 and the park". Items come in the order tower 1..4,
+// park, tower 5, and a level offers the first towerKinds of them.
+std::string paletteText() {
+    const int kinds = gameState.towerKinds;
+    const int towers = std::min(kinds, kTilePark - 1) + (kinds > kTileTower5 - 1 ? 1 : 0);
+    const std::string text = towers <= 1   ? kOneTowerWords
+                             : towers == 2 ? kTwoTowersWords
+                                           : fill(kTowersWords, {num(towers)});
+    return kinds > kTilePark - 1 ? fill(kAndParkWords, {text}) : text;
+}
+
+// Viewpoint v (gameState.h's numbering) in words: "row 1, right clue 2", "column 3, top clue 2".
 std::string viewpointText(int v) {
     const GameState& g = gameState;
     const int w = g.boardWidth;
     const int h = g.boardHeight;
-    std::string where;
-    if (v < w) {
-        where = "top of column " + std::to_string(v + 1);
-    } else if (v < w + h) {
-        where = "right of row " + std::to_string(v - w + 1);
-    } else if (v < 2 * w + h) {
-        where = "bottom of column " + std::to_string(v - w - h + 1);
-    } else {
-        where = "left of row " + std::to_string(v - 2 * w - h + 1);
+    const int sideStart[4] = {0, w, w + h, 2 * w + h};
+    int side = 3;
+    while (side > 0 && v < sideStart[side]) --side;
+    const bool isRow = side == 1 || side == 3;
+    return fill(isRow ? kRowClueWords : kColumnClueWords,
+                {num(v - sideStart[side] + 1), kSideWords[side], num(g.viewpoints[v])});
+}
+
+// The viewpoints in reading order: each row's left and right, then each column's top and bottom.
+int viewpointsInReadingOrder(int* out) {
+    const GameState& g = gameState;
+    const int w = g.boardWidth;
+    const int h = g.boardHeight;
+    int n = 0;
+    for (int r = 0; r < h; ++r) {
+        out[n++] = 2 * w + h + r;
+        out[n++] = w + r;
     }
-    return where + ", " + std::to_string(g.viewpoints[v]);
+    for (int c = 0; c < w; ++c) {
+        out[n++] = c;
+        out[n++] = w + h + c;
+    }
+    return n;
 }
 
 // The viewpoints that lit up or went dark since the last text; empty when none.
 std::string viewpointChanges() {
     const GameState& g = gameState;
-    const int count = 2 * (g.boardWidth + g.boardHeight);
+    int order[kViewpointCount];
+    const int count = viewpointsInReadingOrder(order);
     int lit = 0;
     int dark = 0;
     std::string text;
-    for (int v = 0; v < count; ++v) {
+    for (int i = 0; i < count; ++i) {
+        const int v = order[i];
         if (g.viewpointLit[v] == said.viewpointLit[v]) continue;
         (g.viewpointLit[v] == 1 ? lit : dark) += 1;
         if (!text.empty()) text += "; ";
-        text += "viewpoint " + viewpointText(v) + (g.viewpointLit[v] == 1 ? ", lit" : ", dark");
+        text += fill(g.viewpointLit[v] == 1 ? kLitNowWords : kDarkNowWords, {viewpointText(v)});
     }
-    // More than a few at once (SOLVE, a new board) is said as a count.
-    if (lit + dark > 4) {
-        int allLit = 1;
-        for (int v = 0; v < count; ++v) allLit &= g.viewpointLit[v] == 1 ? 1 : 0;
-        return allLit == 1 ? "every viewpoint lit"
-                           : std::to_string(lit) + " viewpoints lit, " + std::to_string(dark) + " dark";
+    if (lit + dark <= kViewpointsSaidOneByOne) return text;
+    int allLit = 1;
+    for (int i = 0; i < count; ++i) allLit &= g.viewpointLit[order[i]] == 1 ? 1 : 0;
+    if (allLit == 1) return kAllLitWords;
+    if (dark == 0) return fill(kSomeLitWords, {num(lit)});
+    if (lit == 0) return fill(kSomeDarkWords, {num(dark)});
+    return fill(kLitAndDarkWords, {num(lit), num(dark)});
+}
+
+std::string nameText() {
+    return gameState.typedName[0] == '\0' ? kEmptyNameWords : fill(kNameWords, {gameState.typedName});
+}
+
+// Tile `index` (row * kMaxBoardSize + column) in words: "row 2, column 3: tower 3".
+std::string tileText(int index) {
+    const int col = index % kMaxBoardSize;
+    const int row = index / kMaxBoardSize;
+    return fill(kTileAtWords, {num(row + 1), num(col + 1), tileWord(gameState.placed[col][row])});
+}
+
+// The one tile of the board changed since the last text (row * kMaxBoardSize + column); -1 when
+// none or several changed (SOLVE, said by its viewpoints).
+int placedTile() {
+    const GameState& g = gameState;
+    int found = -1;
+    for (int c = 0; c < g.boardWidth; ++c) {
+        for (int r = 0; r < g.boardHeight; ++r) {
+            if (g.placed[c][r] == said.placed[c][r]) continue;
+            if (found >= 0) return -1;
+            found = r * kMaxBoardSize + c;
+        }
     }
-    return text;
+    return found;
 }
 
 bool sameBoard() {
     const GameState& g = gameState;
     return std::memcmp(said.solution, g.solution, sizeof said.solution) == 0 && said.level == g.currentLevel;
+}
+
+// Whether the current screen is new to the listener: another screen, another board, or a help
+// page started again (its frame count went back).
+bool screenEntered() {
+    const GameState& g = gameState;
+    if (!said.any || said.screen != g.screen) return true;
+    if (g.screen == ScreenState::Board) return !sameBoard();
+    return isHelpScreen(g.screen) == 1 && g.helpFrame < said.helpFrame;
+}
+
+// The help page's words that appeared since the last text: page 2's captions, and how to go on
+// once the last block is shown.
+std::string helpChanges() {
+    const GameState& g = gameState;
+    const HelpSpeech* speech = helpSpeech(g.screen);
+    const int last = helpBlockCount(g.screen) - 1;
+    std::string text;
+    for (int b = 0; b <= last; ++b) {
+        if (g.helpBlock[b] != 1 || said.helpBlock[b] == 1) continue;
+        if (speech->captions && speech->blocks[b] != nullptr) add(text, speech->blocks[b]);
+        if (b == last) add(text, kHelpContinueWords);
+    }
+    return text;
+}
+
+// A help page as it opens: where it is, then its words (all of them unless they come as captions).
+std::string helpOpening(ScreenState page) {
+    const HelpSpeech* speech = helpSpeech(page);
+    std::string text = speech->opening;
+    if (speech->captions) return text;
+    for (const char* block : speech->blocks) {
+        if (block != nullptr) add(text, block);
+    }
+    return text;
 }
 
 void remember() {
@@ -111,16 +304,8 @@ void remember() {
     said.soundOn = g.soundOn;
     said.focus = focusShown() == 1 ? focusName(currentFocus()) : std::string();
     std::memcpy(said.typedName, g.typedName, sizeof said.typedName);
-}
-
-void add(std::string& text, const std::string& part) {
-    if (part.empty()) return;
-    if (!text.empty()) text += ". ";
-    text += part;
-}
-
-std::string nameText() {
-    return gameState.typedName[0] == '\0' ? "Name: empty" : std::string("Name: ") + gameState.typedName;
+    said.helpFrame = g.helpFrame;
+    std::memcpy(said.helpBlock, g.helpBlock, sizeof said.helpBlock);
 }
 
 }  // namespace
@@ -129,27 +314,28 @@ std::string screenText(ScreenState screen) {
     const GameState& g = gameState;
     switch (screen) {
         case ScreenState::HomeMenu:
-            return "Home menu: Play, Help, Quit";
+            return kHomeMenuWords;
         case ScreenState::Credits:
-            return "Credits. Tap or press Enter to end the game";
+            return kCreditsWords;
         case ScreenState::Board:
-            return levelText() + ", time " + clockText(g.elapsedSeconds);
-        case ScreenState::NewRecord:
-            return "Level " + std::to_string(g.currentLevel) + " complete in " + clockText(g.elapsedSeconds) +
-                   ", a new record. Type your name, then Enter";
+            return fill(kBoardWords, {num(g.currentLevel), num(g.boardWidth), num(g.boardHeight),
+                                      clockText(g.elapsedSeconds), paletteText()});
+        case ScreenState::NewRecord: {
+            std::string text = fill(kNewRecordWords, {num(g.currentLevel), clockText(g.elapsedSeconds)});
+            add(text, nameText());
+            // A name left from the last record is in the field: typing adds to it.
+            if (g.typedName[0] != '\0') add(text, kBackspaceWords);
+            return text;
+        }
         case ScreenState::LevelComplete:
-            return "Level " + std::to_string(g.currentLevel) + " complete in " + clockText(g.elapsedSeconds) +
-                   ", no new record. Press Enter to go on";
+            return fill(kNoRecordWords, {num(g.currentLevel), clockText(g.elapsedSeconds)});
         case ScreenState::GameComplete:
-            return "Every level complete. Press Enter for the home menu";
+            return kGameCompleteWords;
         case ScreenState::HelpIntroduction:
-            return "Tutorial, introduction. Press Enter to read on; the bar has Home and pages 1, 2, 3";
         case ScreenState::HelpGameControls:
-            return "Tutorial page 1, game controls. Press Enter to read on";
         case ScreenState::HelpPlayingTheGame:
-            return "Tutorial page 2, playing the game. Press Enter to read on";
         case ScreenState::HelpBasicStrategy:
-            return "Tutorial page 3, basic strategy. Press Enter to read on";
+            return helpOpening(screen);
     }
     return {};
 }
@@ -157,31 +343,27 @@ std::string screenText(ScreenState screen) {
 std::string targetText(const FocusTarget& t) {
     const GameState& g = gameState;
     switch (t.kind) {
-        case FocusKind::Tile: {
-            const int col = t.index % kMaxBoardSize;
-            const int row = t.index / kMaxBoardSize;
-            return "row " + std::to_string(row + 1) + ", column " + std::to_string(col + 1) + ": " +
-                   tileWord(g.placed[col][row]);
-        }
+        case FocusKind::Tile:
+            return tileText(t.index);
         case FocusKind::Palette:
-            return std::string("palette: ") + kItemWords[t.index] +
-                   (g.selectedItem == t.index ? ", selected" : "");
+            return fill(g.selectedItem == t.index ? kSelectedItemWords : kPaletteItemWords,
+                        {kItemWords[t.index]});
         case FocusKind::Panel:
             if (t.index == kPanelSound)
-                return std::string(kPanelWords[t.index]) + (g.soundOn == 1 ? ", on" : ", off");
+                return fill(kSwitchWords[g.soundOn == 1 ? 1 : 0], {kPanelWords[t.index]});
             return kPanelWords[t.index];
         case FocusKind::Menu:
             return kMenuWords[t.index];
         case FocusKind::Key:
-            if (t.index == 27) return "Delete";
-            if (t.index == 28) return "OK";
-            return std::string("letter ") + static_cast<char>('A' + t.index - 1);
+            if (t.index == kKeyDelete) return kDeleteKeyWords;
+            if (t.index == kKeyOk) return kOkKeyWords;
+            return fill(kLetterWords, {std::string(1, static_cast<char>('A' + t.index - 1))});
         case FocusKind::Link:
-            return t.index == 0 ? std::string("Home") : "page " + std::to_string(t.index);
+            return t.index == 0 ? std::string(kHomeLinkWords) : fill(kPageLinkWords, {num(t.index)});
         case FocusKind::Page:
             break;
     }
-    return "continue";
+    return kPageWords;
 }
 
 std::string boardReading() {
@@ -189,48 +371,78 @@ std::string boardReading() {
     const int w = g.boardWidth;
     const int h = g.boardHeight;
     auto view = [&](int v) {
-        return std::to_string(g.viewpoints[v]) + (g.viewpointLit[v] == 1 ? " lit" : "");
+        return fill(g.viewpointLit[v] == 1 ? kLitNumberWords : kNumberWords, {num(g.viewpoints[v])});
     };
-    std::string text = levelText() + ". Top:";
-    for (int c = 0; c < w; ++c) text += (c == 0 ? " " : ", ") + view(c);
+    // Viewpoints first + 0 .. first + w - 1 as a list.
+    auto views = [&](int first) {
+        std::string list;
+        for (int c = 0; c < w; ++c) list += (c == 0 ? "" : kListSeparator) + view(first + c);
+        return list;
+    };
+    std::string text = levelText();
+    add(text, fill(kTopWords, {views(0)}));
     for (int r = 0; r < h; ++r) {
-        text += ". Row " + std::to_string(r + 1) + ": left " + view(2 * w + h + r);
-        for (int c = 0; c < w; ++c) text += ", " + tileWord(g.placed[c][r]);
-        text += ", right " + view(w + r);
+        std::string tiles;
+        for (int c = 0; c < w; ++c) tiles += (c == 0 ? "" : kListSeparator) + tileWord(g.placed[c][r]);
+        add(text, fill(kRowWords, {num(r + 1), view(2 * w + h + r), tiles, view(w + r)}));
     }
-    text += ". Bottom:";
-    for (int c = 0; c < w; ++c) text += (c == 0 ? " " : ", ") + view(w + h + c);
+    add(text, fill(kBottomWords, {views(w + h)}));
     return text;
+}
+
+std::string cluesReading() {
+    const GameState& g = gameState;
+    const FocusTarget t = currentFocus();
+    if (t.kind != FocusKind::Tile) return kNoTileWords;
+    const int w = g.boardWidth;
+    const int h = g.boardHeight;
+    const int col = t.index % kMaxBoardSize;
+    const int row = t.index / kMaxBoardSize;
+    auto clue = [&](int side, int v) {
+        return fill(g.viewpointLit[v] == 1 ? kLitClueWords : kClueWords,
+                    {kSideWords[side], num(g.viewpoints[v])});
+    };
+    return fill(kCluesWords, {num(row + 1), clue(3, 2 * w + h + row), clue(1, w + row), num(col + 1),
+                              clue(0, col), clue(2, w + h + col)});
 }
 
 std::string takeChanges() {
     const GameState& g = gameState;
     if (g.startUpPending == 1) return {};
     std::string text;
-    const bool entered =
-        !said.any || said.screen != g.screen || (g.screen == ScreenState::Board && !sameBoard());
-    const std::string focus = focusShown() == 1 ? focusName(currentFocus()) : std::string();
+    const bool entered = screenEntered();
+    const FocusTarget t = currentFocus();
+    const std::string focus = focusShown() == 1 ? focusName(t) : std::string();
     if (entered) {
         add(text, screenText(g.screen));
-    } else if (g.screen == ScreenState::Board) {
+        // A page that takes a tap anywhere has said what the tap does.
+        if (!focus.empty() && t.kind != FocusKind::Page) add(text, targetText(t));
+        remember();
+        return text;
+    }
+    // First the place under the focus when it moved or its tile changed, or else a tile placed
+    // by a tap; then what followed.
+    bool tileChanged = false;
+    if (t.kind == FocusKind::Tile) {
+        const int col = t.index % kMaxBoardSize;
+        const int row = t.index / kMaxBoardSize;
+        tileChanged = g.placed[col][row] != said.placed[col][row];
+    }
+    const bool focusSaid = !focus.empty() && (focus != said.focus || tileChanged);
+    if (focusSaid) add(text, targetText(t));
+    if (g.screen == ScreenState::Board) {
+        const int placed = placedTile();
+        if (placed >= 0 && !(focusSaid && t.kind == FocusKind::Tile)) add(text, tileText(placed));
         add(text, viewpointChanges());
         if (g.selectedItem != said.selectedItem) {
-            add(text, g.selectedItem == kNoItem ? std::string("nothing selected")
-                                                : std::string("selected: ") + kItemWords[g.selectedItem]);
+            add(text, g.selectedItem == kNoItem ? std::string(kNothingSelectedWords)
+                                                : fill(kSelectedWords, {kItemWords[g.selectedItem]}));
         }
-        if (g.soundOn != said.soundOn) add(text, g.soundOn == 1 ? "sound on" : "sound off");
+        if (g.soundOn != said.soundOn) add(text, kSoundWords[g.soundOn == 1 ? 1 : 0]);
     } else if (g.screen == ScreenState::NewRecord && std::strcmp(g.typedName, said.typedName) != 0) {
         add(text, nameText());
-    }
-    if (!focus.empty()) {
-        const FocusTarget t = currentFocus();
-        bool tileChanged = false;
-        if (t.kind == FocusKind::Tile && !entered) {
-            const int col = t.index % kMaxBoardSize;
-            const int row = t.index / kMaxBoardSize;
-            tileChanged = g.placed[col][row] != said.placed[col][row];
-        }
-        if (entered || focus != said.focus || tileChanged) add(text, targetText(t));
+    } else if (isHelpScreen(g.screen) == 1) {
+        add(text, helpChanges());
     }
     remember();
     return text;

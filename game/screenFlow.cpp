@@ -381,6 +381,9 @@ void boardKey(const KeyPress& k) {
         case 'V':
             platform::announce(boardReading().c_str());
             return;
+        case 'C':
+            platform::announce(cluesReading().c_str());
+            return;
         default:
             break;
     }

@@ -33,6 +33,7 @@ constexpr PageInfo kPages[kHelpPageCount] = {
 constexpr int kIntroduction = 0;
 constexpr int kControlsPage = 1;
 constexpr int kDemoPage = 2;
+constexpr int kStrategyPage = 3;
 
 // Index of the page shown on `screen` in kPages, or -1.
 int pageIndex(ScreenState screen) {
@@ -141,12 +142,138 @@ void drawBlockTexts(const PageText (&texts)[N], int block) {
     }
 }
 
-// Page 2 texts: three lines at y 65, 80, 95 in style 0.
-void drawDemoLines(const char* a, const char* b, const char* c) {
-    drawText(a, 4, 65, 0);
-    if (b != nullptr) drawText(b, 4, 80, 0);
-    if (c != nullptr) drawText(c, 4, 95, 0);
+// Page 2's captions, block by block: up to three lines at y 65, 80, 95 in style 0. Block 3 goes
+// on showing block 2's caption; block 5's line shows once its first tower stands.
+constexpr int kCaptionLines = 3;
+constexpr const char* kDemoCaptions[kHelpBlockCount][kCaptionLines] = {
+    {"THE GOAL OF THE GAME IS TO", "PLACE THE TOWERS ON THE BOARD", "AND MATCH ALL THE VIEWPOINTS"},
+    {"TO DO THIS, TAP ON A TOWER...", "THEN TAP ON A TILE WHERE YOU", "WANT IT PLACED"},
+    {"TO DO THIS, TAP ON A TOWER...", "THEN TAP ON A TILE WHERE YOU", "WANT IT PLACED"},
+    {"THE VIEWPOINTS INDICATE THE", "NUMBER OF TOWERS WHICH SHOULD", "BE VISIBLE ON THAT SIDE"},
+    {"IMAGINE THE TOWERS IN 3D...", nullptr, nullptr},
+    {"THE VIEWPOINTS LIGHT UP WHEN", "A COLUMN OR ROW IS FILLED", "WITH THE CORRECT TOWERS"},
+    {"WHEN ALL THE VIEWPOINTS ARE", "CORRECT, THE LEVEL IS", "AUTOMATICALLY COMPLETED"},
+};
+constexpr const char* kDemoTitle = "PLAYING THE GAME";
+
+void drawCaption(int block) {
+    for (int line = 0; line < kCaptionLines; ++line) {
+        const char* text = kDemoCaptions[block][line];
+        if (text != nullptr) drawText(text, 4, 65 + 15 * line, 0);
+    }
 }
+
+// ---------------------------------------------------------------- spoken words
+
+// What a screen reader says of each page: the painted words in sentence case, whole sentences
+// where the painting breaks lines, in kPages' order. A page whose blocks add up is said whole as
+// it opens; page 2's blocks are captions that replace each other, each said as it appears (null:
+// the caption shown is the one before, already said). The continue line is not among the blocks:
+// the announcer says kHelpContinueWords once the last block is shown.
+constexpr HelpSpeech kSpokenPages[kHelpPageCount] = {
+    {"Tutorial",
+     false,
+     {
+         "Introduction. Welcome to Korvel's Skytally!",
+         "A puzzle game that requires simple math logic and creative imagination.",
+         "This tutorial will guide you about the game and give you some tips on finishing all the levels "
+         "the shortest time possible.",
+         "",
+     }},
+    {"Tutorial page 1",
+     false,
+     {
+         "Game controls. The game panel is shown below.",
+         "Home button: go to home menu.",
+         "Previous level button: previous level.",
+         "Solve button: solve level.",
+         "Reset button: reset level.",
+         "Sound button: toggle sound.",
+         "Next level button: next level.",
+     }},
+    {"Tutorial page 2. Playing the game.",
+     true,
+     {
+         "The goal of the game is to place the towers on the board and match all the viewpoints.",
+         "To do this, tap on a tower... then tap on a tile where you want it placed.",
+         nullptr,
+         "The viewpoints indicate the number of towers which should be visible on that side.",
+         "Imagine the towers in 3D...",
+         "The viewpoints light up when a column or row is filled with the correct towers.",
+         "When all the viewpoints are correct, the level is automatically completed.",
+     }},
+    {"Tutorial page 3",
+     false,
+     {
+         "Basic strategy. Your goal is to finish the level with the shortest time possible.",
+         "To save time, fill the entire board with the tallest building available.",
+         "Then you can focus on the viewpoints which are not yet lit and start filling them with smaller "
+         "buildings.",
+         "",
+     }},
+};
+
+// The spoken words hold every painted line, in order (case aside; a list line's "- " aside), so
+// the two tables cannot drift apart.
+constexpr char upperCase(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// Where `line` next appears in `text` from `from` on, case aside; the index after it, or -1.
+constexpr int findAfter(const char* text, int from, const char* line) {
+    if (line[0] == '-' && line[1] == ' ') line += 2;
+    for (int start = from; text[start] != '\0'; ++start) {
+        int k = 0;
+        while (line[k] != '\0' && text[start + k] != '\0' && upperCase(text[start + k]) == line[k]) ++k;
+        if (line[k] == '\0') return start + k;
+    }
+    return -1;
+}
+
+constexpr bool sameText(const char* a, const char* b) {
+    if (a == nullptr || b == nullptr) return a == b;
+    while (*a != '\0' && *a == *b) ++a, ++b;
+    return *a == *b;
+}
+
+template <std::size_t N>
+constexpr bool pageSaysItsLines(int page, const PageText (&texts)[N]) {
+    for (int b = 0; b < kPages[page].blockCount; ++b) {
+        const char* spoken = kSpokenPages[page].blocks[b];
+        int at = 0;
+        for (const PageText& t : texts) {
+            if (t.block != b + 1 || sameText(t.text, kTapToContinue)) continue;
+            at = spoken == nullptr ? -1 : findAfter(spoken, at, t.text);
+            if (at < 0) return false;
+        }
+    }
+    return true;
+}
+
+constexpr bool demoSaysItsCaptions() {
+    if (findAfter(kSpokenPages[kDemoPage].opening, 0, kDemoTitle) < 0) return false;
+    for (int b = 0; b < kPages[kDemoPage].blockCount; ++b) {
+        const char* spoken = kSpokenPages[kDemoPage].blocks[b];
+        int at = 0;
+        for (int line = 0; line < kCaptionLines; ++line) {
+            const char* text = kDemoCaptions[b][line];
+            if (text == nullptr) continue;
+            // A block said as nothing shows the caption said before it.
+            if (spoken == nullptr) {
+                if (b == 0 || !sameText(text, kDemoCaptions[b - 1][line])) return false;
+                continue;
+            }
+            at = findAfter(spoken, at, text);
+            if (at < 0) return false;
+        }
+    }
+    return true;
+}
+
+static_assert(pageSaysItsLines(kIntroduction, kIntroductionTexts) &&
+                  pageSaysItsLines(kControlsPage, kControlsTexts) &&
+                  pageSaysItsLines(kStrategyPage, kStrategyTexts) && demoSaysItsCaptions(),
+              "every painted line of a help page is among its spoken words, in order");
 
 // ---------------------------------------------------------------- reveal
 
@@ -216,13 +343,12 @@ void drawSketchTowers() {
 void drawDemoBlock(int n) {
     GameState& g = gameState;
     if (g.helpBlock[0] == 1) {
-        drawDemoLines("THE GOAL OF THE GAME IS TO", "PLACE THE TOWERS ON THE BOARD",
-                      "AND MATCH ALL THE VIEWPOINTS");
+        drawCaption(0);
     } else if (g.helpBlock[1] == 1) {
         // Picking a tower: the stylus rests over the palette and taps the tower of height 3.
         g.demoStylusX = kStylusStartX;
         g.demoStylusY = kStylusStartY;
-        drawDemoLines("TO DO THIS, TAP ON A TOWER...", "THEN TAP ON A TILE WHERE YOU", "WANT IT PLACED");
+        drawCaption(1);
         if (n >= 211 && n <= 259) {
             drawSprite(kSheetTapBurst, 84, 233);
             g.selectedItem = 2;
@@ -231,7 +357,7 @@ void drawDemoBlock(int n) {
     } else if (g.helpBlock[2] == 1) {
         // Placing it: the stylus glides to the bottom-left tile and taps it on arrival.
         g.selectedItem = 2;
-        drawDemoLines("TO DO THIS, TAP ON A TOWER...", "THEN TAP ON A TILE WHERE YOU", "WANT IT PLACED");
+        drawCaption(2);
         if (g.demoStylusX > 162 && g.demoStylusY < 192) {
             if (n < 420) drawSprite(kSheetTapBurst, 149, 177);
             placeAt(kBottomLeft, g.selectedItem + 1, false);
@@ -240,23 +366,22 @@ void drawDemoBlock(int n) {
         if (g.demoStylusX < kStylusStopX) g.demoStylusX += 2;
         if (g.demoStylusY > kStylusStopY) g.demoStylusY -= 2;
     } else if (g.helpBlock[3] == 1) {
-        drawDemoLines("THE VIEWPOINTS INDICATE THE", "NUMBER OF TOWERS WHICH SHOULD",
-                      "BE VISIBLE ON THAT SIDE");
+        drawCaption(3);
         placeAt(kBottomLeft, g.selectedItem + 1, false);
     } else if (g.helpBlock[4] == 1) {
         // The 3D sketch builds up tower by tower while the matching tiles are placed.
         penColor = 0xFFFF;
         drawSketch();
         if (n >= 521 && n <= 569) {
-            drawText("IMAGINE THE TOWERS IN 3D...", 4, 65, 0);
+            drawCaption(4);
             drawSprite(kSheetTallTower, 23, 155);
         } else if (n >= 570 && n <= 619) {
-            drawText("IMAGINE THE TOWERS IN 3D...", 4, 65, 0);
+            drawCaption(4);
             drawSprite(kSheetMiddleTower, 47, 149);
             drawSprite(kSheetTallTower, 23, 155);
             placeAt(kTopLeft, kTileTower2, true);
         } else if (n >= 620 && n <= 669) {
-            drawText("IMAGINE THE TOWERS IN 3D...", 4, 65, 0);
+            drawCaption(4);
             drawSprite(kSheetMiddleTower, 47, 149);
             drawSprite(kSheetTallTower, 23, 155);
             drawSprite(kSheetLowTower, 67, 164);
@@ -265,7 +390,7 @@ void drawDemoBlock(int n) {
     } else if (g.helpBlock[5] == 1) {
         // The board completes: every viewpoint lights, and the HUD clock stops.
         drawSketch();  // in the grey the board drawing left
-        drawDemoLines("THE VIEWPOINTS LIGHT UP WHEN", "A COLUMN OR ROW IS FILLED", "WITH THE CORRECT TOWERS");
+        drawCaption(5);
         drawSketchTowers();
         placeAt(kBottomLeft, kTileTower3, true);
         placeAt(kTopLeft, kTileTower2, true);
@@ -274,7 +399,7 @@ void drawDemoBlock(int n) {
         stopLevelTimers();
     } else if (g.helpBlock[6] == 1) {
         drawSketch();
-        drawDemoLines("WHEN ALL THE VIEWPOINTS ARE", "CORRECT, THE LEVEL IS", "AUTOMATICALLY COMPLETED");
+        drawCaption(6);
         drawText(kTapToContinue, 14, 110, 1);
         drawSketchTowers();
     }
@@ -332,7 +457,7 @@ void drawDemoPage() {
     drawHud();
     drawBoard(g.boardWidth, g.boardHeight, g.originRow, g.originCol);
     const int n = revealStep(kDemoPage);
-    drawText("PLAYING THE GAME", 4, 40, 1);
+    drawText(kDemoTitle, 4, 40, 1);
     drawDemoBlock(n);
 }
 
@@ -378,6 +503,16 @@ void moveOn(int page) {
 
 int isHelpScreen(ScreenState screen) {
     return pageIndex(screen) >= 0 ? 1 : 0;
+}
+
+int helpBlockCount(ScreenState page) {
+    const int p = pageIndex(page);
+    return p >= 0 ? kPages[p].blockCount : 0;
+}
+
+const HelpSpeech* helpSpeech(ScreenState page) {
+    const int p = pageIndex(page);
+    return p >= 0 ? &kSpokenPages[p] : nullptr;
 }
 
 void startHelp() {

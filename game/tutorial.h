@@ -15,6 +15,23 @@ inline constexpr uint16_t kHelpBar = 0x0000;
 
 // 1 for the four help screens, else 0.
 [[nodiscard]] int isHelpScreen(ScreenState screen);
+// The number of blocks `page` reveals (0 for a screen that is no help page); the last one brings
+// the continue line.
+[[nodiscard]] int helpBlockCount(ScreenState page);
+
+// A help page's words for a screen reader: the painted English in sentence case, in reading
+// order. `opening` is said as the page appears. On a page whose blocks add up, every block's
+// words are said with the opening; on a page of captions (page 2, whose blocks replace each
+// other) each block's words are said as the block appears, null for a block that goes on showing
+// the caption before it. Once the last block is shown the player is told how to go on.
+struct HelpSpeech {
+    const char* opening;
+    bool captions;
+    const char* blocks[kHelpBlockCount];
+};
+inline constexpr char kHelpContinueWords[] = "Tap the screen or press Enter to continue.";
+// The words of `page`; null for a screen that is no help page.
+[[nodiscard]] const HelpSpeech* helpSpeech(ScreenState page);
 
 // Opens the tutorial at its introduction with every page and block flag cleared.
 void startHelp();

@@ -49,6 +49,9 @@ const std::vector<MessageBoxRecord>& messageBoxes();
 // The last text handed to announce (the screen reader's), and how many texts were handed.
 const std::string& spoken();
 int spokenCount();
+// Every text handed to announce since the last reset (or takeSpoken), in order; taking them
+// empties the list.
+std::vector<std::string> takeSpoken();
 bool instanceBroughtForward();
 bool windowExists();
 bool displayOpen();

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <utility>
 
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
@@ -26,6 +27,7 @@ struct State {
     std::string dataFolder = "./";
     std::string spoken;  // the last text handed to the screen reader
     int spokenCount = 0;
+    std::vector<std::string> spokenSince;  // every text since reset or takeSpoken
 };
 
 State& st() {
@@ -112,6 +114,9 @@ const std::string& spoken() {
 int spokenCount() {
     return st().spokenCount;
 }
+std::vector<std::string> takeSpoken() {
+    return std::exchange(st().spokenSince, {});
+}
 bool instanceBroughtForward() {
     return st().broughtForward;
 }
@@ -168,6 +173,7 @@ int runMessageLoop() {
 void announce(const char* text) {
     st().spoken = text;
     st().spokenCount += 1;
+    st().spokenSince.emplace_back(text);
 }
 
 void messageBox(const char* text, const char* caption, unsigned style) {

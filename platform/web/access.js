@@ -19,8 +19,8 @@
   var kPressAt = 0.5;
   var kReleaseAt = 0.33;
   var kLabel = 'Skytally. Arrow keys move between the places to tap, Enter or Space taps, ' +
-    'V reads the board. Digits place towers, P a park, PageUp and PageDown change the level, ' +
-    'Escape goes back.';
+    'V reads the board, C the clues of the focused tile\'s row and column. Digits place towers, ' +
+    'P a park, PageUp and PageDown change the level, Escape goes back.';
 
   var canvas = document.getElementById('screen');
   var note = document.getElementById('note');

@@ -291,7 +291,8 @@ TEST_F(KeyFocus, TheScreenReaderHearsWhatChanges) {
         run("key up");
         run("key enter");
         frames(1);
-        EXPECT_EQ(dumped("spoken"), "Level 1, 1 by 2, time 00:00. row 1, column 1: empty");
+        EXPECT_EQ(dumped("spoken"),
+                  "Level 1, 1 by 2, time 00:00. palette: towers 1 and 2. row 1, column 1: empty");
         const int count = std::stoi(dumped("spokenCount"));
         frames(5);
         EXPECT_EQ(std::stoi(dumped("spokenCount")), count) << "nothing changes, nothing is said";
@@ -300,8 +301,9 @@ TEST_F(KeyFocus, TheScreenReaderHearsWhatChanges) {
         run("key down");
         run("key " + std::to_string(bottom));  // the bottom tile right, the top one not yet
         EXPECT_EQ(dumped("spoken"),
-                  "viewpoint right of row 2, 1, lit; viewpoint left of row 2, 1, lit. selected: tower " +
-                      std::to_string(bottom) + ". row 2, column 1: tower " + std::to_string(bottom));
+                  "row 2, column 1: tower " + std::to_string(bottom) +
+                      ". row 2, left clue 1, lit; row 2, right clue 1, lit. selected: tower " +
+                      std::to_string(bottom));
         run("key v");
         EXPECT_EQ(dumped("spoken"), "Level 1, 1 by 2. Top: " + std::to_string(gameState.viewpoints[0]) +
                                         ". Row 1: left 1, empty, right 1. Row 2: left 1 lit, tower " +
@@ -310,8 +312,9 @@ TEST_F(KeyFocus, TheScreenReaderHearsWhatChanges) {
         run("key up");
         run("key " + std::to_string(top));
         EXPECT_EQ(gameState.screen, ScreenState::NewRecord);
-        EXPECT_EQ(dumped("spoken"),
-                  "Level 1 complete in 00:00, a new record. Type your name, then Enter. letter A");
+        EXPECT_EQ(
+            dumped("spoken"),
+            "Level 1 complete in 00:00, a new record. Type your name, then Enter. Name: empty. letter A");
         run("key s");
         EXPECT_EQ(dumped("spoken"), "Name: S");
     });

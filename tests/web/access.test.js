@@ -106,8 +106,20 @@ test('the keyboard alone: from page load to a placed tower, without a click', as
   await g.context.close();
 });
 
+// Every text the live region is given, in order, however quickly the next one follows: each
+// announcement puts a new text node into the region.
+function recordTranscript() {
+  window.transcript = [];
+  new MutationObserver((records) => {
+    for (const r of records) {
+      if (r.target.id != 'live') continue;
+      for (const n of r.addedNodes) window.transcript.push(n.textContent.replace(/\u00a0$/, ''));
+    }
+  }).observe(document, { subtree: true, childList: true });
+}
+
 test('the live region says what a sighted player sees change', async () => {
-  const g = await openPage();
+  const g = await openPage(recordTranscript);
   const region = await g.page.evaluate(() => {
     const r = document.getElementById('live');
     const box = r.getBoundingClientRect();
@@ -120,12 +132,34 @@ test('the live region says what a sighted player sees change', async () => {
   await g.said((t) => t == 'Help', 'the focused button');
   await g.page.keyboard.press('ArrowUp');
   await g.page.keyboard.press('Enter');
-  await g.said((t) => t.startsWith('Tutorial, introduction'), 'the tutorial');
+  await g.said((t) => t.startsWith('Tutorial. Introduction. Welcome to'), 'the tutorial');
   await pressUntil(g, 'Enter', 'Board', 60);
-  await g.said((t) => /^Level 1, 1 by 2, time \d\d:\d\d\. row 1, column 1: empty$/.test(t), 'the board');
+  await g.said((t) => /^Level 1, 1 by 2, time \d\d:\d\d\. palette: towers 1 and 2\. row 1, column 1: empty$/.test(t),
+    'the board');
+  // The tutorial was read to the end, skipped through as it was: each page's text as it opened,
+  // the demonstration's captions as they appeared, and how to go on.
+  const transcript = await g.page.evaluate(() => window.transcript);
+  for (const text of [
+    'Tutorial. Introduction. Welcome to Korvel\'s Skytally! A puzzle game that requires simple math logic and ' +
+      'creative imagination. This tutorial will guide you about the game and give you some tips on finishing ' +
+      'all the levels the shortest time possible.',
+    'Tap the screen or press Enter to continue.',
+    'The viewpoints indicate the number of towers which should be visible on that side.',
+    'When all the viewpoints are correct, the level is automatically completed. Tap the screen or press Enter ' +
+      'to continue.',
+  ]) {
+    assert.ok(transcript.includes(text), `the transcript has "${text}"`);
+  }
+  for (const start of ['Tutorial page 1. Game controls. ', 'Tutorial page 2. Playing the game.',
+    'Tutorial page 3. Basic strategy. ']) {
+    assert.ok(transcript.some((t) => t.startsWith(start)), `the transcript has "${start}..."`);
+  }
   await g.page.keyboard.press('v');
   await g.said((t) => /^Level 1, 1 by 2\. Top: \d\. Row 1: left 1, empty, right 1\. Row 2: left 1, empty, right 1\. Bottom: \d$/.test(t),
     'the whole board');
+  await g.page.keyboard.press('c');
+  await g.said((t) => /^row 1: left clue 1, right clue 1\. column 1: top clue \d, bottom clue \d$/.test(t),
+    'the clues of the focused tile');
   // The answer on both tiles (read from the game), key by key: the viewpoints light, the level
   // is complete with a record, the name is said as it is typed.
   const d = await g.dump();
@@ -137,6 +171,14 @@ test('the live region says what a sighted player sees change', async () => {
   await g.page.keyboard.press('s');
   await g.page.keyboard.press('k');
   await g.said((t) => t == 'Name: SK', 'the name typed so far');
+  // The next record finds that name in the field, and says so.
+  await g.page.keyboard.press('Enter');
+  await g.until((s) => s.screen == 'Board' && s.currentLevel == 2, 'level 2');
+  await g.page.keyboard.press('s');  // SOLVE, then the first tile's own height again completes
+  const next = await g.dump();
+  await g.page.keyboard.press(String(next.solution[0][0]));
+  await g.said((t) => /a new record\. Type your name, then Enter\. Name: SK\. Backspace deletes a letter\. letter A$/.test(t),
+    'the name already in the field');
   await g.context.close();
 });
 
