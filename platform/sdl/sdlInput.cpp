@@ -79,8 +79,10 @@ bool fullscreenKey(const SDL_Keysym& key) {
     return (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && (key.mod & KMOD_ALT) != 0;
 }
 
-// Alt, the system keys and whatever is pressed with Alt belong to the window system, the way a
-// window system sends them as system keys rather than key presses.
+// Alt, the system keys and whatever is pressed with Alt, Ctrl or the system key belong to the
+// window system and its shortcuts, the way a window system sends them as system keys rather
+// than key presses (and as the browser keeps them): a Ctrl+R meant for another program never
+// resets the board. Shift is part of typing and stays.
 bool systemKey(const SDL_Keysym& key) {
     switch (key.sym) {
         case SDLK_LALT:
@@ -90,7 +92,7 @@ bool systemKey(const SDL_Keysym& key) {
         case SDLK_MODE:
             return true;
         default:
-            return (key.mod & KMOD_ALT) != 0;
+            return (key.mod & (KMOD_ALT | KMOD_CTRL | KMOD_GUI)) != 0;
     }
 }
 

@@ -43,16 +43,17 @@ window_shows tutorial "$work/ref/tutorial.png" 200 || fail "PLAY did not open th
 
 # ---- after a key, every picture of the page shows the yellow focus frame around it (Right keeps
 # the focus on the page); a page shown without it even once in a while is a flicker
-# Screenshot $work/$1.png; true when it shows the frame.
+# Screenshot $work/$1.png; true when it shows the frame (its four corners are about 1,200 window
+# pixels at the default scale; the page has no yellow of its own).
 framed() {
-    timeout 20 import -window "$win" "$work/$1.png" 2>/dev/null && [ "$(yellow "$work/$1.png")" -gt 2000 ]
+    timeout 20 import -window "$win" "$work/$1.png" 2>/dev/null && [ "$(yellow "$work/$1.png")" -gt 600 ]
 }
 xdotool key Right
 wait_for 100 framed framed-0 || fail "the key did not show the focus frame on the page"
 for i in 1 2 3 4 5 6 7 8 9 10 11 12; do
     timeout 20 import -window "$win" "$work/framed-$i.png" || fail "no screenshot of the page"
     n=$(yellow "$work/framed-$i.png")
-    [ "$n" -gt 2000 ] 2>/dev/null || fail "screenshot $i of the page after a key shows no focus frame ($n yellow pixels)"
+    [ "$n" -gt 600 ] 2>/dev/null || fail "screenshot $i of the page after a key shows no focus frame ($n yellow pixels)"
 done
 
 # ---- a second start brings the window forward from under another one

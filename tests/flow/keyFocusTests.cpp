@@ -214,24 +214,34 @@ std::string placeKey(int code) {
     return "key " + std::to_string(code);
 }
 
-// Pixels of the focus colour in the last presented picture within two pixels of the focused
-// target's edge, inside or outside it.
-int framePixels(const FocusTarget& t) {
+// Whether the last presented picture shows the focus frame of `t`: each of its four corners in
+// the focus colour (two pixels square), and at least the shortest corners' strokes in all
+// (four Ls of 3-pixel arms, two pixels wide) within two pixels of the frame's edge.
+bool frameShown(const FocusTarget& t) {
+    const TapRect r = focusFrameRect(t);
     const std::vector<uint16_t>& shown = headless::presentedFrame();
-    int n = 0;
-    for (int y = std::max(t.rect.y1 - 2, 0); y <= std::min(t.rect.y2 + 2, platform::kScreenHeight - 1); ++y) {
-        for (int x = std::max(t.rect.x1 - 2, 0); x <= std::min(t.rect.x2 + 2, platform::kScreenWidth - 1);
-             ++x) {
-            const bool inner =
-                x > t.rect.x1 + 2 && x < t.rect.x2 - 2 && y > t.rect.y1 + 2 && y < t.rect.y2 - 2;
-            if (!inner && shown[static_cast<std::size_t>(y) * platform::kScreenWidth + x] == kFocusColor) ++n;
+    const auto at = [&](int x, int y) {
+        return shown[static_cast<std::size_t>(y) * platform::kScreenWidth + x];
+    };
+    for (const int x : {r.x1, r.x2 - 1}) {
+        for (const int y : {r.y1, r.y2 - 1}) {
+            if (at(x, y) != kFocusColor || at(x + 1, y) != kFocusColor || at(x, y + 1) != kFocusColor ||
+                at(x + 1, y + 1) != kFocusColor)
+                return false;
         }
     }
-    return n;
+    int n = 0;
+    for (int y = std::max(r.y1 - 2, 0); y <= std::min(r.y2 + 2, platform::kScreenHeight - 1); ++y) {
+        for (int x = std::max(r.x1 - 2, 0); x <= std::min(r.x2 + 2, platform::kScreenWidth - 1); ++x) {
+            const bool inner = x > r.x1 + 2 && x < r.x2 - 2 && y > r.y1 + 2 && y < r.y2 - 2;
+            if (!inner && at(x, y) == kFocusColor) ++n;
+        }
+    }
+    return n >= 4 * (4 * 3 - 4);
 }
 
 // Runs `ticks` frame ticks one at a time: each presents at most one picture, and each picture
-// presented shows the focus frame (the colour along at least half the target's outline).
+// presented shows the focus frame.
 void expectFramedTicks(int ticks) {
     int pictures = 0;
     for (int i = 0; i < ticks; ++i) {
@@ -242,10 +252,8 @@ void expectFramedTicks(int ticks) {
         if (presented == 0) continue;
         ++pictures;
         const FocusTarget t = currentFocus();
-        const int w = std::min(t.rect.x2, platform::kScreenWidth - 1) - std::max(t.rect.x1, 0) + 1;
-        const int h = std::min(t.rect.y2, platform::kScreenHeight - 1) - std::max(t.rect.y1, 0) + 1;
-        ASSERT_GE(framePixels(t), w + h) << "tick " << i << " on " << screenName(gameState.screen)
-                                         << ": no focus frame around " << focusName(t);
+        ASSERT_TRUE(frameShown(t)) << "tick " << i << " on " << screenName(gameState.screen)
+                                   << ": no focus frame around " << focusName(t);
     }
     EXPECT_GT(pictures, 0) << screenName(gameState.screen);
 }

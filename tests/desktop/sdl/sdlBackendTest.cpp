@@ -280,6 +280,21 @@ TEST_F(SdlBackend, KeysWithoutAGameCodeNeverReachTheGame) {
         events.push_back(repeat);
         events.push_back(key(SDL_KEYUP, sym, code));
     }
+    // Ctrl or the system key held over a letter or Enter: a shortcut of another program, never
+    // the game's S (solve), R (reset) or a tap.
+    struct Chord {
+        SDL_Keycode sym;
+        SDL_Scancode code;
+        Uint16 mod;
+    };
+    const Chord chords[] = {{SDLK_r, SDL_SCANCODE_R, KMOD_LCTRL},
+                            {SDLK_s, SDL_SCANCODE_S, KMOD_RCTRL},
+                            {SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LCTRL},
+                            {SDLK_m, SDL_SCANCODE_M, KMOD_LGUI}};
+    for (const Chord& c : chords) {
+        events.push_back(key(SDL_KEYDOWN, c.sym, c.code, c.mod));
+        events.push_back(key(SDL_KEYUP, c.sym, c.code, c.mod));
+    }
     // Shift held over a letter: the letter alone reaches the game.
     events.push_back(key(SDL_KEYDOWN, SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, KMOD_LSHIFT));
     events.push_back(key(SDL_KEYDOWN, SDLK_q, SDL_SCANCODE_Q, KMOD_LSHIFT));
