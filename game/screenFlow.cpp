@@ -25,6 +25,7 @@
 #include "game/records.h"
 #include "game/saveFile.h"
 #include "game/screens.h"
+#include "game/stillFrames.h"
 #include "game/tutorial.h"
 #include "gfx/frameBuffer.h"
 #include "gfx/image.h"
@@ -492,11 +493,16 @@ void runFrame() {
         startUp();
         g.startUpPending = 0;
     }
-    const Screen& s = current();
-    s.draw();
-    if (!s.presents) {
-        drawFocusFrame();  // nothing while the focus is hidden
-        present();
+    // A frame that would draw the picture on screen again is neither drawn nor presented.
+    if (!frameIsStill()) {
+        frameDrawStarts();
+        const Screen& s = current();
+        s.draw();
+        if (!s.presents) {
+            drawFocusFrame();  // nothing while the focus is hidden
+            present();
+        }
+        frameDrawEnds();
     }
     announceChanges();
 }
@@ -583,4 +589,5 @@ void resetScreenFlow() {
     heldTap = HeldTap{};
     resetKeyFocus();
     resetAnnouncer();
+    resetStillFrames();
 }

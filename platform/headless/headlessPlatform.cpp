@@ -4,6 +4,7 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <utility>
 
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
@@ -33,6 +34,12 @@ State& st() {
     return s;
 }
 
+// Kept apart from State: it outlives reset, so it can watch the runs of a whole script.
+headless::TimerWatcher& timerWatcher() {
+    static headless::TimerWatcher watcher;
+    return watcher;
+}
+
 void deliverQueued() {
     State& s = st();
     while (!s.queue.empty() && !vclock::core().quit) {
@@ -40,6 +47,11 @@ void deliverQueued() {
         s.queue.pop_front();
         vclock::deliver(e);
     }
+}
+
+void afterTimer() {
+    deliverQueued();
+    if (timerWatcher()) timerWatcher()();
 }
 
 // Reads the last presented picture back from the frame memory, the way the display shows it.
@@ -83,13 +95,16 @@ void setDataFolder(const std::string& folder) {
 void setDriver(Driver driver) {
     st().driver = std::move(driver);
 }
+void setTimerWatcher(TimerWatcher watcher) {
+    timerWatcher() = std::move(watcher);
+}
 void queueEvent(const platform::Event& event) {
     st().queue.push_back(event);
 }
 
 void runFor(uint32_t ms) {
     deliverQueued();
-    vclock::advance(ms, deliverQueued);
+    vclock::advance(ms, afterTimer);
     deliverQueued();
 }
 
