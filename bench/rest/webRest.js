@@ -151,7 +151,7 @@ async function gamePage(browser, url) {
     });
   }
   await page.goto(url);
-  await until(page, (d) => d.screen == 'HomeMenu' && d.presentCount > 2 && d.web.shownCount > 0, 'the home menu');
+  await until(page, (d) => d.screen == 'HomeMenu' && d.frameTicks > 1 && d.web.shownCount > 0, 'the home menu');
   return page;
 }
 
