@@ -20,8 +20,9 @@ struct State {
     bool broughtForward = false;
     platform::DisplayProperties props = platform::kScreenDisplay;
     std::vector<uint8_t> frameMemory;
-    std::vector<uint16_t> presented =
-        std::vector<uint16_t>(platform::kScreenWidth * platform::kScreenHeight, 0);
+    // Black until the first present; sized when first read (a program that never looks at the
+    // picture, as modrender, never pays for it).
+    std::vector<uint16_t> presented;
     bool presentedStale = false;  // frameMemory holds a newer picture than `presented`
     std::vector<headless::MessageBoxRecord> boxes;
     std::string dataFolder = "./";
@@ -57,6 +58,8 @@ void afterTimer() {
 // Reads the last presented picture back from the frame memory, the way the display shows it.
 void readBackPresented() {
     State& s = st();
+    if (s.presented.empty())
+        s.presented.assign(std::size_t{platform::kScreenWidth} * platform::kScreenHeight, 0);
     if (!s.presentedStale) return;
     s.presentedStale = false;
     const std::size_t step =
