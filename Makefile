@@ -52,9 +52,11 @@ bench: deps
 bench-rest: build
 	sh bench/rest/run.sh $(BUILD) build-web/site
 
-# How long a tap or a key waits for the picture that answers it: Interaction to Next Paint in
-# headless Chromium over a few levels played by taps and by keys (p50, p98, where the time goes).
-bench-taps: web
+# How long a tap or a key waits for the picture that answers it: on the desktop under Xvfb, from
+# the SDL event to the presented picture; in the browser, Interaction to Next Paint in headless
+# Chromium over a few levels played by taps and by keys (p50, p98, where the time goes).
+bench-taps: build web
+	sh bench/desktop/taps.sh $(BUILD)
 	cd tests/web && { [ -d node_modules/playwright-core ] && [ ! package-lock.json -nt node_modules/.package-lock.json ] || \
 		npm ci --no-audit --no-fund --loglevel=error; }
 	node bench/web/taps.js build-web/site

@@ -126,6 +126,11 @@ void runDueTimers() {
 
 void dispatch(const SDL_Event& ev) {
     backend.rest.input();
+    const bool awaitsAnswer = ev.type == SDL_MOUSEBUTTONUP ||
+                              (ev.type == SDL_KEYDOWN && ev.key.repeat == 0) ||
+                              ev.type == SDL_CONTROLLERBUTTONDOWN;
+    if (backend.logAnswers && awaitsAnswer && backend.unansweredInput == 0)
+        backend.unansweredInput = std::max<Uint32>(1, ev.common.timestamp);
     switch (ev.type) {
         case SDL_QUIT:
             sdlbackend::closeRequested();

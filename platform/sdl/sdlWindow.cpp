@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/platform.h"
@@ -401,6 +402,11 @@ void endDraw() {
     backend.shown = backend.frame;
     ++backend.frames.uploaded;
     showPicture();
+    if (backend.unansweredInput != 0) {
+        std::fprintf(stderr, "skytally: answered in %u ms\n",
+                     static_cast<unsigned>(SDL_GetTicks() - backend.unansweredInput));
+        backend.unansweredInput = 0;
+    }
 }
 
 void suspendDisplay() {
