@@ -24,18 +24,18 @@ now_us() {
     echo $(($(date +%s%N) / 1000))
 }
 
-# One run of the command: its wall time and its CPU time (user and system, from perf's
-# task-clock; "-" without perf), in microseconds.
+# One run of the command: its wall time, then its CPU time (user and system, from perf's
+# task-clock; "-" without perf) from a second run under perf, in microseconds. The wall time is
+# taken without perf around it, which would add its own start to every figure.
 timed() {
     t0=$(now_us)
-    if [ -n "$perf" ]; then
-        perf stat -x, -e task-clock -o "$work/stat" -- "$@" >/dev/null 2>&1 || fail "$*"
-    else
-        "$@" >/dev/null 2>&1 || fail "$*"
-    fi
+    "$@" >/dev/null 2>&1 || fail "$*"
     wall=$(($(now_us) - t0))
     cpu=-
-    [ -n "$perf" ] && cpu=$(awk -F, '/task-clock/ { printf "%d", $1 * 1000 }' "$work/stat")
+    if [ -n "$perf" ]; then
+        perf stat -x, -e task-clock -o "$work/stat" -- "$@" >/dev/null 2>&1 || fail "$*"
+        cpu=$(awk -F, '/task-clock/ { printf "%d", $1 * 1000 }' "$work/stat")
+    fi
     echo "$wall $cpu"
 }
 
