@@ -20,10 +20,8 @@ struct State {
     bool broughtForward = false;
     platform::DisplayProperties props = platform::kScreenDisplay;
     std::vector<uint8_t> frameMemory;
-    // Black until the first present; sized when first read (a program that never looks at the
-    // picture, as modrender, never pays for it).
-    std::vector<uint16_t> presented;
-    bool presentedStale = false;  // frameMemory holds a newer picture than `presented`
+    std::vector<uint16_t> presented;  // black until the first present; made by makePicture
+    bool presentedStale = false;      // frameMemory holds a newer picture than `presented`
     std::vector<headless::MessageBoxRecord> boxes;
     std::string dataFolder = "./";
     std::string spoken;  // the last text handed to the screen reader
@@ -55,13 +53,19 @@ void afterTimer() {
     if (timerWatcher()) timerWatcher()();
 }
 
+// The picture, black, when it is first needed: a program that never looks at it does not pay
+// for it.
+void makePicture(State& s) {
+    if (s.presented.empty())
+        s.presented.assign(std::size_t{platform::kScreenWidth} * platform::kScreenHeight, 0);
+}
+
 // Reads the last presented picture back from the frame memory, the way the display shows it.
 void readBackPresented() {
     State& s = st();
-    if (s.presented.empty())
-        s.presented.assign(std::size_t{platform::kScreenWidth} * platform::kScreenHeight, 0);
     if (!s.presentedStale) return;
     s.presentedStale = false;
+    makePicture(s);
     const std::size_t step =
         static_cast<std::size_t>(std::max<int32_t>(s.props.rowStep, platform::kScreenWidth * 2));
     for (int y = 0; y < platform::kScreenHeight; ++y) {
@@ -75,7 +79,12 @@ void readBackPresented() {
 namespace headless {
 
 void reset() {
+    // The frame memory's allocation is kept for the next display (opening one clears it): a
+    // script or a fuzzer that starts the game over and over does not map it anew each time.
+    std::vector<uint8_t> memory = std::move(st().frameMemory);
+    memory.clear();
     st() = State{};
+    st().frameMemory = std::move(memory);
     vclock::resetCore();
 }
 
@@ -156,6 +165,7 @@ int presentCount() {
 }
 const std::vector<uint16_t>& presentedFrame() {
     readBackPresented();
+    makePicture(st());
     return st().presented;
 }
 bool writePresentedPng(const std::string& path) {
