@@ -10,7 +10,7 @@ PREFIX ?= /usr/local
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build run test test-fast fuzz-long bench bench-rest bench-web clean install package web serve-web windows screenshots
+.PHONY: all deps configure build run test test-fast fuzz-long bench bench-rest bench-taps bench-web clean install package web serve-web windows screenshots
 
 all: build
 
@@ -51,6 +51,15 @@ bench: deps
 # What the game costs at rest, desktop (under Xvfb) and browser side by side; also the quit time.
 bench-rest: build
 	sh bench/rest/run.sh $(BUILD) build-web/site
+
+# How long a tap or a key waits for the picture that answers it: on the desktop under Xvfb, from
+# the SDL event to the presented picture; in the browser, Interaction to Next Paint in headless
+# Chromium over a few levels played by taps and by keys (p50, p98, where the time goes).
+bench-taps: build web
+	sh bench/desktop/taps.sh $(BUILD)
+	cd tests/web && { [ -d node_modules/playwright-core ] && [ ! package-lock.json -nt node_modules/.package-lock.json ] || \
+		npm ci --no-audit --no-fund --loglevel=error; }
+	node bench/web/taps.js build-web/site
 
 # The desktop game with its menu entry, AppStream metadata, icons, manual page and player's manual
 # under $(PREFIX) (DESTDIR is honoured).

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/shell.h"
+#include "game/stillFrames.h"
 #include "platform/sdl/desktop.h"
 
 int main(int argc, char** argv) {
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
             break;
     }
     desktop::configure(commandLine.options);
+    setStillFrameSkipping(1);  // a picture that stands still is not drawn again
     const int result = appMain();
     if (result == 0) {
         const std::string reason = startOutcomeText(startOutcome);

@@ -12,6 +12,7 @@
 
 #include "app/runner/dump.h"
 #include "app/shell.h"
+#include "game/stillFrames.h"
 #include "gfx/frameBuffer.h"
 #include "platform/web/web.h"
 
@@ -64,6 +65,7 @@ int main() {
     registerPageFields(ext);
     runner::registerGameExtensions(ext);
     runner::registerSoundExtensions(ext);
+    setStillFrameSkipping(1);  // a picture that stands still is not drawn again
     const int result = appMain();
     // Only a start that failed gets here: a running game's loop belongs to the browser.
     const std::string why = startOutcomeText(startOutcome);

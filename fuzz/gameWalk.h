@@ -30,6 +30,7 @@
 #include "game/gameState.h"
 #include "game/levelTimer.h"
 #include "game/saveFile.h"
+#include "game/stillFrames.h"
 #include "platform/headless/headless.h"
 
 namespace gameWalk {
@@ -312,7 +313,11 @@ inline void prepareFolder(Reader& in) {
 // Returns the first broken invariant, or an empty text when the walk kept every one.
 constexpr int kRunsPerWalk = 4;
 
-inline std::string runWalk(const uint8_t* data, std::size_t size) {
+// How a walk's frames are drawn: each one, or as the desktop and browser games draw them, with
+// the frames that would show the picture on screen again skipped (game/stillFrames.h).
+enum class Frames { EveryOneDrawn, StillSkipped };
+
+inline std::string runWalk(const uint8_t* data, std::size_t size, Frames frames = Frames::EveryOneDrawn) {
     Reader in{data, size};
     failure().clear();
     runner::resetAll();
@@ -322,6 +327,7 @@ inline std::string runWalk(const uint8_t* data, std::size_t size) {
          ++run) {
         if (run > 0) runner::resetAll();
         headless::setDataFolder(folder().string());
+        setStillFrameSkipping(frames == Frames::StillSkipped ? 1 : 0);
         int lowestReached = 1;
         bool first = true;
         headless::setDriver([&]() {

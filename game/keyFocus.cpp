@@ -180,6 +180,11 @@ void focusTapPoint(const FocusTarget& target, int& x, int& y) {
     y = (target.rect.y1 + target.rect.y2) / 2;
 }
 
+std::array<int, 5> focusDrawState() {
+    return {focus.known ? 1 : 0, static_cast<int>(focus.screen), static_cast<int>(focus.kind), focus.index,
+            focus.shown};
+}
+
 int focusShown() {
     return focus.shown;
 }

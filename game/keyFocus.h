@@ -10,6 +10,7 @@
 // All of it runs on the window's thread.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "game/gameState.h"
@@ -62,6 +63,8 @@ void showFocus(int shown);
 // corners, two pixels wide, on the frame's edge and just inside it, the middle of every side
 // open. The pen colour is left as it was. Nothing happens while the focus is hidden.
 void drawFocusFrame();
+// Everything the focus frame is drawn from, field by field: equal arrays draw the same frame.
+[[nodiscard]] std::array<int, 5> focusDrawState();
 inline constexpr uint16_t kFocusColor = 0xFFE0;  // yellow: apart from a pressed tile's green
 
 // The focus as a short name: "tile COL ROW" (from 0), "palette N", "panel NAME", "menu NAME",

@@ -26,6 +26,7 @@
 #include "game/records.h"
 #include "game/saveFile.h"
 #include "game/screens.h"
+#include "game/stillFrames.h"
 #include "game/tutorial.h"
 #include "gfx/frameBuffer.h"
 #include "gfx/image.h"
@@ -488,11 +489,16 @@ void runFrame() {
         startUp();
         g.startUpPending = 0;
     }
-    // One picture per frame, the focus frame in it: a page presented before its frame was drawn
-    // would flicker between the two.
-    current().draw();
-    drawFocusFrame();  // nothing while the focus is hidden
-    present();
+    // A frame that would draw the picture on screen again is neither drawn nor presented. The
+    // others are one picture each, the focus frame in it: a page presented before its frame was
+    // drawn would flicker between the two.
+    if (!frameIsStill()) {
+        frameDrawStarts();
+        current().draw();
+        drawFocusFrame();  // nothing while the focus is hidden
+        present();
+        frameDrawEnds();
+    }
     announceChanges();
 }
 
@@ -590,4 +596,5 @@ void resetScreenFlow() {
     heldTap = HeldTap{};
     resetKeyFocus();
     resetAnnouncer();
+    resetStillFrames();
 }

@@ -11,9 +11,10 @@ namespace wav {
 namespace {
 
 constexpr std::size_t kHeaderBytes = 44;
-// Data collects up to this size before it is written: a few dozen writes for a minute of
-// 44.1 kHz stereo.
-constexpr std::size_t kWriteChunk = std::size_t{1} << 20;
+// Data collects up to this size before it is written: a dozen writes for a minute of 11025 Hz
+// stereo. The buffer is filled once and then reused, so every page of it is faulted in once; a
+// larger one costs more in page faults than it saves in writes.
+constexpr std::size_t kWriteChunk = std::size_t{1} << 18;
 constexpr uint32_t kMaxDataBytes = 0xFFFFFFFFu - (kHeaderBytes - 8);  // the RIFF size must fit
 
 void put16(uint8_t* p, uint32_t v) {
@@ -50,9 +51,11 @@ bool Writer::open(const std::string& path, int channels, int rate, int bits) {
 bool Writer::append(const uint8_t* data, std::size_t size) {
     if (file_ == nullptr || failed_) return false;
     if (size > kMaxDataBytes - dataBytes_) return false;
+    // What is buffered goes first when this would not fit: the buffer never grows past its
+    // first size (an append larger than a whole chunk aside).
+    if (buffer_.size() + size > buffer_.capacity() && !writeBuffered()) return false;
     buffer_.insert(buffer_.end(), data, data + size);
     dataBytes_ += static_cast<uint32_t>(size);
-    if (buffer_.size() >= kWriteChunk) return writeBuffered();
     return true;
 }
 

@@ -1,12 +1,13 @@
 // restFrames.h — when a backend may run its frame ticks a few at a time.
 //
-// The game draws and presents every 16 ms frame, also when nothing moves. A backend that has
-// seen kRestAfterFrames presented frames in a row equal to the picture on screen, with no input
-// among them, is at rest: it may sleep through a few frame ticks and run them together when it
-// wakes (the same ticks in the same order), since the picture they draw stands still. Input ends
-// the rest at once. A callback timer (the level clock) may change the picture: the frames after
-// it are woken for one by one until kSettleFrames of them in a row showed nothing new, and then
-// the rest goes on; a change no input or callback explains ends the rest.
+// The game ticks every 16 ms frame, also when nothing moves; a frame that would draw the picture
+// on screen again is skipped, and one it draws may still come out equal to that picture. A
+// backend that has seen kRestAfterFrames frames in a row that showed nothing new (skipped, or
+// presented equal to the picture on screen), with no input among them, is at rest: it may sleep through a few
+// frame ticks and run them together when it wakes (the same ticks in the same order), since the picture they
+// draw stands still. Input ends the rest at once. A callback timer (the level clock) may change the picture:
+// the frames after it are woken for one by one until kSettleFrames of them in a row showed nothing new, and
+// then the rest goes on; a change no input or callback explains ends the rest.
 #pragma once
 
 #include <algorithm>
@@ -32,7 +33,8 @@ public:
         callbackRan_ = true;
     }
 
-    // A frame was presented: the same picture as on screen, or a new one.
+    // A frame tick ended: it showed a new picture, or nothing new (skipped, or presented the
+    // picture on screen again).
     void framePresented(bool changed) {
         const bool afterCallback = callbackRan_;
         callbackRan_ = false;

@@ -11,6 +11,10 @@
 //                       (loads the game's images first when start-up has not loaded them)
 //   set FIELD VALUE     writes one field: `set soundOn 0`, `set placed[1][2] 3`,
 //                       `set screen Board`, `set typedName ABC`, `set recordTimes[6] "      75"`
+//
+// `still-frames on|off` has the game skip the frames that would draw the picture on screen
+// again, as the desktop and browser programs do (off by default, so every frame presents);
+// the dump's `stillFramesSkipped` counts the frames skipped.
 #include <cstdint>
 #include <cstring>
 
@@ -21,6 +25,7 @@
 #include "game/keyFocus.h"
 #include "game/saveFile.h"
 #include "game/screenFlow.h"
+#include "game/stillFrames.h"
 #include "gfx/frameBuffer.h"
 #include "gfx/image.h"
 
@@ -220,6 +225,7 @@ std::string boardScreenCommand(const std::vector<std::string>& a) {
     gameState.screen = ScreenState::Board;
     drawBoardScreen();
     present();
+    forgetDrawnFrame();  // the next frame draws over this picture, whatever it would skip
     return {};
 }
 
@@ -231,12 +237,19 @@ void registerGameExtensions(Extensions& ext) {
         // The key and pad focus.
         root.set("focus", Value::str(gameState.startUpPending == 1 ? "page" : focusName(currentFocus())));
         root.set("focusShown", Value::num(focusShown()));
+        root.set("stillFramesSkipped", Value::num(stillFramesSkipped()));
     });
     ext.commands["level"] = levelCommand;
     ext.commands["board-screen"] = boardScreenCommand;
     ext.commands["set"] = [](const std::vector<std::string>& a) {
         if (a.size() != 2) return std::string("usage: set FIELD VALUE");
         return setField(a[0], a[1]);
+    };
+    ext.commands["still-frames"] = [](const std::vector<std::string>& a) {
+        if (a.size() != 1 || (a[0] != "on" && a[0] != "off"))
+            return std::string("usage: still-frames on|off");
+        setStillFrameSkipping(a[0] == "on" ? 1 : 0);
+        return std::string();
     };
     ext.resets.push_back([] {
         resetGameState();

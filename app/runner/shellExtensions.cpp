@@ -35,6 +35,7 @@ constexpr ShellField kShellFields[] = {
     {"recordToggleTimerRunning", [] { return flag(vclock::core().timers.running(kRecordToggleTimer)); }},
     {"backBufferAllocated", [] { return flag(backBuffer != nullptr); }},
     {"presentCount", [] { return static_cast<long long>(vclock::core().presents); }},
+    {"frameTicks", [] { return static_cast<long long>(vclock::core().windowTicks); }},
 };
 // clang-format on
 

@@ -4,8 +4,9 @@
 //
 // Headless Chromium browsers run side by side over the same stretches of time: one with an empty
 // tab, one with the game at rest on the home menu (its music playing), one on the home menu with
-// the sound off, one on a board (its clock ticking, sound off), and one with an empty page that
-// runs a Web Audio context and nothing else: what any page playing sound pays the browser. Each
+// the sound off, one on a board with its music and one with the sound off (its clock ticking),
+// and one with an empty page that runs a Web Audio context and nothing else: what any page
+// playing sound pays the browser. Each
 // browser's CPU time is the sum over its whole process tree (browser, renderer, GPU and utility
 // processes, read from /proc), so the browser's own idle cost is in the empty tab's figure too.
 //
@@ -14,8 +15,10 @@
 // (default 4 of 15 s) are measured one after the other, and the ratios are given over all of
 // them, then stretch by stretch. Prints first:
 //
+//   web with music against the audio-only page, median of 4 stretches: home menu 1.21
+//     (1.10-1.35), board 1.30 (1.18-1.52); over all: home menu 1.22, board 1.31
 //   web home-menu ratio 2.1 (music playing), 1.4 (sound off)
-//   web board ratio 2.9
+//   web board ratio 2.9 (music playing), 2.2 (sound off)
 //
 // followed by the figures behind them. With SKY_REST_NO_AUDIO=1 the pages get no Web Audio.
 // Needs playwright-core (tests/web's npm package) and Chromium (SKY_CHROMIUM, default
@@ -151,12 +154,12 @@ async function gamePage(browser, url) {
     });
   }
   await page.goto(url);
-  await until(page, (d) => d.screen == 'HomeMenu' && d.presentCount > 2 && d.web.shownCount > 0, 'the home menu');
+  await until(page, (d) => d.screen == 'HomeMenu' && d.frameTicks > 1 && d.web.shownCount > 0, 'the home menu');
   return page;
 }
 
-// The board, through the tutorial's pages, then a tap on SOUND: the sound off.
-async function boardWithoutSound(page) {
+// The board, through the tutorial's pages (the taps are the gestures that start the audio).
+async function board(page) {
   await tap(page, kPlay);
   for (let taps = 0; ; taps++) {
     const d = await dump(page);
@@ -166,6 +169,11 @@ async function boardWithoutSound(page) {
     await page.waitForTimeout(60);
   }
   await page.waitForTimeout(300);
+}
+
+// The board, then a tap on SOUND: the sound off.
+async function boardWithoutSound(page) {
+  await board(page);
   await tap(page, kSound);
   await until(page, (d) => d.soundOn == 0, 'the sound off');
 }
@@ -188,6 +196,12 @@ const kCases = [
     await boardWithoutSound(page);
     await page.keyboard.press('Escape');  // on the board any key goes home
     await until(page, (d) => d.screen == 'HomeMenu', 'the home menu again');
+    return page;
+  } },
+  { name: 'board, music', screen: 'Board', setUp: async (browser, url) => {
+    const page = await gamePage(browser, url);
+    await board(page);
+    await until(page, (d) => d.sound.musicPlaying == 1, 'the music');
     return page;
   } },
   { name: 'board, sound off', screen: 'Board', setUp: async (browser, url) => {
@@ -252,14 +266,26 @@ async function main() {
         return `${a.context} (${a.sink} at ${a.sampleRate} Hz)`;
       }) : Promise.resolve(null))));
 
-    const ratio = (cost, i) => (cost[0] > 0 ? (cost[i] / cost[0]).toFixed(2) : 'inf');
+    const ratio = (cost, i, base = 0) => (cost[base] > 0 ? (cost[i] / cost[base]).toFixed(2) : 'inf');
+    // With music, against the page that only plays audio: the median of the stretches' ratios,
+    // with the least and the most.
+    const audioOnly = kCases.findIndex((c) => c.name == 'page with audio only');
+    const spread = (i) => {
+      const r = perWindow.map((cost) => (cost[audioOnly] > 0 ? cost[i] / cost[audioOnly] : Infinity))
+        .sort((a, b) => a - b);
+      const m = r.length % 2 ? r[(r.length - 1) / 2] : (r[r.length / 2 - 1] + r[r.length / 2]) / 2;
+      return `${m.toFixed(2)} (${r[0].toFixed(2)}-${r[r.length - 1].toFixed(2)})`;
+    };
+    console.log(`web with music against the audio-only page, median of ${windows} stretches: ` +
+      `home menu ${spread(1)}, board ${spread(3)}; over all: home menu ${ratio(total, 1, audioOnly)}, ` +
+      `board ${ratio(total, 3, audioOnly)}`);
     console.log(`web home-menu ratio ${ratio(total, 1)} (music playing), ${ratio(total, 2)} (sound off)`);
-    console.log(`web board ratio ${ratio(total, 3)}`);
+    console.log(`web board ratio ${ratio(total, 3)} (music playing), ${ratio(total, 4)} (sound off)`);
     const percent = (x, s) => ((100 * x) / s).toFixed(2);
     const all = seconds * windows;
     console.log(`  over ${windows} x ${seconds} s, % of one core (whole browser process trees): ` +
       kCases.map((c, i) => `${c.name} ${percent(total[i], all)}`).join(', '));
-    console.log(`  a page running only an audio context: ${ratio(total, 4)} x the empty tab`);
+    console.log(`  a page running only an audio context: ${ratio(total, audioOnly)} x the empty tab`);
     perWindow.forEach((cost, w) => console.log(`  stretch ${w + 1}: ratios ` +
       kCases.slice(1).map((c, i) => `${c.name} ${ratio(cost, i + 1)}`).join(', ') +
       `; empty tab ${percent(cost[0], seconds)} %`));

@@ -28,6 +28,10 @@ void setDataFolder(const std::string& folder);
 // queueEvent and runFor) and returns false to end the loop.
 using Driver = std::function<bool()>;
 void setDriver(Driver driver);
+// Called after every timer that fires (each frame tick among them), once the events queued by
+// then are delivered: a test's look at every frame. Kept across reset(); null to stop.
+using TimerWatcher = std::function<void()>;
+void setTimerWatcher(TimerWatcher watcher);
 // Queues an event for the window procedure; it is delivered by the next runFor.
 void queueEvent(const platform::Event& event);
 // Delivers queued events, then moves the clock forward by `ms`, firing every timer and

@@ -20,9 +20,8 @@ struct State {
     bool broughtForward = false;
     platform::DisplayProperties props = platform::kScreenDisplay;
     std::vector<uint8_t> frameMemory;
-    std::vector<uint16_t> presented =
-        std::vector<uint16_t>(platform::kScreenWidth * platform::kScreenHeight, 0);
-    bool presentedStale = false;  // frameMemory holds a newer picture than `presented`
+    std::vector<uint16_t> presented;  // black until the first present; made by makePicture
+    bool presentedStale = false;      // frameMemory holds a newer picture than `presented`
     std::vector<headless::MessageBoxRecord> boxes;
     std::string dataFolder = "./";
     std::string spoken;  // the last text handed to the screen reader
@@ -35,6 +34,12 @@ State& st() {
     return s;
 }
 
+// Kept apart from State: it outlives reset, so it can watch the runs of a whole script.
+headless::TimerWatcher& timerWatcher() {
+    static headless::TimerWatcher watcher;
+    return watcher;
+}
+
 void deliverQueued() {
     State& s = st();
     while (!s.queue.empty() && !vclock::core().quit) {
@@ -44,11 +49,24 @@ void deliverQueued() {
     }
 }
 
+void afterTimer() {
+    deliverQueued();
+    if (timerWatcher()) timerWatcher()();
+}
+
+// The picture, black, when it is first needed: a program that never looks at it does not pay
+// for it.
+void makePicture(State& s) {
+    if (s.presented.empty())
+        s.presented.assign(std::size_t{platform::kScreenWidth} * platform::kScreenHeight, 0);
+}
+
 // Reads the last presented picture back from the frame memory, the way the display shows it.
 void readBackPresented() {
     State& s = st();
     if (!s.presentedStale) return;
     s.presentedStale = false;
+    makePicture(s);
     const std::size_t step =
         static_cast<std::size_t>(std::max<int32_t>(s.props.rowStep, platform::kScreenWidth * 2));
     for (int y = 0; y < platform::kScreenHeight; ++y) {
@@ -62,7 +80,12 @@ void readBackPresented() {
 namespace headless {
 
 void reset() {
+    // The frame memory's allocation is kept for the next display (opening one clears it): a
+    // script or a fuzzer that starts the game over and over does not map it anew each time.
+    std::vector<uint8_t> memory = std::move(st().frameMemory);
+    memory.clear();
     st() = State{};
+    st().frameMemory = std::move(memory);
     vclock::resetCore();
 }
 
@@ -85,13 +108,16 @@ void setDataFolder(const std::string& folder) {
 void setDriver(Driver driver) {
     st().driver = std::move(driver);
 }
+void setTimerWatcher(TimerWatcher watcher) {
+    timerWatcher() = std::move(watcher);
+}
 void queueEvent(const platform::Event& event) {
     st().queue.push_back(event);
 }
 
 void runFor(uint32_t ms) {
     deliverQueued();
-    vclock::advance(ms, deliverQueued);
+    vclock::advance(ms, afterTimer);
     deliverQueued();
 }
 
@@ -143,6 +169,7 @@ int presentCount() {
 }
 const std::vector<uint16_t>& presentedFrame() {
     readBackPresented();
+    makePicture(st());
     return st().presented;
 }
 bool writePresentedPng(const std::string& path) {

@@ -2,8 +2,9 @@
 //
 // The loop sleeps in SDL_WaitEventTimeout until the next event or the next due timer, with no
 // timer thread and no event per tick, and while the picture stands still it runs the frame ticks
-// a few at a time (see the timers below); with the frame comparison in endDraw (sdlWindow.cpp)
-// this keeps an idle menu nearly free.
+// a few at a time (see the timers below); with the game skipping the frames that would draw the
+// picture on screen again, and the frame comparison in endDraw (sdlWindow.cpp) for those it
+// draws, this keeps an idle menu nearly free.
 //
 // Everything here runs on the game thread except requestRaise (the single-instance listener),
 // which only pushes an SDL event; the loop turns it into a call on the game thread, so the game
@@ -113,7 +114,10 @@ void runDueTimers() {
             platform::Event e;
             e.type = platform::EventType::Timer;
             e.id = id;
+            const long presentedBefore = backend.frames.presented;
             sdlbackend::deliver(e);
+            // A tick that presented nothing (a still frame the game skipped) left the picture.
+            if (backend.frames.presented == presentedBefore) backend.rest.framePresented(false);
         }
     }
 }
@@ -122,6 +126,11 @@ void runDueTimers() {
 
 void dispatch(const SDL_Event& ev) {
     backend.rest.input();
+    const bool awaitsAnswer = ev.type == SDL_MOUSEBUTTONUP ||
+                              (ev.type == SDL_KEYDOWN && ev.key.repeat == 0) ||
+                              ev.type == SDL_CONTROLLERBUTTONDOWN;
+    if (backend.logAnswers && awaitsAnswer && backend.unansweredInput == 0)
+        backend.unansweredInput = std::max<Uint32>(1, ev.common.timestamp);
     switch (ev.type) {
         case SDL_QUIT:
             sdlbackend::closeRequested();

@@ -54,6 +54,7 @@ bool initSdl() {
         SDL_QuitSubSystem(kSdlSubsystems);
         return false;
     }
+    backend.logAnswers = SDL_getenv("SKY_ANSWER_LOG") != nullptr;
     if (backend.raiseEventType.load() == 0) {
         const Uint32 type = SDL_RegisterEvents(1);
         if (type == static_cast<Uint32>(-1)) return false;

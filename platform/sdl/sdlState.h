@@ -45,6 +45,12 @@ struct BackendState {
     // The program's options, and the frames of the present window.
     desktop::Options options;
     desktop::FrameCounts frames;
+    // With SKY_ANSWER_LOG set in the environment, every new picture shown after input says on
+    // stderr how long after the input it came ("skytally: answered in N ms"), for the benchmark
+    // of taps and keys: the SDL time stamp of the first input (a button's release, a key's press)
+    // that no new picture has answered yet, 0 when none waits.
+    bool logAnswers = false;
+    Uint32 unansweredInput = 0;
 };
 extern BackendState backend;
 

@@ -2,9 +2,10 @@
 // fit its display and full screen on request, with an RGB565 streaming texture behind the frame
 // memory, scaled by whole multiples; also the message boxes.
 //
-// The game redraws and presents every 16 ms by design, also when nothing moves. The frame memory
-// it draws into is therefore a copy kept here: endDraw compares it with the frame shown last and
-// uploads and presents only a changed one.
+// The game skips the frames that would draw the picture on screen again, but a frame it draws
+// may still come out equal to it (a tap on nothing). The frame memory it draws into is therefore
+// a copy kept here: endDraw compares it with the frame shown last and uploads and presents only a
+// changed one.
 //
 // Everything here runs on the game thread.
 #include <SDL.h>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/platform.h"
@@ -401,6 +403,11 @@ void endDraw() {
     backend.shown = backend.frame;
     ++backend.frames.uploaded;
     showPicture();
+    if (backend.unansweredInput != 0) {
+        std::fprintf(stderr, "skytally: answered in %u ms\n",
+                     static_cast<unsigned>(SDL_GetTicks() - backend.unansweredInput));
+        backend.unansweredInput = 0;
+    }
 }
 
 void suspendDisplay() {

@@ -16,6 +16,7 @@ void fireTimer(int id, platform::TimerCallback callback, void* context) {
         platform::Event e;
         e.type = platform::EventType::Timer;
         e.id = id;
+        ++core().windowTicks;
         deliver(e);
     }
     const auto* after = static_cast<const AfterTimer*>(context);

@@ -27,7 +27,8 @@ struct Core {
     bool drawing = false;
     bool quit = false;
     int exitCode = 0;
-    int presents = 0;  // frames copied to the display (drawEnd calls that closed a drawing)
+    int presents = 0;     // frames copied to the display (drawEnd calls that closed a drawing)
+    int windowTicks = 0;  // ticks of window timers (the frame timer's) delivered
 };
 
 // The one core of the program.

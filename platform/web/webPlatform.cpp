@@ -7,10 +7,11 @@
 // due, in due order. The 16 ms frame timer therefore fires 62.5 times per virtual second
 // whatever the timeouts' precision, so frame-counted pacing matches the desktop.
 //
-// Nothing runs once a frame: the game still draws every frame, but a presented picture equal to
-// the one on the canvas is dropped at once, and a new one waits for one animation frame, where
-// it is converted from RGB565 to RGBA and drawn (the newest one only, however many were
-// presented since the last animation frame).
+// Nothing runs once a frame: the game ticks every frame but skips drawing the frames that would
+// show the picture on screen again; a presented picture equal to the one on the canvas is
+// dropped at once, and a new one waits for one animation frame, where it is converted from
+// RGB565 to RGBA and drawn (the newest one only, however many were presented since the last
+// animation frame).
 //
 // At rest (restFrames.h: the picture stands still, no input came) the frame ticks due before
 // the next callback timer are run a few at a time, every kRestWakeMs, which keeps an idle page
@@ -61,6 +62,8 @@ struct State {
     int skipped = 0;
     int wakes = 0;
     int flushes = 0;
+    int ticksSeen = 0;  // the core's window ticks and presents after the last timer
+    int presentsSeen = 0;
     std::vector<uint16_t> frame = std::vector<uint16_t>(kPixels, 0);     // the display's memory
     std::vector<uint16_t> onCanvas = std::vector<uint16_t>(kPixels, 0);  // what the canvas shows
     std::vector<uint32_t> rgba = std::vector<uint32_t>(kPixels, 0xFF000000u);
@@ -139,6 +142,16 @@ void finish() {
     emscripten_force_exit(vclock::core().exitCode);
 }
 
+// After each timer: a frame tick that presented nothing (a still frame the game skipped) left
+// the picture as it was.
+void afterTimer() {
+    State& s = st();
+    const vclock::Core& c = vclock::core();
+    if (c.windowTicks != s.ticksSeen && c.presents == s.presentsSeen) s.rest.framePresented(false);
+    s.ticksSeen = c.windowTicks;
+    s.presentsSeen = c.presents;
+}
+
 // Moves the virtual clock by the real time that passed since it was last moved.
 void moveClock() {
     State& s = st();
@@ -147,7 +160,7 @@ void moveClock() {
     s.lastReal = real;
     const uint64_t step = static_cast<uint64_t>(s.realCarry);
     s.realCarry -= static_cast<double>(step);
-    vclock::advance(step, nullptr);
+    vclock::advance(step, afterTimer);
 }
 
 void wake(void*);

@@ -40,7 +40,7 @@ async function openPage(initScript) {
       await page.waitForTimeout(20);
     }
   };
-  await until((d) => d.screen == 'HomeMenu' && d.presentCount > 2, 'the home menu', 30000);
+  await until((d) => d.screen == 'HomeMenu' && d.frameTicks > 1, 'the home menu', 30000);
   const live = () => page.evaluate(() => document.getElementById('live').textContent.trim());
   const said = async (check, what) => {
     const end = Date.now() + 5000;
@@ -266,6 +266,6 @@ test('after QUIT the note is a button the keyboard reaches', async () => {
   assert.match(note.text, /play again/);
   assert.ok(note.focused, 'the keyboard is on it');
   await Promise.all([g.page.waitForNavigation(), g.page.keyboard.press('Enter')]);
-  await g.until((s) => s.screen == 'HomeMenu' && s.presentCount > 2, 'the game again', 30000);
+  await g.until((s) => s.screen == 'HomeMenu' && s.frameTicks > 1, 'the game again', 30000);
   await g.context.close();
 });

@@ -81,7 +81,7 @@ class Game {
   async open() {
     const started = Date.now();
     await this.page.goto(url);
-    await this.until((d) => d.screen == 'HomeMenu' && d.presentCount > 2 && d.web.shownCount > 0,
+    await this.until((d) => d.screen == 'HomeMenu' && d.frameTicks > 1 && d.web.shownCount > 0,
       'the home menu', 30000);
     const shownAfter = await this.page.evaluate(() => Module.skyShownAfterMs);
     return { wallMs: Date.now() - started, shownAfterMs: shownAfter };
@@ -113,11 +113,12 @@ class Game {
     }
   }
 
-  // Waits until the game has presented `n` more frames and the canvas shows the newest: a new
-  // picture is drawn at the next animation frame, one equal to the canvas's is not drawn again.
+  // Waits until the game has run `n` more frames and the canvas shows the newest picture: a new
+  // picture is drawn at the next animation frame, one equal to the canvas's is not drawn again,
+  // and a frame that would draw the picture on screen again is skipped.
   async frames(n) {
-    const start = (await this.dump()).presentCount;
-    await this.until((d) => d.presentCount >= start + n && !d.web.pictureWaiting, `${n} frames`);
+    const start = (await this.dump()).frameTicks;
+    await this.until((d) => d.frameTicks >= start + n && !d.web.pictureWaiting, `${n} frames`);
   }
 
   async pagePoint(x, y) {
@@ -360,16 +361,18 @@ test('on a phone: menu, tutorial, board, a record, all of it kept across a reloa
     const after = await game.dump();
     const framesAfter = await game.page.evaluate(() => window.skyAnimationFrames);
     assert.equal(after.screen, 'HomeMenu');
-    // The game keeps presenting every 16 ms frame ...
-    assert.ok(after.presentCount - before.presentCount >= 15,
-      `${after.presentCount - before.presentCount} frames in 500 ms`);
-    // ... the same picture, which is neither converted nor drawn again, and no frame is asked for.
+    // The game keeps running every 16 ms frame ...
+    const ticks = after.frameTicks - before.frameTicks;
+    assert.ok(ticks >= 15, `${ticks} frames in 500 ms`);
+    // ... but skips them all: the picture stands still, so none is drawn, presented, converted or
+    // shown, and no animation frame is asked for.
+    assert.equal(after.stillFramesSkipped - before.stillFramesSkipped, ticks);
+    assert.equal(after.presentCount, before.presentCount);
     assert.equal(after.web.shownCount, before.web.shownCount);
-    assert.ok(after.web.skippedCount - before.web.skippedCount >= 15);
     assert.equal(framesAfter, framesBefore, 'no animation frames at rest');
     // At rest the frame ticks run a few at a time: far fewer wakes than frames.
     const wakes = after.web.wakeCount - before.web.wakeCount;
-    assert.ok(wakes * 2 <= after.presentCount - before.presentCount, `${wakes} wakes`);
+    assert.ok(wakes * 2 <= ticks, `${wakes} wakes`);
   });
 
   await t.test('a tap on PLAY opens the tutorial and writes the save', async () => {
@@ -482,7 +485,7 @@ test('on a phone: menu, tutorial, board, a record, all of it kept across a reloa
 
   await t.test('a reload keeps tutorialSeen and the records', async () => {
     await game.page.reload();
-    await game.until((s) => s.screen == 'HomeMenu' && s.presentCount > 2 && s.web.shownCount > 0, 'the home menu again', 30000);
+    await game.until((s) => s.screen == 'HomeMenu' && s.frameTicks > 1 && s.web.shownCount > 0, 'the home menu again', 30000);
     const d = await game.dump();
     assert.equal(d.tutorialSeen, 1);
     assert.equal(d.recordNames[0], record.name);
@@ -620,7 +623,8 @@ test('on a desktop: mouse and keyboard, focus, one tab at a time, offline, and t
     assert.equal(d.presentCount, presented, 'no frames while the focus is away');
     assert.equal(d.web.shownCount, shown, 'nothing drawn while the focus is away');
     await game.page.evaluate(() => window.dispatchEvent(new Event('focus')));
-    d = await game.until((s) => s.appActive == 1 && s.presentCount > presented, 'frames again');
+    const ticks = d.frameTicks;
+    d = await game.until((s) => s.appActive == 1 && s.frameTicks > ticks, 'frames again');
     assert.equal(d.displaySuspended, 0);
     assert.equal(d.sound.musicPaused, 0);
   });
@@ -665,7 +669,7 @@ test('on a desktop: mouse and keyboard, focus, one tab at a time, offline, and t
     await context.setOffline(true);
     try {
       await game.page.reload();
-      const d = await game.until((s) => s.screen == 'HomeMenu' && s.presentCount > 2 && s.web.shownCount > 0, 'the home menu offline');
+      const d = await game.until((s) => s.screen == 'HomeMenu' && s.frameTicks > 1 && s.web.shownCount > 0, 'the home menu offline');
       assert.equal(d.tutorialSeen, 1);
     } finally {
       await context.setOffline(false);
@@ -711,7 +715,7 @@ test('installed as an app: the manifest, its icons, storage that lasts, and a ne
   try {
     const game = new Game(context.pages()[0] || await context.newPage(), false);
     await game.page.goto(siteUrl);
-    await game.until((s) => s.screen == 'HomeMenu' && s.presentCount > 2, 'the home menu', 30000);
+    await game.until((s) => s.screen == 'HomeMenu' && s.frameTicks > 1, 'the home menu', 30000);
     await game.page.evaluate(() => navigator.serviceWorker.ready);
     const cdp = await context.newCDPSession(game.page);
 
@@ -771,7 +775,7 @@ test('installed as an app: the manifest, its icons, storage that lasts, and a ne
           for (const k of await caches.keys()) await caches.delete(k);
         });
         await game.page.reload();
-        await game.until((s) => s.screen == 'HomeMenu' && s.presentCount > 2, 'the home menu of the first build', 30000);
+        await game.until((s) => s.screen == 'HomeMenu' && s.frameTicks > 1, 'the home menu of the first build', 30000);
         await settled(game.page, [`skytally-${buildA}`]);
       };
       const files = ['sw.js', ...swFiles(kSiteB)].map((f) => (f == './' ? '/' : '/' + f));
@@ -780,7 +784,7 @@ test('installed as an app: the manifest, its icons, storage that lasts, and a ne
         deploy(kSiteB, site);
         failOnce.add(file);
         await game.page.reload();
-        await game.until((s) => s.screen == 'HomeMenu' && s.presentCount > 2, `the home menu with ${file} failing`, 30000);
+        await game.until((s) => s.screen == 'HomeMenu' && s.frameTicks > 1, `the home menu with ${file} failing`, 30000);
         assert.deepEqual(await pageBuilds(game.page), { page: buildA, script: buildA, wasm: buildA }, `${file} failing`);
         for (const end = Date.now() + 20000; failOnce.has(file);) {
           assert.ok(Date.now() < end, `${file} was never asked for`);
@@ -797,12 +801,12 @@ test('installed as an app: the manifest, its icons, storage that lasts, and a ne
         await game.page.waitForTimeout(100);
       }
       await game.page.reload();
-      await game.until((s) => s.screen == 'HomeMenu' && s.presentCount > 2, 'the home menu of the new build', 30000);
+      await game.until((s) => s.screen == 'HomeMenu' && s.frameTicks > 1, 'the home menu of the new build', 30000);
       assert.deepEqual(await pageBuilds(game.page), { page: buildB, script: buildB, wasm: buildB }, 'online');
       await context.setOffline(true);
       try {
         await game.page.reload();
-        await game.until((s) => s.screen == 'HomeMenu' && s.presentCount > 2, 'the home menu offline', 30000);
+        await game.until((s) => s.screen == 'HomeMenu' && s.frameTicks > 1, 'the home menu offline', 30000);
         assert.deepEqual(await pageBuilds(game.page), { page: buildB, script: buildB, wasm: buildB }, 'offline');
       } finally {
         await context.setOffline(false);
