@@ -1,0 +1,95 @@
+#!/bin/sh
+# release-check.sh — `make release-check`: builds the release of HEAD twice and requires the same
+# bytes, file for file. The second build runs from another clone in another, deeper folder, with
+# another home, user name, host name (when this user may set one in a namespace of its own), time
+# zone, locale and umask, and 400 days later by its clock (faketime); the release's dates come from
+# the commit, so none of this may show. When a file differs, diffoscope writes where it differs
+# to CHECK/diffoscope/NAME.txt and the check fails.
+#
+# Everything goes to build-release-check/ (SKY_RELEASE_CHECK sets another folder): a/ and b/ the two
+# dist folders, with the logs of both runs. It takes as long as two releases.
+set -e
+cd "$(dirname "$0")/.."
+root=$(pwd)
+. scripts/common.sh
+started=$(date +%s)
+check=${SKY_RELEASE_CHECK:-$root/build-release-check}
+case "$check" in /*) ;; *) check="$root/$check" ;; esac
+
+die() {
+    echo "release-check: $*" >&2
+    exit 1
+}
+
+[ -z "$(git status --porcelain --untracked-files=normal)" ] ||
+    die "the tree has uncommitted changes; the release is made of commits only"
+sh scripts/deps.sh faketime diffoscope-minimal
+commit=$(git rev-parse HEAD)
+rm -rf "$check"
+mkdir -p "$check/home-a" "$check/home-b"
+
+# run NAME TREE WORK [WRAPPER...]: one release of TREE, built in WORK, into $check/NAME; its log
+# in $check/NAME.log.
+run() {
+    name=$1 tree=$2 work=$3
+    shift 3
+    t0=$(date +%s)
+    echo "== release $name ($tree)"
+    if ! DIST="$check/$name" SKY_RELEASE_WORK="$work" "$@" sh "$tree/scripts/release.sh" >"$check/$name.log" 2>&1; then
+        tail -40 "$check/$name.log" >&2
+        die "release $name failed (log: $check/$name.log)"
+    fi
+    echo "   $(($(date +%s) - t0)) s"
+}
+
+# a: this tree with a plain home, time zone, locale and umask.
+(
+    umask 022
+    export HOME="$check/home-a" TZ=UTC LC_ALL=C.UTF-8 LANG=C.UTF-8
+    run a "$root" "$check/work-a" env
+) || exit 1
+
+# b: a clone of the same commit elsewhere, and everything else that may vary.
+other=$check/elsewhere/a/much/deeper/folder/skytally-clone
+git clone -q --no-hardlinks "$root" "$other"
+git -C "$other" checkout -q --detach "$commit"
+# The host name in a namespace of its own, where this user may make one.
+host="env"
+if unshare -u true 2>/dev/null; then
+    host="unshare -u sh -c 'hostname skytally-check-b && exec \"\$@\"' release-check"
+fi
+lib=$(find /usr/lib -name libfaketime.so.1 -path '*faketime*' 2>/dev/null | head -n 1)
+[ -n "$lib" ] || die "libfaketime is missing (sh scripts/deps.sh faketime)"
+(
+    umask 002
+    export HOME="$check/home-b" USER=builder-b LOGNAME=builder-b TZ=Pacific/Kiritimati LC_ALL=C LANG=C
+    # faketime's library in every program of the build: their clock reads 400 days later.
+    export FAKETIME="+400d" FAKETIME_DONT_FAKE_MONOTONIC=1 LD_PRELOAD="$lib"
+    eval run b '"$other"' '"$other/../work"' "$host"
+) || exit 1
+
+echo "== comparing"
+different=""
+for f in $(cd "$check/a" && ls); do
+    if cmp -s "$check/a/$f" "$check/b/$f"; then
+        printf '   same       %s\n' "$f"
+    else
+        printf '   DIFFERENT  %s\n' "$f"
+        different="$different $f"
+    fi
+done
+[ "$(cd "$check/a" && ls)" = "$(cd "$check/b" && ls)" ] || { echo "   the two dist folders hold different files" >&2; different="$different (file list)"; }
+total=$(($(date +%s) - started))
+if [ -n "$different" ]; then
+    mkdir -p "$check/diffoscope"
+    for f in $different; do
+        [ -f "$check/a/$f" ] && [ -f "$check/b/$f" ] || continue
+        diffoscope --text "$check/diffoscope/$f.txt" "$check/a/$f" "$check/b/$f" >/dev/null 2>&1 || true
+        echo "-- $f: diffoscope's first lines ($check/diffoscope/$f.txt)"
+        head -n 40 "$check/diffoscope/$f.txt"
+    done
+    die "the two builds differ:$different ($total s)"
+fi
+echo "release-check: both builds are the same bytes, SHA256SUMS:"
+cat "$check/a/SHA256SUMS"
+echo "release-check: $total s"
