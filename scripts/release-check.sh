@@ -7,7 +7,8 @@
 # to CHECK/diffoscope/NAME.txt and the check fails.
 #
 # Everything goes to build-release-check/ (SKY_RELEASE_CHECK sets another folder): a/ and b/ the two
-# dist folders, with the logs of both runs. It takes as long as two releases.
+# dist folders, with the logs of both runs. The two run side by side, each with the build jobs
+# of a release alone.
 set -e
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -42,12 +43,14 @@ run() {
     echo "   $(($(date +%s) - t0)) s"
 }
 
-# a: this tree with a plain home, time zone, locale and umask.
+# a: this tree with a plain home, time zone, locale and umask, at the same time as b (which
+# varies the load each sees too).
 (
     umask 022
     export HOME="$check/home-a" TZ=UTC LC_ALL=C.UTF-8 LANG=C.UTF-8
     run a "$root" "$check/work-a" env
-) || exit 1
+) &
+run_a=$!
 
 # b: a clone of the same commit elsewhere, and everything else that may vary.
 other=$check/elsewhere/a/much/deeper/folder/skytally-clone
@@ -66,7 +69,8 @@ lib=$(find /usr/lib -name libfaketime.so.1 -path '*faketime*' 2>/dev/null | head
     # faketime's library in every program of the build: their clock reads 400 days later.
     export FAKETIME="+400d" FAKETIME_DONT_FAKE_MONOTONIC=1 LD_PRELOAD="$lib"
     eval run b '"$other"' '"$other/../work"' "$host"
-) || exit 1
+) || { wait "$run_a" || true; exit 1; }
+wait "$run_a" || exit 1
 
 echo "== comparing"
 different=""
