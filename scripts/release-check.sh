@@ -66,8 +66,13 @@ lib=$(find /usr/lib -name libfaketime.so.1 -path '*faketime*' 2>/dev/null | head
 (
     umask 002
     export HOME="$check/home-b" USER=builder-b LOGNAME=builder-b TZ=Pacific/Kiritimati LC_ALL=C LANG=C
-    # faketime's library in every program of the build: their clock reads 400 days later.
-    export FAKETIME="+400d" FAKETIME_DONT_FAKE_MONOTONIC=1 LD_PRELOAD="$lib"
+    # faketime's library in every program of the build: their clock reads 400 days later. It
+    # breaks setting a file's time to "now" (utime with no time: EINVAL, or 1971), so the
+    # programs that do so run on the real clock: perl (dpkg-source unpacking SDL2's source),
+    # touch, cmake (its stamp files) and python3 (Emscripten's driver; the compilers, linkers
+    # and packers it starts run on the fake clock).
+    export FAKETIME="+400d" FAKETIME_DONT_FAKE_MONOTONIC=1 LD_PRELOAD="$lib" \
+        FAKETIME_SKIP_CMDS=perl,touch,cmake,python3
     eval run b '"$other"' '"$other/../work"' "$host"
 ) || { wait "$run_a" || true; exit 1; }
 wait "$run_a" || exit 1

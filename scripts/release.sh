@@ -80,7 +80,9 @@ echo "== ${name}_amd64.deb: the desktop game, Release"
 (
     cd "$src"
     configure release -B build-release -DSKY_TESTS=OFF -DSKY_BENCH=OFF -DSKY_BUILD_ROOT="$src"
-    cmake --build build-release -j "$jobs"
+    cmake --build build-release --target skytally sky_install_files -j "$jobs"
+    # CPack gives the .deb's own members the modes the umask leaves.
+    umask 022
     cd build-release && cpack -G DEB >/dev/null
 )
 cp "$src/build-release/package/skytally_${version}_amd64.deb" "$dist/"

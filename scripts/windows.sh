@@ -125,7 +125,8 @@ mkdir -p "$deps" "$prefix"
 game_only=${SKY_WINDOWS_GAME_ONLY:-}
 # A release's SDL2 leaves its build folder out of the library (its asserts name their files).
 [ -n "$game_only" ] && sdl_options="$sdl_options -DCMAKE_C_FLAGS=-ffile-prefix-map=$deps=deps"
-build_dependency sdl2 "$(sdl_source)" "$sdl_options"
+sdl_src=$(sdl_source) || exit 1
+build_dependency sdl2 "$sdl_src" "$sdl_options"
 if [ -z "$game_only" ]; then
     [ -d /usr/src/googletest ] ||
         die "GoogleTest's source is missing; install it with: sudo apt-get install -y googletest"
