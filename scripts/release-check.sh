@@ -1,14 +1,17 @@
 #!/bin/sh
 # release-check.sh — `make release-check`: builds the release of HEAD twice and requires the same
 # bytes, file for file. The second build runs from another clone in another, deeper folder, with
-# another home, user name, host name (when this user may set one in a namespace of its own), time
-# zone, locale and umask, and 400 days later by its clock (faketime); the release's dates come from
-# the commit, so none of this may show. When a file differs, diffoscope writes where it differs
-# to CHECK/diffoscope/NAME.txt and the check fails.
+# another home, user name, host name (when this user may set one in a namespace of its own),
+# umask, locale and time zone: UTC-12 against UTC+14, so the two builds' local dates differ on any
+# day. The two run side by side, so every step of one happens at another second than the same
+# step of the other; the release's dates come from the commit, so none of this may show. When a
+# file differs, diffoscope writes where it differs to CHECK/diffoscope/NAME.txt and the check fails.
 #
-# Everything goes to build-release-check/ (SKY_RELEASE_CHECK sets another folder): a/ and b/ the two
-# dist folders, with the logs of both runs. The two run side by side, each with the build jobs
-# of a release alone.
+# A clock set years ahead (libfaketime) is not part of it: libfaketime 0.9.10 cannot set a file's
+# time to "now" (dpkg-source, unpacking SDL2's source, fails; touch writes a time 800 days ahead).
+#
+# Everything goes to build-release-check/ (SKY_RELEASE_CHECK sets another folder): a/ and b/ the
+# two dist folders, with the logs of both runs.
 set -e
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -24,7 +27,7 @@ die() {
 
 [ -z "$(git status --porcelain --untracked-files=normal)" ] ||
     die "the tree has uncommitted changes; the release is made of commits only"
-sh scripts/deps.sh faketime diffoscope-minimal
+sh scripts/deps.sh diffoscope-minimal
 commit=$(git rev-parse HEAD)
 rm -rf "$check"
 mkdir -p "$check/home-a" "$check/home-b"
@@ -47,7 +50,7 @@ run() {
 # varies the load each sees too).
 (
     umask 022
-    export HOME="$check/home-a" TZ=UTC LC_ALL=C.UTF-8 LANG=C.UTF-8
+    export HOME="$check/home-a" TZ=Etc/GMT+12 LC_ALL=C.UTF-8 LANG=C.UTF-8
     run a "$root" "$check/work-a" env
 ) &
 run_a=$!
@@ -61,18 +64,9 @@ host="env"
 if unshare -u true 2>/dev/null; then
     host="unshare -u sh -c 'hostname skytally-check-b && exec \"\$@\"' release-check"
 fi
-lib=$(find /usr/lib -name libfaketime.so.1 -path '*faketime*' 2>/dev/null | head -n 1)
-[ -n "$lib" ] || die "libfaketime is missing (sh scripts/deps.sh faketime)"
 (
     umask 002
     export HOME="$check/home-b" USER=builder-b LOGNAME=builder-b TZ=Pacific/Kiritimati LC_ALL=C LANG=C
-    # faketime's library in every program of the build: their clock reads 400 days later. It
-    # breaks setting a file's time to "now" (utime with no time: EINVAL, or 1971), so the
-    # programs that do so run on the real clock: perl (dpkg-source unpacking SDL2's source),
-    # touch, cmake (its stamp files) and python3 (Emscripten's driver; the compilers, linkers
-    # and packers it starts run on the fake clock).
-    export FAKETIME="+400d" FAKETIME_DONT_FAKE_MONOTONIC=1 LD_PRELOAD="$lib" \
-        FAKETIME_SKIP_CMDS=perl,touch,cmake,python3
     eval run b '"$other"' '"$other/../work"' "$host"
 ) || { wait "$run_a" || true; exit 1; }
 wait "$run_a" || exit 1
