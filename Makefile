@@ -92,8 +92,9 @@ windows:
 release:
 	sh scripts/release.sh
 
-# The release built twice, here and in another folder under another time, user, host name, time
-# zone, locale and umask; every file must be the same bytes (diffoscope shows where they are not).
+# The release built twice side by side, here and in another folder with another home, user, host
+# name, time zone, locale and umask; every file must be the same bytes (diffoscope shows where
+# they are not).
 release-check:
 	sh scripts/release-check.sh
 
