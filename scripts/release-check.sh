@@ -46,19 +46,25 @@ run() {
     echo "   $(($(date +%s) - t0)) s"
 }
 
-# a: this tree with a plain home, time zone, locale and umask, at the same time as b (which
-# varies the load each sees too).
+# Each run builds a clone of the commit, so a commit made meanwhile changes neither.
+clone() {
+    git clone -q --no-hardlinks "$root" "$1"
+    git -C "$1" checkout -q --detach "$commit"
+}
+tree_a=$check/a-tree
+tree_b=$check/elsewhere/a/much/deeper/folder/skytally-clone
+clone "$tree_a"
+clone "$tree_b"
+
+# a: a plain home, time zone, locale and umask, at the same time as b.
 (
     umask 022
     export HOME="$check/home-a" TZ=Etc/GMT+12 LC_ALL=C.UTF-8 LANG=C.UTF-8
-    run a "$root" "$check/work-a" env
+    run a "$tree_a" "$check/work-a" env
 ) &
 run_a=$!
 
-# b: a clone of the same commit elsewhere, and everything else that may vary.
-other=$check/elsewhere/a/much/deeper/folder/skytally-clone
-git clone -q --no-hardlinks "$root" "$other"
-git -C "$other" checkout -q --detach "$commit"
+# b: elsewhere, and everything else that may vary.
 # The host name in a namespace of its own, where this user may make one.
 host="env"
 if unshare -u true 2>/dev/null; then
@@ -67,7 +73,7 @@ fi
 (
     umask 002
     export HOME="$check/home-b" USER=builder-b LOGNAME=builder-b TZ=Pacific/Kiritimati LC_ALL=C LANG=C
-    eval run b '"$other"' '"$other/../work"' "$host"
+    eval run b '"$tree_b"' '"$tree_b/../work"' "$host"
 ) || { wait "$run_a" || true; exit 1; }
 wait "$run_a" || exit 1
 
