@@ -48,15 +48,16 @@ case "$dist" in /*) ;; *) dist="$root/$dist" ;; esac
 work=${SKY_RELEASE_WORK:-$root/build-dist}
 case "$work" in /*) ;; *) work="$root/$work" ;; esac
 name=skytally-$version
+rm -rf "$work" "$dist"
+mkdir -p "$work" "$dist"
+# The folder as the compiler sees it (no "..", no symbolic links), for the prefix map to match.
+work=$(cd "$work" && pwd -P)
 src=$work/$name
 # A compiler cache is left out: the release is built as a fresh machine would.
 unset CMAKE_C_COMPILER_LAUNCHER CMAKE_CXX_COMPILER_LAUNCHER
 # The unpacked tree is not a git checkout, even inside this one (web.sh hashes the files then).
 export GIT_CEILING_DIRECTORIES="$work"
 echo "== release $version of $commit (SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH) in $work"
-
-rm -rf "$work" "$dist"
-mkdir -p "$work" "$dist"
 
 # pack_zip DIR OUT: every file under DIR, by name in byte order, as a zip with the commit's time
 # (in UTC: zip stores local times), fixed modes and no owners or extra fields.
