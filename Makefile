@@ -10,7 +10,8 @@ PREFIX ?= /usr/local
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build run test test-fast fuzz-long bench bench-rest bench-taps bench-web clean install package web serve-web windows screenshots
+.PHONY: all deps configure build run test test-fast fuzz-long bench bench-rest bench-taps bench-web clean install package web serve-web windows screenshots \
+	release release-check
 
 all: build
 
@@ -94,6 +95,17 @@ bench-web: web
 # build-windows/skytally-windows.zip (the .exe, a player's README and the licence).
 windows:
 	sh scripts/windows.sh
+
+# A release: the source archive, the Debian package, the Windows and web zips and SHA256SUMS in
+# dist/, built from the committed tree (scripts/release.sh; refuses uncommitted changes).
+release:
+	sh scripts/release.sh
+
+# The release built twice side by side, here and in another folder with another home, user, host
+# name, time zone, locale and umask; every file must be the same bytes (diffoscope shows where
+# they are not).
+release-check:
+	sh scripts/release-check.sh
 
 # The README's pictures: the headless runner plays docs/shots/*.sky and docs/ gets each shot at 2x.
 screenshots: configure

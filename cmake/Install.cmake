@@ -17,6 +17,9 @@ if(NOT TARGET skytally OR WIN32)
   return()
 endif()
 include(GNUInstallDirs)
+# Folders the install makes get these modes whatever the umask (the package's folders with them).
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 set(SKY_APP_ID io.github.korvel.skytally)
 set(_sky_pkg_dir ${CMAKE_BINARY_DIR}/packaging)

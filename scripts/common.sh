@@ -10,3 +10,8 @@ configure() {
     shift
     cmake --preset "$preset" "$@" >/dev/null
 }
+
+# The project's version, as CMakeLists.txt's project() gives it (the one place it is written).
+project_version() {
+    sed -n 's/^project(Skytally VERSION \([0-9][0-9.]*\)[ )].*/\1/p' CMakeLists.txt
+}

@@ -8,7 +8,11 @@
 # the service worker's file list, compressed icons, _headers, and .br and .gz copies.
 #
 # The build id is a short hash of the sources the game is built from; SKY_BUILD_ID sets another
-# (the browser test builds a second build that way). SKY_WEB_SITE puts the site elsewhere.
+# (the browser test builds a second build that way). SKY_WEB_SITE puts the site elsewhere. The
+# page names the project's version too (<meta name="sky-version">).
+#
+# For a release (scripts/release.sh): SKY_HOST_ASSETGEN names an assetgen already built for this
+# machine, SKY_BUILD_ROOT is the folder the build maps away (CMakeLists.txt).
 set -e
 cd "$(dirname "$0")/.."
 site=${SKY_WEB_SITE:-build-web/site}
@@ -26,10 +30,13 @@ command -v emcmake >/dev/null 2>&1 || {
 # Debian's Emscripten finds its JavaScript helpers through NODE_PATH.
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 
-echo "== assetgen for this machine (build-webhost)"
-configure webhost
-cmake --build build-webhost --target assetgen -j "$jobs"
-assetgen=$(pwd)/build-webhost/tools/assetgen
+assetgen=${SKY_HOST_ASSETGEN:-}
+if [ -z "$assetgen" ]; then
+    echo "== assetgen for this machine (build-webhost)"
+    configure webhost
+    cmake --build build-webhost --target assetgen -j "$jobs"
+    assetgen=$(pwd)/build-webhost/tools/assetgen
+fi
 [ -x "$assetgen" ] || { echo "web.sh: assetgen was not built at $assetgen" >&2; exit 1; }
 
 # Emscripten writes into its cache on first use of a library; a system cache that this user
@@ -58,7 +65,8 @@ fi
 
 echo "== the game in WebAssembly (build-web), build $SKY_BUILD_ID"
 # emcmake adds Emscripten's toolchain to the preset's configuration.
-emcmake cmake --preset web -DSKY_BUILD_ID="$SKY_BUILD_ID" >/dev/null
+emcmake cmake --preset web -DSKY_BUILD_ID="$SKY_BUILD_ID" -DSKY_ASSETGEN="$assetgen" \
+    -DSKY_BUILD_ROOT="${SKY_BUILD_ROOT:-}" >/dev/null
 cmake --build build-web --target skytally-web -j "$jobs"
 
 rm -rf "$site"
@@ -69,6 +77,8 @@ cp platform/web/index.html platform/web/sw.js platform/web/manifest.webmanifest 
 for script in $(sed -n 's/.*<script src="\([^"]*\)".*/\1/p' platform/web/index.html); do
     [ -f "platform/web/$script" ] && cp "platform/web/$script" "$site/"
 done
+version=$(project_version)
+sed -i "s/@SKY_VERSION@/$version/g" "$site/index.html"
 # The app icons, the favicon and the home-screen icon, drawn from the game's icon art.
 "$assetgen" --web-icons "$site"
 node platform/web/stamp.js "$site" "$SKY_BUILD_ID"

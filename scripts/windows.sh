@@ -7,6 +7,11 @@
 #                            Windows and kept: a later run rebuilds neither
 #   build-windows/           the game, its tests and the zip
 #
+# For a release (scripts/release.sh): SKY_WINDOWS_GAME_ONLY=1 builds the game and its zip only
+# (no GoogleTest, no tests), SKY_HOST_ASSETGEN names an assetgen already built for this machine,
+# SKY_BUILD_ROOT is the folder the build maps away (CMakeLists.txt); SDL2 is then built with its
+# own folder mapped away too, so the game's bytes do not depend on where the build ran.
+#
 # SDL2 comes from Debian's libsdl2 source package. `apt-get source` needs a deb-src entry; when
 # there is none, a copy of this machine's Debian entry with the type deb-src is added (root only),
 # so the source comes from the same place and suite as the installed packages.
@@ -117,24 +122,40 @@ build_dependency() {
 }
 
 mkdir -p "$deps" "$prefix"
-build_dependency sdl2 "$(sdl_source)" "$sdl_options"
-[ -d /usr/src/googletest ] ||
-    die "GoogleTest's source is missing; install it with: sudo apt-get install -y googletest"
-build_dependency gtest /usr/src/googletest "$gtest_options"
+game_only=${SKY_WINDOWS_GAME_ONLY:-}
+# A release's SDL2 leaves its build folder out of the library (its asserts name their files).
+[ -n "$game_only" ] && sdl_options="$sdl_options -DCMAKE_C_FLAGS=-ffile-prefix-map=$deps=deps"
+sdl_src=$(sdl_source) || exit 1
+build_dependency sdl2 "$sdl_src" "$sdl_options"
+if [ -z "$game_only" ]; then
+    [ -d /usr/src/googletest ] ||
+        die "GoogleTest's source is missing; install it with: sudo apt-get install -y googletest"
+    build_dependency gtest /usr/src/googletest "$gtest_options"
+fi
 
 # ---------------------------------------------------------------- the game
 
-echo "== assetgen for this machine ($out/host)"
-configure windows-host -B "$out/host"
-cmake --build "$out/host" --target assetgen -j "$jobs"
-assetgen=$out/host/tools/assetgen
+assetgen=${SKY_HOST_ASSETGEN:-}
+if [ -z "$assetgen" ]; then
+    echo "== assetgen for this machine ($out/host)"
+    configure windows-host -B "$out/host"
+    cmake --build "$out/host" --target assetgen -j "$jobs"
+    assetgen=$out/host/tools/assetgen
+fi
 [ -x "$assetgen" ] || die "assetgen was not built at $assetgen"
 
 # The windows preset: -O2 as in the Linux build (GCC 12's -O3 warns falsely, stringop-overflow,
 # in the standard library), the tests' lists read when ctest runs them under Wine.
 echo "== the game for Windows ($out)"
-configure windows -B "$out" -DSKY_WINDOWS_PREFIX="$prefix" -DSKY_ASSETGEN="$assetgen"
-# The tests' lists are read when ctest runs them (under Wine), not at build time: building
-# needs no Wine.
-cmake --build "$out" -j "$jobs"
+if [ -n "$game_only" ]; then
+    configure windows -B "$out" -DSKY_WINDOWS_PREFIX="$prefix" -DSKY_ASSETGEN="$assetgen" \
+        -DSKY_TESTS=OFF -DSKY_BUILD_ROOT="${SKY_BUILD_ROOT:-}"
+    cmake --build "$out" --target skytally-zip -j "$jobs"
+else
+    configure windows -B "$out" -DSKY_WINDOWS_PREFIX="$prefix" -DSKY_ASSETGEN="$assetgen" \
+        -DSKY_TESTS=ON -DSKY_BUILD_ROOT=
+    # The tests' lists are read when ctest runs them (under Wine), not at build time: building
+    # needs no Wine.
+    cmake --build "$out" -j "$jobs"
+fi
 echo "== $out/app/skytally.exe: $(wc -c <"$out/app/skytally.exe") bytes; $out/skytally-windows.zip"

@@ -72,6 +72,12 @@ test('the site\'s files', async (t) => {
     assert.ok(!siteFiles().some((n) => /\.(js|html)$/.test(n) && read(n).includes('@SKY_')), 'an unfilled stamp');
   });
 
+  await t.test('the page names the project\'s version', () => {
+    const project = /^project\(Skytally VERSION ([0-9.]+)[ )]/m.exec(fs.readFileSync(path.join(kRoot, 'CMakeLists.txt'), 'utf8'));
+    assert.ok(project, 'no version in CMakeLists.txt');
+    assert.match(indexHtml(), new RegExp(`<meta name="sky-version" content="${project[1].replace(/\./g, '\\.')}">`));
+  });
+
   await t.test('the service worker installs every file the page needs, and only files that exist', () => {
     const files = swFiles();
     for (const name of files) assert.ok(name == './' || fs.existsSync(path.join(kSite, name)), name);
