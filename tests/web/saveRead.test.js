@@ -176,11 +176,11 @@ test('a store cleared during play is said once and filled again at the next save
     await until(page, (d) => d.screen == 'HomeMenu', 'the home menu');
     await tap(page, kPlay);
     await until(page, (d) => d.screen == 'Board', 'the board');
+    const flushed = await page.evaluate(() => Module.skyWeb.state().flushes);
     await page.keyboard.press('m');
     await until(page, (d) => d.soundOn == 0, 'the sound off');
-    await page.waitForFunction((n) => Module.skyWeb.state().flushes >= n && !Module.skyWeb.state().saving,
-      (await page.evaluate(() => Module.skyWeb.state().flushes)) + 1);
-    assert.equal(await storedSave(page, undefined), '00 1' + '--------       0'.repeat(56),
+    await page.waitForFunction((n) => Module.skyWeb.state().flushes > n && !Module.skyWeb.state().saving, flushed);
+    assert.equal(await storedSave(page, undefined), '01 1' + '--------       0'.repeat(56),
       'the store holds the save again');
     assert.deepEqual(await page.evaluate(() => window.skyTold.length), 1, 'said once');
   } finally {
