@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 
 #include "resources/catalogue.h"
 
@@ -13,17 +14,14 @@ struct ImageSize {
     int width;
     int height;
 };
-[[nodiscard]] constexpr ImageSize imageSize(ImageId id) {
-    return {id, imageWidth(id), imageHeight(id)};
-}
-// The images (ids and sizes from resources/catalogue.h) in start-up load order: 103, 104, 105,
-// 106, 107, 108, 109, 110, 111, 113, 112, 122.
+// Every picture of resources/catalogue.h, with its size, in the catalogue's order: the game
+// loads them all at start-up.
 inline constexpr ImageSize kImageCatalogue[] = {
-    imageSize(BoardBackground), imageSize(FontStrip),   imageSize(TowerPalette), imageSize(TowerTiles),
-    imageSize(HomeBackground),  imageSize(TitleArt),    imageSize(MenuButtons),  imageSize(PanelHighlight),
-    imageSize(RecordPanel),     imageSize(OkHighlight), imageSize(KeyHighlight), imageSize(TutorialSheet),
+#define SKY_IMAGE_SIZE(id, number, name, width, height) {id, width, height},
+    SKY_IMAGES(SKY_IMAGE_SIZE)
+#undef SKY_IMAGE_SIZE
 };
-inline constexpr int kImageCount = 12;
+inline constexpr int kImageCount = static_cast<int>(std::size(kImageCatalogue));
 
 // Finds the "IMAGE" resource `id`; null when there is none.
 Image loadImage(int id);

@@ -5,20 +5,29 @@
 // and take every image's width (the row stride of its copies) and height from here.
 #pragma once
 
-// The pictures (type "IMAGE"): raw RGB565, width x height pixels.
+// The pictures (type "IMAGE"): raw RGB565, width x height pixels, in id order. One row each:
+// X(Id, number, name, width, height) gives the ImageId, its resource number, its name (lower
+// camel case) and its size. Everything that lists the pictures expands this: the ids, the
+// catalogue below, the game's start-up loads (gfx/image.h) and assetgen, which draws picture Id
+// with its maker makeId (tools/assetgen/rasterArt.h).
+#define SKY_IMAGES(X)                                    \
+    X(BoardBackground, 103, "boardBackground", 240, 320) \
+    X(FontStrip, 104, "fontStrip", 638, 26)              \
+    X(TowerPalette, 105, "towerPalette", 240, 94)        \
+    X(TowerTiles, 106, "towerTiles", 156, 26)            \
+    X(HomeBackground, 107, "homeBackground", 240, 320)   \
+    X(TitleArt, 108, "titleArt", 240, 188)               \
+    X(MenuButtons, 109, "menuButtons", 216, 125)         \
+    X(PanelHighlight, 110, "panelHighlight", 240, 19)    \
+    X(RecordPanel, 111, "recordPanel", 170, 187)         \
+    X(KeyHighlight, 112, "keyHighlight", 16, 18)         \
+    X(OkHighlight, 113, "okHighlight", 33, 25)           \
+    X(TutorialSheet, 122, "tutorialSheet", 240, 90)
+
 enum ImageId : int {
-    BoardBackground = 103,
-    FontStrip = 104,
-    TowerPalette = 105,
-    TowerTiles = 106,
-    HomeBackground = 107,
-    TitleArt = 108,
-    MenuButtons = 109,
-    PanelHighlight = 110,
-    RecordPanel = 111,
-    KeyHighlight = 112,
-    OkHighlight = 113,
-    TutorialSheet = 122,
+#define SKY_IMAGE_ID(id, number, name, width, height) id = number,
+    SKY_IMAGES(SKY_IMAGE_ID)
+#undef SKY_IMAGE_ID
 };
 
 // The sounds: four sampled effects (type "WAVE") and the music module (type "MOD").
@@ -61,18 +70,11 @@ struct ResourceInfo {
 // In the order assetgen writes them into the embedded table: the pictures by id, the effects in
 // the order the game loads them, the music, the icon.
 inline constexpr ResourceInfo kResourceCatalogue[] = {
-    {BoardBackground, "boardBackground", ResourceKind::Image, 240, 320},
-    {FontStrip, "fontStrip", ResourceKind::Image, 638, 26},
-    {TowerPalette, "towerPalette", ResourceKind::Image, 240, 94},
-    {TowerTiles, "towerTiles", ResourceKind::Image, 156, 26},
-    {HomeBackground, "homeBackground", ResourceKind::Image, 240, 320},
-    {TitleArt, "titleArt", ResourceKind::Image, 240, 188},
-    {MenuButtons, "menuButtons", ResourceKind::Image, 216, 125},
-    {PanelHighlight, "panelHighlight", ResourceKind::Image, 240, 19},
-    {RecordPanel, "recordPanel", ResourceKind::Image, 170, 187},
-    {KeyHighlight, "keyHighlight", ResourceKind::Image, 16, 18},
-    {OkHighlight, "okHighlight", ResourceKind::Image, 33, 25},
-    {TutorialSheet, "tutorialSheet", ResourceKind::Image, 240, 90},
+// clang-format off
+#define SKY_IMAGE_ENTRY(id, number, name, width, height) {id, name, ResourceKind::Image, width, height},
+    SKY_IMAGES(SKY_IMAGE_ENTRY)
+#undef SKY_IMAGE_ENTRY
+    // clang-format on
     {RemoveLongSound, "remove1", ResourceKind::Wave, 0, 0},
     {RemoveShortSound, "remove2", ResourceKind::Wave, 0, 0},
     {ClapsSound, "claps", ResourceKind::Wave, 0, 0},

@@ -18,6 +18,7 @@
 
 #include "media/wavWriter.h"
 #include "platform/headless/headless.h"
+#include "platform/waveBlocks.h"
 
 struct platform::WaveDevice {
     int id = 0;
@@ -72,10 +73,6 @@ bool sameFormat(const WaveFormat& a, const WaveFormat& b) {
            a.bitsPerSample == b.bitsPerSample;
 }
 
-std::size_t wholeFrameBytes(const WaveHeader& h, const WaveFormat& f) {
-    return f.blockAlign == 0 ? 0 : h.bufferLength - h.bufferLength % f.blockAlign;
-}
-
 // Milliseconds a block of whole frames lasts, rounded: 100 for 1102 frames at 11025 Hz.
 uint32_t durationMs(const WaveHeader& h, const WaveFormat& f) {
     const uint64_t frames = f.blockAlign == 0 ? 0 : h.bufferLength / f.blockAlign;
@@ -83,10 +80,8 @@ uint32_t durationMs(const WaveHeader& h, const WaveFormat& f) {
 }
 
 void handBack(WaveDevice* d, WaveHeader* h) {
-    h->flags = (h->flags & ~platform::kWaveHeaderQueued) | platform::kWaveHeaderDone;
-    if (d->callback != nullptr) {
-        d->callback(d, platform::kWaveDone, d->instance, reinterpret_cast<uintptr_t>(h), 0);
-    }
+    platform::waveBlocks::markDone(*h);
+    platform::waveBlocks::handBack(d, d->callback, d->instance, h);
 }
 
 void completeHead(int id, uint64_t epoch) {
@@ -94,7 +89,7 @@ void completeHead(int id, uint64_t epoch) {
     if (d == nullptr || d->epoch != epoch || d->queue.empty()) return;
     WaveHeader* h = d->queue.front();
     d->queue.pop_front();
-    const std::size_t bytes = wholeFrameBytes(*h, d->format);
+    const std::size_t bytes = platform::waveBlocks::wholeFrameBytes(*h, d->format);
     h->bytesPlayed = static_cast<uint32_t>(bytes);
     AudioState& s = au();
     ++s.played;
@@ -189,10 +184,7 @@ int waveOpen(WaveHandle* device, const WaveFormat& format, WaveCallback callback
     *device = nullptr;
     AudioState& s = au();
     if (!s.available) return kWaveNoDevice;
-    const bool pcm = format.formatTag == 1 && (format.channels == 1 || format.channels == 2) &&
-                     (format.bitsPerSample == 8 || format.bitsPerSample == 16) && format.samplesPerSec > 0 &&
-                     format.blockAlign == format.channels * format.bitsPerSample / 8;
-    if (!pcm) return kWaveBadFormat;
+    if (!waveBlocks::playable(format)) return kWaveBadFormat;
     auto* d = new WaveDevice;
     d->id = s.nextId++;
     d->format = format;
@@ -207,29 +199,25 @@ int waveOpen(WaveHandle* device, const WaveFormat& format, WaveCallback callback
 
 int wavePrepare(WaveHandle device, WaveHeader* header) {
     if (!isOpen(device) || header == nullptr) return kWaveError;
-    header->flags |= kWaveHeaderPrepared;
+    waveBlocks::prepare(*header);
     return kWaveOk;
 }
 
 int waveUnprepare(WaveHandle device, WaveHeader* header) {
     if (!isOpen(device) || header == nullptr) return kWaveError;
-    if ((header->flags & kWaveHeaderQueued) != 0) return kWaveError;
-    header->flags &= ~kWaveHeaderPrepared;
-    return kWaveOk;
+    return waveBlocks::unprepare(*header);
 }
 
 int waveWrite(WaveHandle device, WaveHeader* header) {
     if (!isOpen(device) || header == nullptr) return kWaveError;
-    if ((header->flags & kWaveHeaderPrepared) == 0) return kWaveNotPrepared;
-    if ((header->flags & kWaveHeaderQueued) != 0) return kWaveError;
+    if (const int refusal = waveBlocks::writeRefusal(*header); refusal != kWaveOk) return refusal;
     AudioState& s = au();
     if (s.failAfter == 0) {
         s.failAfter = -1;
         return kWaveError;
     }
     if (s.failAfter > 0) --s.failAfter;
-    header->flags = (header->flags & ~kWaveHeaderDone) | kWaveHeaderQueued;
-    header->bytesPlayed = 0;
+    waveBlocks::markQueued(*header);
     device->queue.push_back(header);
     const uint32_t start = std::max(tickCount(), device->lastEnd);
     device->lastEnd = start + durationMs(*header, device->format);

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/waveBlocks.h"
 
 struct platform::WaveDevice {
     SDL_AudioDeviceID id = 0;
@@ -101,10 +102,6 @@ void copyScaled(uint8_t* out, const uint8_t* in, std::size_t bytes, int bits, ui
     }
 }
 
-std::size_t wholeFrameBytes(const WaveHeader& h, const platform::WaveFormat& f) {
-    return h.bufferLength - h.bufferLength % f.blockAlign;
-}
-
 void SDLCALL audioCallback(void* userdata, Uint8* stream, int len) {
     auto* d = static_cast<WaveDevice*>(userdata);
     d->audioThread.store(SDL_ThreadID(), std::memory_order_relaxed);
@@ -117,19 +114,17 @@ void SDLCALL audioCallback(void* userdata, Uint8* stream, int len) {
     std::unique_lock<std::mutex> l(d->queueLock);
     while (filled < want && !d->queue.empty() && !d->closing && handBacks < 64) {
         WaveHeader* h = d->queue.front();
-        const std::size_t whole = wholeFrameBytes(*h, d->format);
+        const std::size_t whole = platform::waveBlocks::wholeFrameBytes(*h, d->format);
         const std::size_t n = std::min(whole - std::min<std::size_t>(h->bytesPlayed, whole), want - filled);
         copyScaled(stream + filled, h->data + h->bytesPlayed, n, bits, gain);
         h->bytesPlayed += static_cast<uint32_t>(n);
         filled += n;
         if (h->bytesPlayed < whole) continue;
         d->queue.pop_front();
-        h->flags = (h->flags & ~platform::kWaveHeaderQueued) | platform::kWaveHeaderDone;
+        platform::waveBlocks::markDone(*h);
         ++handBacks;
         l.unlock();
-        if (d->callback != nullptr) {
-            d->callback(d, platform::kWaveDone, d->instance, reinterpret_cast<uintptr_t>(h), 0);
-        }
+        platform::waveBlocks::handBack(d, d->callback, d->instance, h);
         l.lock();
     }
     l.unlock();
@@ -144,10 +139,7 @@ int waveOpen(WaveHandle* device, const WaveFormat& format, WaveCallback callback
     if (device == nullptr) return kWaveError;
     *device = nullptr;
     closeGraveyard();
-    const bool pcm = format.formatTag == 1 && (format.channels == 1 || format.channels == 2) &&
-                     (format.bitsPerSample == 8 || format.bitsPerSample == 16) && format.samplesPerSec > 0 &&
-                     format.blockAlign == format.channels * format.bitsPerSample / 8;
-    if (!pcm) return kWaveBadFormat;
+    if (!waveBlocks::playable(format)) return kWaveBadFormat;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return kWaveNoDevice;
 
     auto* d = new WaveDevice;
@@ -185,25 +177,22 @@ int waveOpen(WaveHandle* device, const WaveFormat& format, WaveCallback callback
 int wavePrepare(WaveHandle device, WaveHeader* header) {
     if (!isLive(device) || header == nullptr) return kWaveError;
     std::lock_guard<std::mutex> l(device->queueLock);
-    header->flags |= kWaveHeaderPrepared;
+    waveBlocks::prepare(*header);
     return kWaveOk;
 }
 
 int waveUnprepare(WaveHandle device, WaveHeader* header) {
     if (!isLive(device) || header == nullptr) return kWaveError;
     std::lock_guard<std::mutex> l(device->queueLock);
-    if ((header->flags & kWaveHeaderQueued) != 0) return kWaveError;  // still playing
-    header->flags &= ~kWaveHeaderPrepared;
-    return kWaveOk;
+    return waveBlocks::unprepare(*header);
 }
 
 int waveWrite(WaveHandle device, WaveHeader* header) {
     if (!isLive(device) || header == nullptr) return kWaveError;
     std::lock_guard<std::mutex> l(device->queueLock);
-    if ((header->flags & kWaveHeaderPrepared) == 0) return kWaveNotPrepared;
-    if ((header->flags & kWaveHeaderQueued) != 0 || device->closing) return kWaveError;
-    header->flags = (header->flags & ~kWaveHeaderDone) | kWaveHeaderQueued;
-    header->bytesPlayed = 0;
+    if (const int refusal = waveBlocks::writeRefusal(*header); refusal != kWaveOk) return refusal;
+    if (device->closing) return kWaveError;
+    waveBlocks::markQueued(*header);
     device->queue.push_back(header);
     return kWaveOk;
 }
@@ -228,14 +217,10 @@ int waveReset(WaveHandle device) {
     {
         std::lock_guard<std::mutex> l(device->queueLock);
         returned.swap(device->queue);
-        for (WaveHeader* h : returned) h->flags = (h->flags & ~kWaveHeaderQueued) | kWaveHeaderDone;
+        for (WaveHeader* h : returned) waveBlocks::markDone(*h);
     }
     SDL_UnlockAudioDevice(device->id);
-    for (WaveHeader* h : returned) {
-        if (device->callback != nullptr) {
-            device->callback(device, kWaveDone, device->instance, reinterpret_cast<uintptr_t>(h), 0);
-        }
-    }
+    for (WaveHeader* h : returned) waveBlocks::handBack(device, device->callback, device->instance, h);
     return kWaveOk;
 }
 

@@ -30,6 +30,7 @@
 
 #include "platform/platform.h"
 #include "platform/virtualClock/audioProbe.h"
+#include "platform/waveBlocks.h"
 #include "platform/web/web.h"
 
 struct platform::WaveDevice {
@@ -67,25 +68,21 @@ EM_JS(void, jsAudioClose, (), { skyWeb.audioClose(); });
 // clang-format on
 
 bool validFormat(const platform::WaveFormat& f) {
-    return f.formatTag == 1 && (f.channels == 1 || f.channels == 2) &&
-           (f.bitsPerSample == 8 || f.bitsPerSample == 16) && f.samplesPerSec >= 3000 &&
-           f.samplesPerSec <= 192000 && f.blockAlign == f.channels * f.bitsPerSample / 8;
+    // Only at a rate the page's audio context takes.
+    return platform::waveBlocks::playable(f) && f.samplesPerSec >= 3000 && f.samplesPerSec <= 192000;
 }
 
 // Hands the oldest queued block back: marked done, then the callback.
 void handBack(platform::WaveDevice* device, bool played) {
     const platform::WaveDevice::Queued q = device->queue.front();
     device->queue.pop_front();
-    q.header->flags = (q.header->flags & ~platform::kWaveHeaderQueued) | platform::kWaveHeaderDone;
+    platform::waveBlocks::markDone(*q.header);
     ++blocksReturned;
     if (played) {
         ++blocksPlayed;
         if (playedHook) playedHook(q.header->data, q.header->bytesPlayed, device->format);
     }
-    if (device->callback != nullptr) {
-        device->callback(device, platform::kWaveDone, device->instance, reinterpret_cast<uintptr_t>(q.header),
-                         0);
-    }
+    platform::waveBlocks::handBack(device, device->callback, device->instance, q.header);
 }
 
 }  // namespace
@@ -194,31 +191,27 @@ int waveOpen(WaveHandle* device, const WaveFormat& format, WaveCallback callback
 int wavePrepare(WaveHandle device, WaveHeader* header) {
     if (device == nullptr || device != openDevice) return kWaveError;
     if (header == nullptr) return kWaveError;
-    header->flags |= kWaveHeaderPrepared;
+    waveBlocks::prepare(*header);
     return kWaveOk;
 }
 
 int waveUnprepare(WaveHandle device, WaveHeader* header) {
     if (device == nullptr || device != openDevice) return kWaveError;
     if (header == nullptr) return kWaveError;
-    // A block still queued cannot be taken back.
-    if ((header->flags & kWaveHeaderQueued) != 0) return kWaveError;
-    header->flags &= ~kWaveHeaderPrepared;
-    return kWaveOk;
+    return waveBlocks::unprepare(*header);
 }
 
 int waveWrite(WaveHandle device, WaveHeader* header) {
     if (device == nullptr || device != openDevice) return kWaveError;
     if (header == nullptr) return kWaveError;
-    if ((header->flags & kWaveHeaderPrepared) == 0) return kWaveNotPrepared;
-    if ((header->flags & kWaveHeaderQueued) != 0) return kWaveError;
+    if (const int refusal = waveBlocks::writeRefusal(*header); refusal != kWaveOk) return refusal;
     if (header->data == nullptr && header->bufferLength != 0) return kWaveError;
     if (writesBeforeFailure == 0) return kWaveError;
     if (writesBeforeFailure > 0) --writesBeforeFailure;
     // Whole frames only: a trailing partial frame is dropped, so left and right never swap.
     const uint32_t frames = header->bufferLength / device->format.blockAlign;
-    header->flags = (header->flags & ~kWaveHeaderDone) | kWaveHeaderQueued;
-    header->bytesPlayed = frames * device->format.blockAlign;
+    waveBlocks::markQueued(*header);
+    header->bytesPlayed = frames * device->format.blockAlign;  // all the page will play of it
     const uint32_t id = nextBlockId++;
     device->queue.push_back(WaveDevice::Queued{header, id});
     ++blocksWritten;

@@ -30,7 +30,17 @@ int brightness(uint16_t v) {
 }
 
 TEST(ImageResources, EveryCatalogueImageHasItsSize) {
-    ASSERT_EQ(std::size(kImageCatalogue), static_cast<std::size_t>(kImageCount));
+    // The start-up list holds every picture of the resource catalogue, in its order, at its size.
+    std::vector<ImageSize> pictures;
+    for (const ResourceInfo& r : kResourceCatalogue) {
+        if (r.kind == ResourceKind::Image) pictures.push_back({r.id, r.width, r.height});
+    }
+    ASSERT_EQ(pictures.size(), static_cast<std::size_t>(kImageCount));
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        EXPECT_EQ(kImageCatalogue[i].id, pictures[i].id) << i;
+        EXPECT_EQ(kImageCatalogue[i].width, pictures[i].width) << i;
+        EXPECT_EQ(kImageCatalogue[i].height, pictures[i].height) << i;
+    }
     for (const ImageSize& s : kImageCatalogue) {
         SCOPED_TRACE(s.id);
         const resources::ResourceEntry* e = resources::findResource(s.id, "IMAGE");

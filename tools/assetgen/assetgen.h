@@ -23,7 +23,7 @@ struct Asset {
 };
 using AssetList = std::vector<Asset>;
 
-// images.cpp: the twelve IMAGE resources (raw RGB565, little-endian, row-major).
+// images.cpp: the catalogue's IMAGE resources (raw RGB565, little-endian, row-major).
 void makeImages(AssetList& out);
 // images.cpp: every IMAGE of `assets` as a PNG at twice its size, its transparent pixels as a
 // checkerboard, into `dir`/<id>_<name>.png. False (with a line on stderr) when one cannot be

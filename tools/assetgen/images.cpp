@@ -1,4 +1,4 @@
-// images.cpp — the twelve IMAGE resources: each maker's pixels checked against the catalogue's
+// images.cpp — the catalogue's IMAGE resources: each maker's pixels checked against the picture's
 // size and stored as little-endian RGB565; and their PNG previews.
 #include <cstdio>
 #include <cstdlib>
@@ -15,14 +15,11 @@ struct ImageMaker {
     Pixels (*make)();
 };
 
-// Numeric id order, as the catalogue lists them; names and sizes come from the catalogue.
+// The catalogue's pictures, in its order (numeric ids), each with its maker makeId.
 constexpr ImageMaker kImageMakers[] = {
-    {BoardBackground, makeBoardBackground}, {FontStrip, makeFontStrip},
-    {TowerPalette, makeTowerPalette},       {TowerTiles, makeTowerTiles},
-    {HomeBackground, makeHomeBackground},   {TitleArt, makeTitleArt},
-    {MenuButtons, makeMenuButtons},         {PanelHighlight, makePanelHighlight},
-    {RecordPanel, makeRecordPanel},         {KeyHighlight, makeKeyHighlight},
-    {OkHighlight, makeOkHighlight},         {TutorialSheet, makeTutorialSheet},
+#define SKY_IMAGE_MAKER(id, number, name, width, height) {id, make##id},
+    SKY_IMAGES(SKY_IMAGE_MAKER)
+#undef SKY_IMAGE_MAKER
 };
 
 }  // namespace

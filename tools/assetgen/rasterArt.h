@@ -1,4 +1,4 @@
-// rasterArt.h — the makers of the twelve pictures and the drawing pieces they share.
+// rasterArt.h — the makers of the catalogue's pictures and the drawing pieces they share.
 //
 // Each maker returns its image as row-major RGB565 pixels of exactly its catalogue size. The
 // places the game draws from and taps on are in resources/layout.h; the pictures are built
@@ -65,17 +65,9 @@ void drawIsoPark(Canvas& canvas, float cx, float baseY, float halfWidth, float b
 
 // ---- the makers ----
 
-Pixels makeFontStrip();        // 104
-Pixels makeBoardBackground();  // 103
-Pixels makeTowerPalette();     // 105
-Pixels makeTowerTiles();       // 106
-Pixels makePanelHighlight();   // 110
-Pixels makeHomeBackground();   // 107
-Pixels makeTitleArt();         // 108
-Pixels makeMenuButtons();      // 109
-Pixels makeRecordPanel();      // 111
-Pixels makeKeyHighlight();     // 112
-Pixels makeOkHighlight();      // 113
-Pixels makeTutorialSheet();    // 122
+// makeId draws picture Id of resources/catalogue.h (makeBoardBackground draws BoardBackground).
+#define SKY_IMAGE_MAKER(id, number, name, width, height) Pixels make##id();
+SKY_IMAGES(SKY_IMAGE_MAKER)
+#undef SKY_IMAGE_MAKER
 
 }  // namespace assetgen
