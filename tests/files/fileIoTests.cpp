@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -159,7 +160,8 @@ TEST_F(FileIo, ReadsOnlyRegularFilesAndNeverBlocks) {
 // A regular file that is there but cannot be read is told apart from a missing one, with the
 // reason, so a caller never takes it for a fresh start. The kernel refuses to read
 // /proc/self/mem at address 0 even to root; a file without read permission refuses any other
-// user at once, without waiting (no wait changes permissions).
+// user at once, without waiting (no wait changes permissions). Root reads such a file anyway, so
+// as root (as CI runs) that part runs in a child that has become the user nobody.
 TEST_F(FileIo, AFileThatCannotBeReadIsUnreadableNotMissing) {
     std::string bytes = "stale";
     EXPECT_EQ(fileio::readFile("/proc/self/mem", 900, bytes, 0), fileio::ReadResult::Unreadable);
@@ -167,14 +169,40 @@ TEST_F(FileIo, AFileThatCannotBeReadIsUnreadableNotMissing) {
     EXPECT_FALSE(fileio::lastError().empty());
     EXPECT_FALSE(fileio::readRegularFile("/proc/self/mem", 900, bytes));
 
-    if (geteuid() == 0) GTEST_SKIP() << "root reads files without read permission";
     put(at("private"), "secret");
     ASSERT_EQ(chmod(at("private").c_str(), 0), 0);
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(fileio::readFile(at("private"), 900, bytes, 60000), fileio::ReadResult::Unreadable);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30))
-        << "a lasting refusal was waited on";
-    EXPECT_EQ(fileio::lastError(), std::strerror(EACCES));
+    ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);  // the file's own permission refuses, not the folder's
+    enum Outcome { kRefusedAtOnce, kNotUnreadable, kWaited, kOtherReason, kStillRoot };
+    const auto check = [&]() -> Outcome {
+        const auto start = std::chrono::steady_clock::now();
+        if (fileio::readFile(at("private"), 900, bytes, 60000) != fileio::ReadResult::Unreadable)
+            return kNotUnreadable;
+        if (std::chrono::steady_clock::now() - start >= std::chrono::seconds(30)) return kWaited;
+        return fileio::lastError() == std::strerror(EACCES) ? kRefusedAtOnce : kOtherReason;
+    };
+    Outcome outcome = kStillRoot;
+    if (geteuid() != 0) {
+        outcome = check();
+    } else {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            constexpr uid_t kNobody = 65534;
+            constexpr gid_t kNoGroup = 65534;
+            if (setgroups(0, nullptr) != 0 || setgid(kNoGroup) != 0 || setuid(kNobody) != 0)
+                _exit(kStillRoot);
+            _exit(check());
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        outcome = static_cast<Outcome>(WEXITSTATUS(status));
+    }
+    EXPECT_NE(outcome, kStillRoot) << "could not become the user nobody to lose root's rights";
+    EXPECT_NE(outcome, kNotUnreadable) << "a file without read permission was not told unreadable";
+    EXPECT_NE(outcome, kWaited) << "a lasting refusal was waited on";
+    EXPECT_NE(outcome, kOtherReason) << "the reason is not the permission";
+    EXPECT_EQ(outcome, kRefusedAtOnce);
 }
 
 // A create or a replace that fails says why, in the system's words.
