@@ -167,6 +167,29 @@ check_window "at 150%"
 close_game "at 150%"
 wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1 || true
 
+# Taps screen pixel ($2, $3) and waits, up to 10 s, for the window to show the tap's answer: the
+# 32 x 32 screen pixels around the point change (a button's picture, or the board coming; the
+# board's clock lies elsewhere). $1 names the screenshots.
+around() {
+    convert "$1" -gravity center -crop "$((240 * scale))x$((320 * scale))+0+0" +repage -gravity northwest \
+        -crop "$((32 * scale))x$((32 * scale))+$((($2 - 16) * scale))+$((($3 - 16) * scale))" +repage "$4"
+}
+tap_answered() {
+    timeout 20 import -window "$win" "$work/$1-before.png" || fail "$1: no screenshot before the tap"
+    around "$work/$1-before.png" "$2" "$3" "$work/$1-before-near.png"
+    tap "$2" "$3"
+    tries=50
+    while [ "$tries" -gt 0 ]; do
+        if timeout 20 import -window "$win" "$work/$1.png" 2>/dev/null; then
+            around "$work/$1.png" "$2" "$3" "$work/$1-near.png"
+            [ "$(differing "$work/$1-near.png" "$work/$1-before-near.png")" -gt 0 ] 2>/dev/null && return 0
+        fi
+        sleep 0.2
+        tries=$((tries - 1))
+    done
+    fail "$1: the tap at $2 $3 changed nothing in the window"
+}
+
 # ---- a game.dat held open without sharing during the start (a backup or sync program), let
 # go later: the game waits a while, then plays from level 1 and says so once. PLAY after the file
 # was let go (on a fresh start it writes the save, which now would succeed) leaves every byte.
@@ -193,12 +216,9 @@ cp "$work/level20.dat" "$work/readonly/game.dat"
 chmod a-w "$work/readonly/game.dat"
 start_game --save-dir "$work/readonly"
 window_shows home-readonly "$work/ref/home.png" || fail "with a read-only game.dat the home menu did not come"
-tap $play
-sleep 1
-tap 177 310
-sleep 1
-tap 177 310
-sleep 1
+tap_answered readonly-board $play
+tap_answered readonly-sound1 177 310
+tap_answered readonly-sound2 177 310
 close_game "a read-only game.dat"
 cmp -s "$work/readonly/game.dat" "$work/level20.dat" || fail "the read-only game.dat was replaced"
 [ "$(grep -c 'could not be saved' "$work/game1.log")" = 1 ] || fail "the failed saves were not said once"
@@ -207,8 +227,7 @@ cmp -s "$work/readonly/game.dat" "$work/level20.dat" || fail "the read-only game
 # says once where saves were meant to go and why they cannot be written
 start_game --save-dir 'Q:\Skytally saves'
 window_shows home-nodrive "$work/ref/home.png" || fail "with a missing drive the home menu did not come"
-tap $play
-sleep 1
+tap_answered nodrive-board $play
 close_game "a missing drive"
 [ "$(grep -c 'Progress cannot be saved' "$work/game1.log")" = 1 ] &&
     grep -qF 'Q:\Skytally saves\game.dat cannot be created' "$work/game1.log" ||
@@ -220,11 +239,9 @@ mkdir -p "$work/deleted"
 cp "$work/level20.dat" "$work/deleted/game.dat"
 start_game --save-dir "$work/deleted"
 window_shows home-deleted "$work/ref/home.png" || fail "with a save to delete the home menu did not come"
-tap $play
-sleep 1
+tap_answered deleted-board $play
 rm -f "$work/deleted/game.dat"
-tap 177 310
-sleep 1
+tap_answered deleted-sound 177 310
 close_game "game.dat deleted"
 [ "$(head -c 4 "$work/deleted/game.dat" 2>/dev/null)" = "0120" ] ||
     fail "the deleted game.dat was not written again with the sound off"
@@ -239,16 +256,12 @@ drive="$WINEPREFIX/dosdevices/r:"
 ln -sfn "$work/stick" "$drive"
 start_game --save-dir 'R:\saves'
 window_shows home-stick "$work/ref/home.png" || fail "with the save on drive R: the home menu did not come"
-tap $play
-sleep 1
+tap_answered stick-board $play
 rm -f "$drive"
-tap 177 310
-sleep 1
-tap 177 310
-sleep 1
+tap_answered stick-sound1 177 310
+tap_answered stick-sound2 177 310
 ln -sfn "$work/stick" "$drive"
-tap 177 310
-sleep 1
+tap_answered stick-sound3 177 310
 close_game "a drive pulled out"
 rm -f "$drive"
 [ "$(head -c 4 "$work/stick/saves/game.dat")" = "0120" ] ||
