@@ -31,6 +31,7 @@
 #include "game/levelTimer.h"
 #include "game/saveFile.h"
 #include "platform/headless/headless.h"
+#include "platform/inputNames.h"
 
 namespace gameWalk {
 
@@ -226,46 +227,18 @@ inline bool step(Reader& in, int& lowestReached) {
             lines.push_back("wait " + std::to_string(in.next() * 4));
             break;
         case 8: {  // a hardware key or a gamepad button: every key and button the game knows
-            static const char* const kKeys[] = {
-                "key",
-                "key A",
-                "key z",
-                "key backspace",
-                "key enter",
-                "key left",
-                "key right",
-                "key up",
-                "key down",
-                "key space",
-                "key escape",
-                "key delete",
-                "key pageup",
-                "key pagedown",
-                "key 0",
-                "key 1",
-                "key 3",
-                "key 5",
-                "key p",
-                "key s",
-                "key r",
-                "key m",
-                "key v",
-                "key [",
-                "key ]",
-                "pad a",
-                "pad b",
-                "pad x",
-                "pad y",
-                "pad back",
-                "pad start",
-                "pad leftshoulder",
-                "pad rightshoulder",
-                "pad dpup",
-                "pad dpdown",
-                "pad dpleft",
-                "pad dpright",
-            };
-            lines.push_back(kKeys[in.next() % (sizeof kKeys / sizeof kKeys[0])]);
+            static const std::vector<std::string> kKeys = [] {
+                // No key, a letter of each case, the digits and letters that act, and every named
+                // key and pad button.
+                std::vector<std::string> keys = {"key",   "key A", "key z", "key 0", "key 1", "key 3",
+                                                 "key 5", "key p", "key s", "key r", "key m", "key v"};
+                for (const platform::NamedKey& k : platform::kNamedKeys)
+                    keys.push_back(std::string("key ") + k.name);
+                for (const platform::NamedPadButton& b : platform::kNamedPadButtons)
+                    keys.push_back(std::string("pad ") + b.name);
+                return keys;
+            }();
+            lines.push_back(kKeys[in.next() % kKeys.size()]);
             break;
         }
         case 9:

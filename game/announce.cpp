@@ -15,22 +15,15 @@
 #include "game/gameState.h"
 #include "game/screens.h"
 #include "game/tutorial.h"
+#include "game/vocabulary.h"
 #include "platform/platform.h"
 
 namespace {
 
 // ---------------------------------------------------------------- the words
 
-// Things: tiles by code, palette items, panel buttons, menu buttons, the board's sides (in
-// viewpoint order, gameState.h: top, right, bottom, left).
-constexpr const char* kTileWords[] = {"empty", "tower 1", "tower 2", "tower 3", "tower 4", "park", "tower 5"};
-constexpr const char* kItemWords[kPaletteItems] = {"tower 1", "tower 2", "tower 3",
-                                                   "tower 4", "park",    "tower 5"};
-constexpr const char* kPanelWords[kPanelButtonCount] = {
-    "Home button",  "Previous level button", "Solve button",
-    "Reset button", "Sound button",          "Next level button",
-};
-constexpr const char* kMenuWords[kMenuButtonCount] = {"Play", "Help", "Quit"};
+// The board's sides, in viewpoint order (gameState.h: top, right, bottom, left). Tiles, palette
+// items, buttons and keys are named in game/vocabulary.h.
 constexpr const char* kSideWords[4] = {"top", "right", "bottom", "left"};
 
 // Screens as they open.
@@ -58,8 +51,6 @@ constexpr char kPaletteItemWords[] = "palette: {1}";
 constexpr char kSelectedItemWords[] = "palette: {1}, selected";
 constexpr char kSwitchWords[2][10] = {"{1}, off", "{1}, on"};
 constexpr char kLetterWords[] = "letter {1}";
-constexpr char kDeleteKeyWords[] = "Delete";
-constexpr char kOkKeyWords[] = "OK";
 constexpr char kHomeLinkWords[] = "Home";
 constexpr char kPageLinkWords[] = "page {1}";
 constexpr char kPageWords[] = "continue";
@@ -133,10 +124,6 @@ std::string fill(const char* pattern, std::initializer_list<std::string> parts) 
 
 std::string num(int n) {
     return std::to_string(n);
-}
-
-std::string tileWord(int code) {
-    return code >= 0 && code <= kTileTower5 ? kTileWords[code] : "empty";
 }
 
 // "01:05" from the clock's seconds.
@@ -230,14 +217,14 @@ std::string nameText() {
     return gameState.typedName[0] == '\0' ? kEmptyNameWords : fill(kNameWords, {gameState.typedName});
 }
 
-// Tile `index` (row * kMaxBoardSize + column) in words: "row 2, column 3: tower 3".
+// Tile `index` (tileIndex) in words: "row 2, column 3: tower 3".
 std::string tileText(int index) {
-    const int col = index % kMaxBoardSize;
-    const int row = index / kMaxBoardSize;
-    return fill(kTileAtWords, {num(row + 1), num(col + 1), tileWord(gameState.placed[col][row])});
+    const int col = tileColumn(index);
+    const int row = tileRow(index);
+    return fill(kTileAtWords, {num(row + 1), num(col + 1), tileWords(gameState.placed[col][row])});
 }
 
-// The one tile of the board changed since the last text (row * kMaxBoardSize + column); -1 when
+// The one tile of the board changed since the last text (its tileIndex); -1 when
 // none or several changed (SOLVE, said by its viewpoints).
 int placedTile() {
     const GameState& g = gameState;
@@ -246,7 +233,7 @@ int placedTile() {
         for (int r = 0; r < g.boardHeight; ++r) {
             if (g.placed[c][r] == said.placed[c][r]) continue;
             if (found >= 0) return -1;
-            found = r * kMaxBoardSize + c;
+            found = tileIndex(c, r);
         }
     }
     return found;
@@ -347,16 +334,15 @@ std::string targetText(const FocusTarget& t) {
             return tileText(t.index);
         case FocusKind::Palette:
             return fill(g.selectedItem == t.index ? kSelectedItemWords : kPaletteItemWords,
-                        {kItemWords[t.index]});
+                        {kPaletteItemNames[t.index].words});
         case FocusKind::Panel:
             if (t.index == kPanelSound)
-                return fill(kSwitchWords[g.soundOn == 1 ? 1 : 0], {kPanelWords[t.index]});
-            return kPanelWords[t.index];
+                return fill(kSwitchWords[g.soundOn == 1 ? 1 : 0], {kPanelButtonNames[t.index].words});
+            return kPanelButtonNames[t.index].words;
         case FocusKind::Menu:
-            return kMenuWords[t.index];
+            return kMenuItemNames[t.index].words;
         case FocusKind::Key:
-            if (t.index == kKeyDelete) return kDeleteKeyWords;
-            if (t.index == kKeyOk) return kOkKeyWords;
+            if (const NameKeyName* key = nameKeyName(t.index)) return key->words;
             return fill(kLetterWords, {std::string(1, static_cast<char>('A' + t.index - 1))});
         case FocusKind::Link:
             return t.index == 0 ? std::string(kHomeLinkWords) : fill(kPageLinkWords, {num(t.index)});
@@ -383,7 +369,8 @@ std::string boardReading() {
     add(text, fill(kTopWords, {views(0)}));
     for (int r = 0; r < h; ++r) {
         std::string tiles;
-        for (int c = 0; c < w; ++c) tiles += (c == 0 ? "" : kListSeparator) + tileWord(g.placed[c][r]);
+        for (int c = 0; c < w; ++c)
+            tiles += std::string(c == 0 ? "" : kListSeparator) + tileWords(g.placed[c][r]);
         add(text, fill(kRowWords, {num(r + 1), view(2 * w + h + r), tiles, view(w + r)}));
     }
     add(text, fill(kBottomWords, {views(w + h)}));
@@ -396,8 +383,8 @@ std::string cluesReading() {
     if (t.kind != FocusKind::Tile) return kNoTileWords;
     const int w = g.boardWidth;
     const int h = g.boardHeight;
-    const int col = t.index % kMaxBoardSize;
-    const int row = t.index / kMaxBoardSize;
+    const int col = tileColumn(t.index);
+    const int row = tileRow(t.index);
     auto clue = [&](int side, int v) {
         return fill(g.viewpointLit[v] == 1 ? kLitClueWords : kClueWords,
                     {kSideWords[side], num(g.viewpoints[v])});
@@ -424,8 +411,8 @@ std::string takeChanges() {
     // by a tap; then what followed.
     bool tileChanged = false;
     if (t.kind == FocusKind::Tile) {
-        const int col = t.index % kMaxBoardSize;
-        const int row = t.index / kMaxBoardSize;
+        const int col = tileColumn(t.index);
+        const int row = tileRow(t.index);
         tileChanged = g.placed[col][row] != said.placed[col][row];
     }
     const bool focusSaid = !focus.empty() && (focus != said.focus || tileChanged);
@@ -435,8 +422,9 @@ std::string takeChanges() {
         if (placed >= 0 && !(focusSaid && t.kind == FocusKind::Tile)) add(text, tileText(placed));
         add(text, viewpointChanges());
         if (g.selectedItem != said.selectedItem) {
-            add(text, g.selectedItem == kNoItem ? std::string(kNothingSelectedWords)
-                                                : fill(kSelectedWords, {kItemWords[g.selectedItem]}));
+            add(text, g.selectedItem == kNoItem
+                          ? std::string(kNothingSelectedWords)
+                          : fill(kSelectedWords, {kPaletteItemNames[g.selectedItem].words}));
         }
         if (g.soundOn != said.soundOn) add(text, kSoundWords[g.soundOn == 1 ? 1 : 0]);
     } else if (g.screen == ScreenState::NewRecord && std::strcmp(g.typedName, said.typedName) != 0) {

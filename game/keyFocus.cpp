@@ -13,6 +13,7 @@
 #include "game/boardView.h"
 #include "game/screens.h"
 #include "game/tutorial.h"
+#include "game/vocabulary.h"
 #include "gfx/frameBuffer.h"
 
 namespace {
@@ -43,7 +44,7 @@ int boardTargets(FocusTarget* out) {
     int n = 0;
     for (int row = 0; row < g.boardHeight; ++row) {
         for (int col = 0; col < g.boardWidth; ++col) {
-            out[n++] = {FocusKind::Tile, row * kMaxBoardSize + col, row, tileRect(col, row)};
+            out[n++] = {FocusKind::Tile, tileIndex(col, row), row, tileRect(col, row)};
         }
     }
     for (int item = 0; item < g.towerKinds && item < kPaletteItems; ++item) {
@@ -102,9 +103,6 @@ int focusCornerLength(const TapRect& r) {
 int centreX(const TapRect& r) {
     return (r.x1 + r.x2) / 2;
 }
-
-constexpr const char* kPanelNames[kPanelButtonCount] = {"HOME", "PREV", "SOLVE", "RESET", "SOUND", "NEXT"};
-constexpr const char* kMenuNames[kMenuButtonCount] = {"PLAY", "HELP", "QUIT"};
 
 }  // namespace
 
@@ -222,17 +220,15 @@ void drawFocusFrame() {
 std::string focusName(const FocusTarget& t) {
     switch (t.kind) {
         case FocusKind::Tile:
-            return "tile " + std::to_string(t.index % kMaxBoardSize) + " " +
-                   std::to_string(t.index / kMaxBoardSize);
+            return "tile " + std::to_string(tileColumn(t.index)) + " " + std::to_string(tileRow(t.index));
         case FocusKind::Palette:
             return "palette " + std::to_string(t.index);
         case FocusKind::Panel:
-            return std::string("panel ") + kPanelNames[t.index];
+            return std::string("panel ") + kPanelButtonNames[t.index].name;
         case FocusKind::Menu:
-            return std::string("menu ") + kMenuNames[t.index];
+            return std::string("menu ") + kMenuItemNames[t.index].name;
         case FocusKind::Key:
-            if (t.index == kKeyDelete) return "key DELETE";
-            if (t.index == kKeyOk) return "key OK";
+            if (const NameKeyName* key = nameKeyName(t.index)) return std::string("key ") + key->name;
             return std::string("key ") + static_cast<char>('A' + t.index - 1);
         case FocusKind::Link:
             return t.index == 0 ? std::string("link HOME") : "link " + std::to_string(t.index);

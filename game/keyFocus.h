@@ -17,13 +17,24 @@
 
 enum class FocusKind : int {
     Page,     // a screen (or a tutorial page above its bar) where a tap anywhere acts
-    Tile,     // index: row * kMaxBoardSize + column
+    Tile,     // index: tileIndex(column, row)
     Palette,  // index: palette item 0..5
     Panel,    // index: PanelButton
     Menu,     // index: MenuButton
-    Key,      // index: new-record key 1..26 letters A..Z, 27 delete, 28 OK
+    Key,      // index: new-record key 1..kLetterKeys letters A..Z, kKeyDelete, kKeyOk
     Link,     // index: 0 HOME>>>, 1..3 the tutorial's page links
 };
+
+// A board tile's index as a target: row * kMaxBoardSize + column; and back.
+[[nodiscard]] constexpr int tileIndex(int col, int row) {
+    return row * kMaxBoardSize + col;
+}
+[[nodiscard]] constexpr int tileColumn(int index) {
+    return index % kMaxBoardSize;
+}
+[[nodiscard]] constexpr int tileRow(int index) {
+    return index / kMaxBoardSize;
+}
 
 struct FocusTarget {
     FocusKind kind = FocusKind::Page;
