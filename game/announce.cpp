@@ -249,8 +249,8 @@ bool sameBoard() {
 bool screenEntered() {
     const GameState& g = gameState;
     if (!said.any || said.screen != g.screen) return true;
-    if (g.screen == ScreenState::Board) return !sameBoard();
-    return isHelpScreen(g.screen) == 1 && g.helpFrame < said.helpFrame;
+    const ScreenSpeech& speech = screenSpeech(g.screen);
+    return speech.renewed != nullptr && speech.renewed();
 }
 
 // The help page's words that appeared since the last text: page 2's captions, and how to go on
@@ -279,6 +279,75 @@ std::string helpOpening(ScreenState page) {
     return text;
 }
 
+// ---------------------------------------------------------------- each screen's speech
+
+std::string homeMenuOpening(ScreenState) {
+    return kHomeMenuWords;
+}
+
+std::string creditsOpening(ScreenState) {
+    return kCreditsWords;
+}
+
+std::string boardOpening(ScreenState) {
+    const GameState& g = gameState;
+    return fill(kBoardWords, {num(g.currentLevel), num(g.boardWidth), num(g.boardHeight),
+                              clockText(g.elapsedSeconds), paletteText()});
+}
+
+// A tile placed by a tap (unless the focus on it has said it), the viewpoints, the selection and
+// the sound.
+std::string boardChanges(bool focusedTileSaid) {
+    const GameState& g = gameState;
+    std::string text;
+    const int placed = placedTile();
+    if (placed >= 0 && !focusedTileSaid) add(text, tileText(placed));
+    add(text, viewpointChanges());
+    if (g.selectedItem != said.selectedItem) {
+        add(text, g.selectedItem == kNoItem
+                      ? std::string(kNothingSelectedWords)
+                      : fill(kSelectedWords, {kPaletteItemNames[g.selectedItem].words}));
+    }
+    if (g.soundOn != said.soundOn) add(text, kSoundWords[g.soundOn == 1 ? 1 : 0]);
+    return text;
+}
+
+// Another board (a level changed, the board made anew) is a new board screen.
+bool boardRenewed() {
+    return !sameBoard();
+}
+
+std::string newRecordOpening(ScreenState) {
+    const GameState& g = gameState;
+    std::string text = fill(kNewRecordWords, {num(g.currentLevel), clockText(g.elapsedSeconds)});
+    add(text, nameText());
+    // A name left from the last record is in the field: typing adds to it.
+    if (g.typedName[0] != '\0') add(text, kBackspaceWords);
+    return text;
+}
+
+std::string newRecordChanges(bool) {
+    return std::strcmp(gameState.typedName, said.typedName) != 0 ? nameText() : std::string();
+}
+
+std::string levelCompleteOpening(ScreenState) {
+    const GameState& g = gameState;
+    return fill(kNoRecordWords, {num(g.currentLevel), clockText(g.elapsedSeconds)});
+}
+
+std::string gameCompleteOpening(ScreenState) {
+    return kGameCompleteWords;
+}
+
+std::string helpPageChanges(bool) {
+    return helpChanges();
+}
+
+// A help page started again (its frame count went back) opens anew.
+bool helpPageRenewed() {
+    return gameState.helpFrame < said.helpFrame;
+}
+
 void remember() {
     const GameState& g = gameState;
     said.any = true;
@@ -297,34 +366,16 @@ void remember() {
 
 }  // namespace
 
+const ScreenSpeech kHomeMenuSpeech = {homeMenuOpening, nullptr, nullptr};
+const ScreenSpeech kCreditsSpeech = {creditsOpening, nullptr, nullptr};
+const ScreenSpeech kBoardSpeech = {boardOpening, boardChanges, boardRenewed};
+const ScreenSpeech kNewRecordSpeech = {newRecordOpening, newRecordChanges, nullptr};
+const ScreenSpeech kLevelCompleteSpeech = {levelCompleteOpening, nullptr, nullptr};
+const ScreenSpeech kGameCompleteSpeech = {gameCompleteOpening, nullptr, nullptr};
+const ScreenSpeech kHelpPageSpeech = {helpOpening, helpPageChanges, helpPageRenewed};
+
 std::string screenText(ScreenState screen) {
-    const GameState& g = gameState;
-    switch (screen) {
-        case ScreenState::HomeMenu:
-            return kHomeMenuWords;
-        case ScreenState::Credits:
-            return kCreditsWords;
-        case ScreenState::Board:
-            return fill(kBoardWords, {num(g.currentLevel), num(g.boardWidth), num(g.boardHeight),
-                                      clockText(g.elapsedSeconds), paletteText()});
-        case ScreenState::NewRecord: {
-            std::string text = fill(kNewRecordWords, {num(g.currentLevel), clockText(g.elapsedSeconds)});
-            add(text, nameText());
-            // A name left from the last record is in the field: typing adds to it.
-            if (g.typedName[0] != '\0') add(text, kBackspaceWords);
-            return text;
-        }
-        case ScreenState::LevelComplete:
-            return fill(kNoRecordWords, {num(g.currentLevel), clockText(g.elapsedSeconds)});
-        case ScreenState::GameComplete:
-            return kGameCompleteWords;
-        case ScreenState::HelpIntroduction:
-        case ScreenState::HelpGameControls:
-        case ScreenState::HelpPlayingTheGame:
-        case ScreenState::HelpBasicStrategy:
-            return helpOpening(screen);
-    }
-    return {};
+    return screenSpeech(screen).opening(screen);
 }
 
 std::string targetText(const FocusTarget& t) {
@@ -417,21 +468,8 @@ std::string takeChanges() {
     }
     const bool focusSaid = !focus.empty() && (focus != said.focus || tileChanged);
     if (focusSaid) add(text, targetText(t));
-    if (g.screen == ScreenState::Board) {
-        const int placed = placedTile();
-        if (placed >= 0 && !(focusSaid && t.kind == FocusKind::Tile)) add(text, tileText(placed));
-        add(text, viewpointChanges());
-        if (g.selectedItem != said.selectedItem) {
-            add(text, g.selectedItem == kNoItem
-                          ? std::string(kNothingSelectedWords)
-                          : fill(kSelectedWords, {kPaletteItemNames[g.selectedItem].words}));
-        }
-        if (g.soundOn != said.soundOn) add(text, kSoundWords[g.soundOn == 1 ? 1 : 0]);
-    } else if (g.screen == ScreenState::NewRecord && std::strcmp(g.typedName, said.typedName) != 0) {
-        add(text, nameText());
-    } else if (isHelpScreen(g.screen) == 1) {
-        add(text, helpChanges());
-    }
+    const ScreenSpeech& speech = screenSpeech(g.screen);
+    if (speech.changes != nullptr) add(text, speech.changes(focusSaid && t.kind == FocusKind::Tile));
     remember();
     return text;
 }

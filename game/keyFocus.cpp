@@ -39,38 +39,6 @@ TapRect tileRect(int col, int row) {
     return {x, y, x + kGridCell - 2, y + kGridCell - 2};
 }
 
-int boardTargets(FocusTarget* out) {
-    const GameState& g = gameState;
-    int n = 0;
-    for (int row = 0; row < g.boardHeight; ++row) {
-        for (int col = 0; col < g.boardWidth; ++col) {
-            out[n++] = {FocusKind::Tile, tileIndex(col, row), row, tileRect(col, row)};
-        }
-    }
-    for (int item = 0; item < g.towerKinds && item < kPaletteItems; ++item) {
-        out[n++] = {FocusKind::Palette, item, g.boardHeight, kPaletteRects[item]};
-    }
-    for (int b = 0; b < kPanelButtonCount; ++b) {
-        out[n++] = {FocusKind::Panel, b, g.boardHeight + 1, kPanelRects[b]};
-    }
-    return n;
-}
-
-int recordTargets(FocusTarget* out) {
-    int n = 0;
-    for (int key = 1; key < kKeyOk; ++key)
-        out[n++] = {FocusKind::Key, key, (key - 1) / kKeysPerRow, keyRect(key)};
-    out[n++] = {FocusKind::Key, kKeyOk, (kKeyOk - 2) / kKeysPerRow + 1, kOkKeyRect};
-    return n;
-}
-
-int helpTargets(FocusTarget* out) {
-    out[0] = {FocusKind::Page, 0, 0, kHelpPage};
-    out[1] = {FocusKind::Link, 0, 1, kHelpHomeRect};
-    for (int link = 0; link < 3; ++link) out[2 + link] = {FocusKind::Link, link + 1, 1, kHelpLinkRects[link]};
-    return 5;
-}
-
 int findTarget(const FocusTarget* targets, int count, FocusKind kind, int index) {
     for (int i = 0; i < count; ++i) {
         if (targets[i].kind == kind && targets[i].index == index) return i;
@@ -106,27 +74,46 @@ int centreX(const TapRect& r) {
 
 }  // namespace
 
-int focusTargets(ScreenState screen, FocusTarget* out) {
-    switch (screen) {
-        case ScreenState::Board:
-            return boardTargets(out);
-        case ScreenState::HomeMenu:
-            for (int b = 0; b < kMenuButtonCount; ++b) out[b] = {FocusKind::Menu, b, b, kMenuRects[b]};
-            return kMenuButtonCount;
-        case ScreenState::NewRecord:
-            return recordTargets(out);
-        case ScreenState::HelpIntroduction:
-        case ScreenState::HelpGameControls:
-        case ScreenState::HelpPlayingTheGame:
-        case ScreenState::HelpBasicStrategy:
-            return helpTargets(out);
-        case ScreenState::Credits:
-        case ScreenState::LevelComplete:
-        case ScreenState::GameComplete:
-            break;
-    }
+int pageFocusTargets(FocusTarget* out) {
     out[0] = {FocusKind::Page, 0, 0, kWholeScreen};
     return 1;
+}
+
+int menuFocusTargets(FocusTarget* out) {
+    for (int b = 0; b < kMenuButtonCount; ++b) out[b] = {FocusKind::Menu, b, b, kMenuRects[b]};
+    return kMenuButtonCount;
+}
+
+int boardFocusTargets(FocusTarget* out) {
+    const GameState& g = gameState;
+    int n = 0;
+    for (int row = 0; row < g.boardHeight; ++row) {
+        for (int col = 0; col < g.boardWidth; ++col) {
+            out[n++] = {FocusKind::Tile, tileIndex(col, row), row, tileRect(col, row)};
+        }
+    }
+    for (int item = 0; item < g.towerKinds && item < kPaletteItems; ++item) {
+        out[n++] = {FocusKind::Palette, item, g.boardHeight, kPaletteRects[item]};
+    }
+    for (int b = 0; b < kPanelButtonCount; ++b) {
+        out[n++] = {FocusKind::Panel, b, g.boardHeight + 1, kPanelRects[b]};
+    }
+    return n;
+}
+
+int nameKeyFocusTargets(FocusTarget* out) {
+    int n = 0;
+    for (int key = 1; key < kKeyOk; ++key)
+        out[n++] = {FocusKind::Key, key, (key - 1) / kKeysPerRow, keyRect(key)};
+    out[n++] = {FocusKind::Key, kKeyOk, (kKeyOk - 2) / kKeysPerRow + 1, kOkKeyRect};
+    return n;
+}
+
+int helpFocusTargets(FocusTarget* out) {
+    out[0] = {FocusKind::Page, 0, 0, kHelpPage};
+    out[1] = {FocusKind::Link, 0, 1, kHelpHomeRect};
+    for (int link = 0; link < 3; ++link) out[2 + link] = {FocusKind::Link, link + 1, 1, kHelpLinkRects[link]};
+    return 5;
 }
 
 FocusTarget currentFocus() {

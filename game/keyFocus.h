@@ -46,8 +46,22 @@ struct FocusTarget {
 inline constexpr int kMaxFocusTargets = kMaxBoardSize * kMaxBoardSize + kPaletteItems + kPanelButtonCount;
 
 // The targets of `screen` in row order, left to right within a row; returns their number
-// (1..kMaxFocusTargets). Board targets follow the current level's geometry and offered items.
+// (1..kMaxFocusTargets). The screen's row of the screen table (game/screenFlow.cpp) names which
+// of the lists below it has.
 [[nodiscard]] int focusTargets(ScreenState screen, FocusTarget* out);
+
+// The screens' target lists, each into `out`, returning their number.
+// The whole screen as one page: a tap anywhere acts.
+int pageFocusTargets(FocusTarget* out);
+// The home menu's buttons, one per row.
+int menuFocusTargets(FocusTarget* out);
+// The board's tiles row by row, then the palette's offered items, then the panel; they follow
+// the current level's geometry and offered items.
+int boardFocusTargets(FocusTarget* out);
+// The name entry's letter keys in their rows, delete at the end of the last, then OK.
+int nameKeyFocusTargets(FocusTarget* out);
+// A tutorial page above its bar, then HOME>>> and the page links.
+int helpFocusTargets(FocusTarget* out);
 
 // The focused target of the current screen (the screen's first target after a screen change).
 [[nodiscard]] FocusTarget currentFocus();
