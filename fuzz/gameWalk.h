@@ -32,6 +32,7 @@
 #include "game/saveFile.h"
 #include "platform/headless/headless.h"
 #include "platform/inputNames.h"
+#include "resources/layout.h"
 
 namespace gameWalk {
 
@@ -46,7 +47,7 @@ struct Point {
 // clang-format off
 constexpr Point kPlaces[] = {
     // home menu: PLAY, HELP, QUIT and their shared rows
-    {180, 140}, {200, 170}, {200, 210}, {132, 156}, {240, 191}, {131, 140},
+    {180, 140}, {200, 170}, {200, 210}, {132, 156}, {platform::kScreenWidth, 191}, {131, 140},
     // game panel: HOME, gap, PREV, SOLVE, RESET, SOUND, NEXT, beyond
     {30, 310}, {73, 310}, {100, 310}, {144, 310}, {162, 310}, {177, 310}, {210, 310}, {238, 310},
     // palette items 0..5 and their borders
@@ -185,8 +186,7 @@ inline std::string tapLine(int x, int y) {
 
 // The centre of tile (col, row) of the board as it lies now (also the demonstration's).
 inline std::string tileTap(int col, int row) {
-    return tapLine(29 * gameState.originCol - 26 + 29 * col + 14,
-                   29 * gameState.originRow - 26 + 29 * row + 14);
+    return tapLine(gridLine(gameState.originCol + col) + 14, gridLine(gameState.originRow + row) + 14);
 }
 
 inline std::string paletteTap(int item) {
@@ -205,8 +205,8 @@ inline bool step(Reader& in, int& lowestReached) {
             break;
         }
         case 2: {  // a tap anywhere
-            const int x = in.next() * 240 / 256;
-            const int y = in.next() * 320 / 256;
+            const int x = in.next() * platform::kScreenWidth / 256;
+            const int y = in.next() * platform::kScreenHeight / 256;
             lines.push_back(tapLine(x, y));
             break;
         }

@@ -28,14 +28,12 @@ struct FocusState {
 FocusState focus;
 
 constexpr TapRect kWholeScreen = {0, 0, kScreenWidth - 1, kScreenHeight - 1};
-// A tutorial page above its bar: a tap there reveals or turns the page.
-constexpr TapRect kHelpPage = {0, 0, kScreenWidth - 1, 299};
 
 // Board tile (col, row): the inside of its grid cell, as tileAt finds it.
 TapRect tileRect(int col, int row) {
     const GameState& g = gameState;
-    const int x = kGridCell * (g.originCol + col) - 25;
-    const int y = kGridCell * (g.originRow + row) - 25;
+    const int x = gridLine(g.originCol + col) + 1;
+    const int y = gridLine(g.originRow + row) + 1;
     return {x, y, x + kGridCell - 2, y + kGridCell - 2};
 }
 
@@ -110,7 +108,7 @@ int nameKeyFocusTargets(FocusTarget* out) {
 }
 
 int helpFocusTargets(FocusTarget* out) {
-    out[0] = {FocusKind::Page, 0, 0, kHelpPage};
+    out[0] = {FocusKind::Page, 0, 0, kHelpPageRect};
     out[1] = {FocusKind::Link, 0, 1, kHelpHomeRect};
     for (int link = 0; link < 3; ++link) out[2 + link] = {FocusKind::Link, link + 1, 1, kHelpLinkRects[link]};
     return 5;
