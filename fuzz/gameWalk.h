@@ -30,6 +30,7 @@
 #include "game/gameState.h"
 #include "game/levelTimer.h"
 #include "game/saveFile.h"
+#include "game/screens.h"
 #include "platform/headless/headless.h"
 #include "platform/inputNames.h"
 #include "resources/layout.h"
@@ -145,7 +146,7 @@ inline void checkState(int& lowestReached) {
     for (std::size_t i = 0; i < nameLength; ++i)
         check(g.typedName[i] >= 'A' && g.typedName[i] <= 'Z', "typedName letter");
     check(g.keyPressed == 0 || g.keyPressed == 1, "keyPressed");
-    check(g.keyPressed == 0 || (g.pressedKey >= 1 && g.pressedKey <= 28), "pressedKey");
+    check(g.keyPressed == 0 || (g.pressedKey >= 1 && g.pressedKey <= kKeyOk), "pressedKey");
     check(g.helpFrame >= 0, "helpFrame negative");
     for (int b = 0; b < kHelpBlockCount; ++b) check(g.helpBlock[b] == 0 || g.helpBlock[b] == 1, "helpBlock");
     check(g.elapsedSeconds >= 0.0, "elapsedSeconds negative");
