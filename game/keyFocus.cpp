@@ -67,7 +67,7 @@ int focusCornerLength(const TapRect& r) {
 }
 
 int centreX(const TapRect& r) {
-    return (r.x1 + r.x2) / 2;
+    return tapRectCentre(r).x;
 }
 
 }  // namespace
@@ -156,11 +156,6 @@ int moveFocus(int dx, int dy) {
     focus.kind = targets[to].kind;
     focus.index = targets[to].index;
     return 1;
-}
-
-void focusTapPoint(const FocusTarget& target, int& x, int& y) {
-    x = centreX(target.rect);
-    y = (target.rect.y1 + target.rect.y2) / 2;
 }
 
 int focusShown() {

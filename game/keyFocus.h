@@ -73,9 +73,6 @@ int setFocus(FocusKind kind, int index);
 // last rows). Returns 1 when the focus moved.
 int moveFocus(int dx, int dy);
 
-// The point a key taps for a target: the middle of its tap rectangle.
-void focusTapPoint(const FocusTarget& target, int& x, int& y);
-
 // Whether the focus frame is drawn: 1 after key or pad input, 0 from program start and after
 // stylus input.
 [[nodiscard]] int focusShown();

@@ -215,14 +215,12 @@ void releaseHeldTap() {
     stylusUpOnScreen(heldTap.x, heldTap.y);
 }
 
-// Stylus down on the focused target now, up when the key is released.
+// Stylus down on the middle of the focused target now, up when the key is released.
 void holdFocusedTap(const KeyPress& k) {
     releaseHeldTap();
-    int x = 0;
-    int y = 0;
-    focusTapPoint(currentFocus(), x, y);
-    heldTap = {true, k.code, k.pad, x, y};
-    stylusDownOnScreen(x, y);
+    const TapPoint p = tapRectCentre(currentFocus().rect);
+    heldTap = {true, k.code, k.pad, p.x, p.y};
+    stylusDownOnScreen(p.x, p.y);
 }
 
 // A whole tap on a point, down and up at once (shortcuts).
@@ -232,13 +230,10 @@ void tapAt(int x, int y) {
     stylusUpOnScreen(x, y);
 }
 
+// A whole tap on the middle of a tap area, as a key taps a focused target.
 void tapRect(const TapRect& r) {
-    FocusTarget t;
-    t.rect = r;
-    int x = 0;
-    int y = 0;
-    focusTapPoint(t, x, y);
-    tapAt(x, y);
+    const TapPoint p = tapRectCentre(r);
+    tapAt(p.x, p.y);
 }
 
 // The arrows, Enter and Space: the same on every screen. True when the key was one of them.

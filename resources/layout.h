@@ -26,6 +26,15 @@ struct TapRect {
     int y2;
 };
 
+// The middle of a tap area: where a key's tap on it lands.
+struct TapPoint {
+    int x;
+    int y;
+};
+[[nodiscard]] constexpr TapPoint tapRectCentre(const TapRect& r) {
+    return {(r.x1 + r.x2) / 2, (r.y1 + r.y2) / 2};
+}
+
 // ---- the home menu
 
 // The buttons' tap areas, indexed by MenuButton (PLAY, HELP, QUIT). Neighbours share a row
