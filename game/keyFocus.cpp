@@ -120,17 +120,17 @@ FocusTarget currentFocus() {
     return targets[syncFocus(targets, count)];
 }
 
-int setFocus(FocusKind kind, int index) {
+bool setFocus(FocusKind kind, int index) {
     FocusTarget targets[kMaxFocusTargets];
     const int count = focusTargets(gameState.screen, targets);
     (void)syncFocus(targets, count);
-    if (findTarget(targets, count, kind, index) < 0) return 0;
+    if (findTarget(targets, count, kind, index) < 0) return false;
     focus.kind = kind;
     focus.index = index;
-    return 1;
+    return true;
 }
 
-int moveFocus(int dx, int dy) {
+bool moveFocus(int dx, int dy) {
     FocusTarget targets[kMaxFocusTargets];
     const int count = focusTargets(gameState.screen, targets);
     const int at = syncFocus(targets, count);
@@ -152,10 +152,10 @@ int moveFocus(int dx, int dy) {
             }
         }
     }
-    if (to < 0) return 0;
+    if (to < 0) return false;
     focus.kind = targets[to].kind;
     focus.index = targets[to].index;
-    return 1;
+    return true;
 }
 
 int focusShown() {

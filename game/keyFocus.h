@@ -66,12 +66,12 @@ int helpFocusTargets(FocusTarget* out);
 // The focused target of the current screen (the screen's first target after a screen change).
 [[nodiscard]] FocusTarget currentFocus();
 // Puts the focus on the target (kind, index) of the current screen when it has one; else
-// leaves it. Returns 1 when the focus is there now.
-int setFocus(FocusKind kind, int index);
+// leaves it. Returns whether the focus is there now.
+bool setFocus(FocusKind kind, int index);
 // Moves the focus one step: dx -1/+1 to the neighbour in its row (stopping at the row's ends),
 // dy -1/+1 to the target of the row above/below nearest to it by x (stopping at the first and
-// last rows). Returns 1 when the focus moved.
-int moveFocus(int dx, int dy);
+// last rows). Returns whether the focus moved.
+bool moveFocus(int dx, int dy);
 
 // Whether the focus frame is drawn: 1 after key or pad input, 0 from program start and after
 // stylus input.
