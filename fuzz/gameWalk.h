@@ -30,8 +30,11 @@
 #include "game/gameState.h"
 #include "game/levelTimer.h"
 #include "game/saveFile.h"
+#include "game/screens.h"
 #include "game/stillFrames.h"
 #include "platform/headless/headless.h"
+#include "platform/inputNames.h"
+#include "resources/layout.h"
 
 namespace gameWalk {
 
@@ -46,7 +49,7 @@ struct Point {
 // clang-format off
 constexpr Point kPlaces[] = {
     // home menu: PLAY, HELP, QUIT and their shared rows
-    {180, 140}, {200, 170}, {200, 210}, {132, 156}, {240, 191}, {131, 140},
+    {180, 140}, {200, 170}, {200, 210}, {132, 156}, {platform::kScreenWidth, 191}, {131, 140},
     // game panel: HOME, gap, PREV, SOLVE, RESET, SOUND, NEXT, beyond
     {30, 310}, {73, 310}, {100, 310}, {144, 310}, {162, 310}, {177, 310}, {210, 310}, {238, 310},
     // palette items 0..5 and their borders
@@ -144,7 +147,7 @@ inline void checkState(int& lowestReached) {
     for (std::size_t i = 0; i < nameLength; ++i)
         check(g.typedName[i] >= 'A' && g.typedName[i] <= 'Z', "typedName letter");
     check(g.keyPressed == 0 || g.keyPressed == 1, "keyPressed");
-    check(g.keyPressed == 0 || (g.pressedKey >= 1 && g.pressedKey <= 28), "pressedKey");
+    check(g.keyPressed == 0 || (g.pressedKey >= 1 && g.pressedKey <= kKeyOk), "pressedKey");
     check(g.helpFrame >= 0, "helpFrame negative");
     for (int b = 0; b < kHelpBlockCount; ++b) check(g.helpBlock[b] == 0 || g.helpBlock[b] == 1, "helpBlock");
     check(g.elapsedSeconds >= 0.0, "elapsedSeconds negative");
@@ -185,8 +188,7 @@ inline std::string tapLine(int x, int y) {
 
 // The centre of tile (col, row) of the board as it lies now (also the demonstration's).
 inline std::string tileTap(int col, int row) {
-    return tapLine(29 * gameState.originCol - 26 + 29 * col + 14,
-                   29 * gameState.originRow - 26 + 29 * row + 14);
+    return tapLine(gridLine(gameState.originCol + col) + 14, gridLine(gameState.originRow + row) + 14);
 }
 
 inline std::string paletteTap(int item) {
@@ -205,8 +207,8 @@ inline bool step(Reader& in, int& lowestReached) {
             break;
         }
         case 2: {  // a tap anywhere
-            const int x = in.next() * 240 / 256;
-            const int y = in.next() * 320 / 256;
+            const int x = in.next() * platform::kScreenWidth / 256;
+            const int y = in.next() * platform::kScreenHeight / 256;
             lines.push_back(tapLine(x, y));
             break;
         }
@@ -227,46 +229,18 @@ inline bool step(Reader& in, int& lowestReached) {
             lines.push_back("wait " + std::to_string(in.next() * 4));
             break;
         case 8: {  // a hardware key or a gamepad button: every key and button the game knows
-            static const char* const kKeys[] = {
-                "key",
-                "key A",
-                "key z",
-                "key backspace",
-                "key enter",
-                "key left",
-                "key right",
-                "key up",
-                "key down",
-                "key space",
-                "key escape",
-                "key delete",
-                "key pageup",
-                "key pagedown",
-                "key 0",
-                "key 1",
-                "key 3",
-                "key 5",
-                "key p",
-                "key s",
-                "key r",
-                "key m",
-                "key v",
-                "key [",
-                "key ]",
-                "pad a",
-                "pad b",
-                "pad x",
-                "pad y",
-                "pad back",
-                "pad start",
-                "pad leftshoulder",
-                "pad rightshoulder",
-                "pad dpup",
-                "pad dpdown",
-                "pad dpleft",
-                "pad dpright",
-            };
-            lines.push_back(kKeys[in.next() % (sizeof kKeys / sizeof kKeys[0])]);
+            static const std::vector<std::string> kKeys = [] {
+                // No key, a letter of each case, the digits and letters that act, and every named
+                // key and pad button.
+                std::vector<std::string> keys = {"key",   "key A", "key z", "key 0", "key 1", "key 3",
+                                                 "key 5", "key p", "key s", "key r", "key m", "key v"};
+                for (const platform::NamedKey& k : platform::kNamedKeys)
+                    keys.push_back(std::string("key ") + k.name);
+                for (const platform::NamedPadButton& b : platform::kNamedPadButtons)
+                    keys.push_back(std::string("pad ") + b.name);
+                return keys;
+            }();
+            lines.push_back(kKeys[in.next() % kKeys.size()]);
             break;
         }
         case 9:

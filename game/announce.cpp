@@ -15,22 +15,15 @@
 #include "game/gameState.h"
 #include "game/screens.h"
 #include "game/tutorial.h"
+#include "game/vocabulary.h"
 #include "platform/platform.h"
 
 namespace {
 
 // ---------------------------------------------------------------- the words
 
-// Things: tiles by code, palette items, panel buttons, menu buttons, the board's sides (in
-// viewpoint order, gameState.h: top, right, bottom, left).
-constexpr const char* kTileWords[] = {"empty", "tower 1", "tower 2", "tower 3", "tower 4", "park", "tower 5"};
-constexpr const char* kItemWords[kPaletteItems] = {"tower 1", "tower 2", "tower 3",
-                                                   "tower 4", "park",    "tower 5"};
-constexpr const char* kPanelWords[kPanelButtonCount] = {
-    "Home button",  "Previous level button", "Solve button",
-    "Reset button", "Sound button",          "Next level button",
-};
-constexpr const char* kMenuWords[kMenuButtonCount] = {"Play", "Help", "Quit"};
+// The board's sides, in viewpoint order (gameState.h: top, right, bottom, left). Tiles, palette
+// items, buttons and keys are named in game/vocabulary.h.
 constexpr const char* kSideWords[4] = {"top", "right", "bottom", "left"};
 
 // Screens as they open.
@@ -58,8 +51,6 @@ constexpr char kPaletteItemWords[] = "palette: {1}";
 constexpr char kSelectedItemWords[] = "palette: {1}, selected";
 constexpr char kSwitchWords[2][10] = {"{1}, off", "{1}, on"};
 constexpr char kLetterWords[] = "letter {1}";
-constexpr char kDeleteKeyWords[] = "Delete";
-constexpr char kOkKeyWords[] = "OK";
 constexpr char kHomeLinkWords[] = "Home";
 constexpr char kPageLinkWords[] = "page {1}";
 constexpr char kPageWords[] = "continue";
@@ -133,10 +124,6 @@ std::string fill(const char* pattern, std::initializer_list<std::string> parts) 
 
 std::string num(int n) {
     return std::to_string(n);
-}
-
-std::string tileWord(int code) {
-    return code >= 0 && code <= kTileTower5 ? kTileWords[code] : "empty";
 }
 
 // "01:05" from the clock's seconds.
@@ -230,14 +217,14 @@ std::string nameText() {
     return gameState.typedName[0] == '\0' ? kEmptyNameWords : fill(kNameWords, {gameState.typedName});
 }
 
-// Tile `index` (row * kMaxBoardSize + column) in words: "row 2, column 3: tower 3".
+// Tile `index` (tileIndex) in words: "row 2, column 3: tower 3".
 std::string tileText(int index) {
-    const int col = index % kMaxBoardSize;
-    const int row = index / kMaxBoardSize;
-    return fill(kTileAtWords, {num(row + 1), num(col + 1), tileWord(gameState.placed[col][row])});
+    const int col = tileColumn(index);
+    const int row = tileRow(index);
+    return fill(kTileAtWords, {num(row + 1), num(col + 1), tileWords(gameState.placed[col][row])});
 }
 
-// The one tile of the board changed since the last text (row * kMaxBoardSize + column); -1 when
+// The one tile of the board changed since the last text (its tileIndex); -1 when
 // none or several changed (SOLVE, said by its viewpoints).
 int placedTile() {
     const GameState& g = gameState;
@@ -246,7 +233,7 @@ int placedTile() {
         for (int r = 0; r < g.boardHeight; ++r) {
             if (g.placed[c][r] == said.placed[c][r]) continue;
             if (found >= 0) return -1;
-            found = r * kMaxBoardSize + c;
+            found = tileIndex(c, r);
         }
     }
     return found;
@@ -262,8 +249,8 @@ bool sameBoard() {
 bool screenEntered() {
     const GameState& g = gameState;
     if (!said.any || said.screen != g.screen) return true;
-    if (g.screen == ScreenState::Board) return !sameBoard();
-    return isHelpScreen(g.screen) == 1 && g.helpFrame < said.helpFrame;
+    const ScreenSpeech& speech = screenSpeech(g.screen);
+    return speech.renewed != nullptr && speech.renewed();
 }
 
 // The help page's words that appeared since the last text: page 2's captions, and how to go on
@@ -292,6 +279,75 @@ std::string helpOpening(ScreenState page) {
     return text;
 }
 
+// ---------------------------------------------------------------- each screen's speech
+
+std::string homeMenuOpening(ScreenState) {
+    return kHomeMenuWords;
+}
+
+std::string creditsOpening(ScreenState) {
+    return kCreditsWords;
+}
+
+std::string boardOpening(ScreenState) {
+    const GameState& g = gameState;
+    return fill(kBoardWords, {num(g.currentLevel), num(g.boardWidth), num(g.boardHeight),
+                              clockText(g.elapsedSeconds), paletteText()});
+}
+
+// A tile placed by a tap (unless the focus on it has said it), the viewpoints, the selection and
+// the sound.
+std::string boardChanges(bool focusedTileSaid) {
+    const GameState& g = gameState;
+    std::string text;
+    const int placed = placedTile();
+    if (placed >= 0 && !focusedTileSaid) add(text, tileText(placed));
+    add(text, viewpointChanges());
+    if (g.selectedItem != said.selectedItem) {
+        add(text, g.selectedItem == kNoItem
+                      ? std::string(kNothingSelectedWords)
+                      : fill(kSelectedWords, {kPaletteItemNames[g.selectedItem].words}));
+    }
+    if (g.soundOn != said.soundOn) add(text, kSoundWords[g.soundOn == 1 ? 1 : 0]);
+    return text;
+}
+
+// Another board (a level changed, the board made anew) is a new board screen.
+bool boardRenewed() {
+    return !sameBoard();
+}
+
+std::string newRecordOpening(ScreenState) {
+    const GameState& g = gameState;
+    std::string text = fill(kNewRecordWords, {num(g.currentLevel), clockText(g.elapsedSeconds)});
+    add(text, nameText());
+    // A name left from the last record is in the field: typing adds to it.
+    if (g.typedName[0] != '\0') add(text, kBackspaceWords);
+    return text;
+}
+
+std::string newRecordChanges(bool) {
+    return std::strcmp(gameState.typedName, said.typedName) != 0 ? nameText() : std::string();
+}
+
+std::string levelCompleteOpening(ScreenState) {
+    const GameState& g = gameState;
+    return fill(kNoRecordWords, {num(g.currentLevel), clockText(g.elapsedSeconds)});
+}
+
+std::string gameCompleteOpening(ScreenState) {
+    return kGameCompleteWords;
+}
+
+std::string helpPageChanges(bool) {
+    return helpChanges();
+}
+
+// A help page started again (its frame count went back) opens anew.
+bool helpPageRenewed() {
+    return gameState.helpFrame < said.helpFrame;
+}
+
 void remember() {
     const GameState& g = gameState;
     said.any = true;
@@ -310,34 +366,16 @@ void remember() {
 
 }  // namespace
 
+const ScreenSpeech kHomeMenuSpeech = {homeMenuOpening, nullptr, nullptr};
+const ScreenSpeech kCreditsSpeech = {creditsOpening, nullptr, nullptr};
+const ScreenSpeech kBoardSpeech = {boardOpening, boardChanges, boardRenewed};
+const ScreenSpeech kNewRecordSpeech = {newRecordOpening, newRecordChanges, nullptr};
+const ScreenSpeech kLevelCompleteSpeech = {levelCompleteOpening, nullptr, nullptr};
+const ScreenSpeech kGameCompleteSpeech = {gameCompleteOpening, nullptr, nullptr};
+const ScreenSpeech kHelpPageSpeech = {helpOpening, helpPageChanges, helpPageRenewed};
+
 std::string screenText(ScreenState screen) {
-    const GameState& g = gameState;
-    switch (screen) {
-        case ScreenState::HomeMenu:
-            return kHomeMenuWords;
-        case ScreenState::Credits:
-            return kCreditsWords;
-        case ScreenState::Board:
-            return fill(kBoardWords, {num(g.currentLevel), num(g.boardWidth), num(g.boardHeight),
-                                      clockText(g.elapsedSeconds), paletteText()});
-        case ScreenState::NewRecord: {
-            std::string text = fill(kNewRecordWords, {num(g.currentLevel), clockText(g.elapsedSeconds)});
-            add(text, nameText());
-            // A name left from the last record is in the field: typing adds to it.
-            if (g.typedName[0] != '\0') add(text, kBackspaceWords);
-            return text;
-        }
-        case ScreenState::LevelComplete:
-            return fill(kNoRecordWords, {num(g.currentLevel), clockText(g.elapsedSeconds)});
-        case ScreenState::GameComplete:
-            return kGameCompleteWords;
-        case ScreenState::HelpIntroduction:
-        case ScreenState::HelpGameControls:
-        case ScreenState::HelpPlayingTheGame:
-        case ScreenState::HelpBasicStrategy:
-            return helpOpening(screen);
-    }
-    return {};
+    return screenSpeech(screen).opening(screen);
 }
 
 std::string targetText(const FocusTarget& t) {
@@ -347,16 +385,15 @@ std::string targetText(const FocusTarget& t) {
             return tileText(t.index);
         case FocusKind::Palette:
             return fill(g.selectedItem == t.index ? kSelectedItemWords : kPaletteItemWords,
-                        {kItemWords[t.index]});
+                        {kPaletteItemNames[t.index].words});
         case FocusKind::Panel:
             if (t.index == kPanelSound)
-                return fill(kSwitchWords[g.soundOn == 1 ? 1 : 0], {kPanelWords[t.index]});
-            return kPanelWords[t.index];
+                return fill(kSwitchWords[g.soundOn == 1 ? 1 : 0], {kPanelButtonNames[t.index].words});
+            return kPanelButtonNames[t.index].words;
         case FocusKind::Menu:
-            return kMenuWords[t.index];
+            return kMenuItemNames[t.index].words;
         case FocusKind::Key:
-            if (t.index == kKeyDelete) return kDeleteKeyWords;
-            if (t.index == kKeyOk) return kOkKeyWords;
+            if (const NameKeyName* key = nameKeyName(t.index)) return key->words;
             return fill(kLetterWords, {std::string(1, static_cast<char>('A' + t.index - 1))});
         case FocusKind::Link:
             return t.index == 0 ? std::string(kHomeLinkWords) : fill(kPageLinkWords, {num(t.index)});
@@ -383,7 +420,8 @@ std::string boardReading() {
     add(text, fill(kTopWords, {views(0)}));
     for (int r = 0; r < h; ++r) {
         std::string tiles;
-        for (int c = 0; c < w; ++c) tiles += (c == 0 ? "" : kListSeparator) + tileWord(g.placed[c][r]);
+        for (int c = 0; c < w; ++c)
+            tiles += std::string(c == 0 ? "" : kListSeparator) + tileWords(g.placed[c][r]);
         add(text, fill(kRowWords, {num(r + 1), view(2 * w + h + r), tiles, view(w + r)}));
     }
     add(text, fill(kBottomWords, {views(w + h)}));
@@ -396,8 +434,8 @@ std::string cluesReading() {
     if (t.kind != FocusKind::Tile) return kNoTileWords;
     const int w = g.boardWidth;
     const int h = g.boardHeight;
-    const int col = t.index % kMaxBoardSize;
-    const int row = t.index / kMaxBoardSize;
+    const int col = tileColumn(t.index);
+    const int row = tileRow(t.index);
     auto clue = [&](int side, int v) {
         return fill(g.viewpointLit[v] == 1 ? kLitClueWords : kClueWords,
                     {kSideWords[side], num(g.viewpoints[v])});
@@ -424,26 +462,14 @@ std::string takeChanges() {
     // by a tap; then what followed.
     bool tileChanged = false;
     if (t.kind == FocusKind::Tile) {
-        const int col = t.index % kMaxBoardSize;
-        const int row = t.index / kMaxBoardSize;
+        const int col = tileColumn(t.index);
+        const int row = tileRow(t.index);
         tileChanged = g.placed[col][row] != said.placed[col][row];
     }
     const bool focusSaid = !focus.empty() && (focus != said.focus || tileChanged);
     if (focusSaid) add(text, targetText(t));
-    if (g.screen == ScreenState::Board) {
-        const int placed = placedTile();
-        if (placed >= 0 && !(focusSaid && t.kind == FocusKind::Tile)) add(text, tileText(placed));
-        add(text, viewpointChanges());
-        if (g.selectedItem != said.selectedItem) {
-            add(text, g.selectedItem == kNoItem ? std::string(kNothingSelectedWords)
-                                                : fill(kSelectedWords, {kItemWords[g.selectedItem]}));
-        }
-        if (g.soundOn != said.soundOn) add(text, kSoundWords[g.soundOn == 1 ? 1 : 0]);
-    } else if (g.screen == ScreenState::NewRecord && std::strcmp(g.typedName, said.typedName) != 0) {
-        add(text, nameText());
-    } else if (isHelpScreen(g.screen) == 1) {
-        add(text, helpChanges());
-    }
+    const ScreenSpeech& speech = screenSpeech(g.screen);
+    if (speech.changes != nullptr) add(text, speech.changes(focusSaid && t.kind == FocusKind::Tile));
     remember();
     return text;
 }

@@ -15,6 +15,27 @@
 
 #include "game/keyFocus.h"
 
+// What a screen says, given by its row of the screen table (game/screenFlow.cpp).
+struct ScreenSpeech {
+    // On entry: what `screen` shows and offers (the focused target follows).
+    std::string (*opening)(ScreenState screen);
+    // Once entered, what changed on it since the last text besides the focus; null for nothing.
+    // `focusedTileSaid` is true when the focused tile was just said.
+    std::string (*changes)(bool focusedTileSaid);
+    // Whether the screen, still current, counts as entered anew (another board, a help page
+    // started again); null for never.
+    bool (*renewed)();
+};
+extern const ScreenSpeech kHomeMenuSpeech;
+extern const ScreenSpeech kCreditsSpeech;
+extern const ScreenSpeech kBoardSpeech;      // the board, then tiles, viewpoints, selection, sound
+extern const ScreenSpeech kNewRecordSpeech;  // the record, then the name as typed
+extern const ScreenSpeech kLevelCompleteSpeech;
+extern const ScreenSpeech kGameCompleteSpeech;
+extern const ScreenSpeech kHelpPageSpeech;  // the page's words, then its captions and how to go on
+// The speech of `screen`'s row (defined with the screen table).
+[[nodiscard]] const ScreenSpeech& screenSpeech(ScreenState screen);
+
 // Says what changed since the last call (nothing on a call with no change).
 void announceChanges();
 // The text announceChanges would say for what changed; empty when nothing did. Remembers the

@@ -7,28 +7,7 @@
 #include "gfx/frameBuffer.h"
 #include "resources/layout.h"
 
-// Tap rectangles of the board screen (TapRect: resources/layout.h).
-
-// Palette items 0..5 (heights 1..4, park, height 5), in palette order: {0, 222, 40, 269},
-// {41, 222, 80, 269}, ... {201, 222, 240, 269}. An item's area reaches one row below its picture,
-// and each after the first starts one column into it: neighbours never share a column.
-[[nodiscard]] constexpr TapRect paletteTapRect(int item) {
-    const int x = kPaletteItemWidth * item;
-    return {item == 0 ? 0 : x + 1, kPaletteTop, x + kPaletteItemWidth, kPaletteTop + kPaletteItemHeight};
-}
-inline constexpr TapRect kPaletteRects[6] = {
-    paletteTapRect(0), paletteTapRect(1), paletteTapRect(2),
-    paletteTapRect(3), paletteTapRect(4), paletteTapRect(5),
-};
-// The game panel, indexed by PanelButton (HOME, PREV, SOLVE, RESET, SOUND, NEXT): each
-// button's strip of the panel picture plus the column to its right, down to row 320.
-[[nodiscard]] constexpr TapRect panelTapRect(int button) {
-    const ImageSpan& s = kPanelStrips[button];
-    return {s.x, kPanelTop, s.x + s.width, kPanelTop + kPanelHeight};
-}
-inline constexpr TapRect kPanelRects[6] = {
-    panelTapRect(0), panelTapRect(1), panelTapRect(2), panelTapRect(3), panelTapRect(4), panelTapRect(5),
-};
+// The board screen's tap rectangles, kPaletteRects and kPanelRects, are in resources/layout.h.
 
 // 1 when (x, y) lies inside `r`, edges included.
 [[nodiscard]] inline int pointInTapRect(int x, int y, const TapRect& r) {

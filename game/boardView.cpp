@@ -18,11 +18,6 @@ constexpr int kHudTimeX = 52;
 constexpr int kHudRecordX = 135;
 constexpr int kLongestShownSeconds = 99999 * 60 + 59;  // "99999:59" fills the 8 characters
 
-// Board geometry from the grid cell of the top-left tile.
-int gridLine(int cell) {
-    return kGridCell * cell - 26;
-}
-
 // Where the digit of each side's viewpoint k stands, relative to the board's L, T, and size.
 struct DigitPlace {
     int x;
@@ -145,10 +140,11 @@ int tileAt(int x, int y, int& pixelX, int& pixelY, int& col, int& row) {
     const GameState& g = gameState;
     // Integer division truncates towards zero: a grid line's pixel belongs to the cell on its
     // left or above it.
-    col = (x - 4) / kGridCell + 1;
-    row = (y - 4) / kGridCell + 1;
-    pixelX = kGridCell * col - 25;
-    pixelY = kGridCell * row - 25;
+    constexpr int kFirstInside = gridLine(1) + 1;  // the first pixel inside cell 1
+    col = (x - kFirstInside) / kGridCell + 1;
+    row = (y - kFirstInside) / kGridCell + 1;
+    pixelX = gridLine(col) + 1;
+    pixelY = gridLine(row) + 1;
     return (g.boardLeft < x && x < g.boardRight && g.boardTop < y && y < g.boardBottom) ? 1 : 0;
 }
 

@@ -11,7 +11,6 @@
 inline constexpr uint16_t kGridColor = 0x0000;         // board grid lines
 inline constexpr uint16_t kFrameColor = 0xB5B6;        // outer frame and tile frames (grey)
 inline constexpr uint16_t kPressedTileColor = 0x07E0;  // frame around a pressed tile (green)
-inline constexpr int kGridCell = 29;                   // pixels per background grid cell
 inline constexpr int kHudTop = 284;                    // text line of level, time and record
 // The palette, the tile icons and the panel strips lie where resources/layout.h says.
 

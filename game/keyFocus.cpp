@@ -13,6 +13,7 @@
 #include "game/boardView.h"
 #include "game/screens.h"
 #include "game/tutorial.h"
+#include "game/vocabulary.h"
 #include "gfx/frameBuffer.h"
 
 namespace {
@@ -27,47 +28,13 @@ struct FocusState {
 FocusState focus;
 
 constexpr TapRect kWholeScreen = {0, 0, kScreenWidth - 1, kScreenHeight - 1};
-// A tutorial page above its bar: a tap there reveals or turns the page.
-constexpr TapRect kHelpPage = {0, 0, kScreenWidth - 1, 299};
 
 // Board tile (col, row): the inside of its grid cell, as tileAt finds it.
 TapRect tileRect(int col, int row) {
     const GameState& g = gameState;
-    const int x = kGridCell * (g.originCol + col) - 25;
-    const int y = kGridCell * (g.originRow + row) - 25;
+    const int x = gridLine(g.originCol + col) + 1;
+    const int y = gridLine(g.originRow + row) + 1;
     return {x, y, x + kGridCell - 2, y + kGridCell - 2};
-}
-
-int boardTargets(FocusTarget* out) {
-    const GameState& g = gameState;
-    int n = 0;
-    for (int row = 0; row < g.boardHeight; ++row) {
-        for (int col = 0; col < g.boardWidth; ++col) {
-            out[n++] = {FocusKind::Tile, row * kMaxBoardSize + col, row, tileRect(col, row)};
-        }
-    }
-    for (int item = 0; item < g.towerKinds && item < kPaletteItems; ++item) {
-        out[n++] = {FocusKind::Palette, item, g.boardHeight, kPaletteRects[item]};
-    }
-    for (int b = 0; b < kPanelButtonCount; ++b) {
-        out[n++] = {FocusKind::Panel, b, g.boardHeight + 1, kPanelRects[b]};
-    }
-    return n;
-}
-
-int recordTargets(FocusTarget* out) {
-    int n = 0;
-    for (int key = 1; key < kKeyOk; ++key)
-        out[n++] = {FocusKind::Key, key, (key - 1) / kKeysPerRow, keyRect(key)};
-    out[n++] = {FocusKind::Key, kKeyOk, (kKeyOk - 2) / kKeysPerRow + 1, kOkKeyRect};
-    return n;
-}
-
-int helpTargets(FocusTarget* out) {
-    out[0] = {FocusKind::Page, 0, 0, kHelpPage};
-    out[1] = {FocusKind::Link, 0, 1, kHelpHomeRect};
-    for (int link = 0; link < 3; ++link) out[2 + link] = {FocusKind::Link, link + 1, 1, kHelpLinkRects[link]};
-    return 5;
 }
 
 int findTarget(const FocusTarget* targets, int count, FocusKind kind, int index) {
@@ -100,35 +67,51 @@ int focusCornerLength(const TapRect& r) {
 }
 
 int centreX(const TapRect& r) {
-    return (r.x1 + r.x2) / 2;
+    return tapRectCentre(r).x;
 }
-
-constexpr const char* kPanelNames[kPanelButtonCount] = {"HOME", "PREV", "SOLVE", "RESET", "SOUND", "NEXT"};
-constexpr const char* kMenuNames[kMenuButtonCount] = {"PLAY", "HELP", "QUIT"};
 
 }  // namespace
 
-int focusTargets(ScreenState screen, FocusTarget* out) {
-    switch (screen) {
-        case ScreenState::Board:
-            return boardTargets(out);
-        case ScreenState::HomeMenu:
-            for (int b = 0; b < kMenuButtonCount; ++b) out[b] = {FocusKind::Menu, b, b, kMenuRects[b]};
-            return kMenuButtonCount;
-        case ScreenState::NewRecord:
-            return recordTargets(out);
-        case ScreenState::HelpIntroduction:
-        case ScreenState::HelpGameControls:
-        case ScreenState::HelpPlayingTheGame:
-        case ScreenState::HelpBasicStrategy:
-            return helpTargets(out);
-        case ScreenState::Credits:
-        case ScreenState::LevelComplete:
-        case ScreenState::GameComplete:
-            break;
-    }
+int pageFocusTargets(FocusTarget* out) {
     out[0] = {FocusKind::Page, 0, 0, kWholeScreen};
     return 1;
+}
+
+int menuFocusTargets(FocusTarget* out) {
+    for (int b = 0; b < kMenuButtonCount; ++b) out[b] = {FocusKind::Menu, b, b, kMenuRects[b]};
+    return kMenuButtonCount;
+}
+
+int boardFocusTargets(FocusTarget* out) {
+    const GameState& g = gameState;
+    int n = 0;
+    for (int row = 0; row < g.boardHeight; ++row) {
+        for (int col = 0; col < g.boardWidth; ++col) {
+            out[n++] = {FocusKind::Tile, tileIndex(col, row), row, tileRect(col, row)};
+        }
+    }
+    for (int item = 0; item < g.towerKinds && item < kPaletteItems; ++item) {
+        out[n++] = {FocusKind::Palette, item, g.boardHeight, kPaletteRects[item]};
+    }
+    for (int b = 0; b < kPanelButtonCount; ++b) {
+        out[n++] = {FocusKind::Panel, b, g.boardHeight + 1, kPanelRects[b]};
+    }
+    return n;
+}
+
+int nameKeyFocusTargets(FocusTarget* out) {
+    int n = 0;
+    for (int key = 1; key < kKeyOk; ++key)
+        out[n++] = {FocusKind::Key, key, (key - 1) / kKeysPerRow, keyRect(key)};
+    out[n++] = {FocusKind::Key, kKeyOk, (kKeyOk - 2) / kKeysPerRow + 1, kOkKeyRect};
+    return n;
+}
+
+int helpFocusTargets(FocusTarget* out) {
+    out[0] = {FocusKind::Page, 0, 0, kHelpPageRect};
+    out[1] = {FocusKind::Link, 0, 1, kHelpHomeRect};
+    for (int link = 0; link < 3; ++link) out[2 + link] = {FocusKind::Link, link + 1, 1, kHelpLinkRects[link]};
+    return 5;
 }
 
 FocusTarget currentFocus() {
@@ -137,17 +120,17 @@ FocusTarget currentFocus() {
     return targets[syncFocus(targets, count)];
 }
 
-int setFocus(FocusKind kind, int index) {
+bool setFocus(FocusKind kind, int index) {
     FocusTarget targets[kMaxFocusTargets];
     const int count = focusTargets(gameState.screen, targets);
     (void)syncFocus(targets, count);
-    if (findTarget(targets, count, kind, index) < 0) return 0;
+    if (findTarget(targets, count, kind, index) < 0) return false;
     focus.kind = kind;
     focus.index = index;
-    return 1;
+    return true;
 }
 
-int moveFocus(int dx, int dy) {
+bool moveFocus(int dx, int dy) {
     FocusTarget targets[kMaxFocusTargets];
     const int count = focusTargets(gameState.screen, targets);
     const int at = syncFocus(targets, count);
@@ -169,15 +152,10 @@ int moveFocus(int dx, int dy) {
             }
         }
     }
-    if (to < 0) return 0;
+    if (to < 0) return false;
     focus.kind = targets[to].kind;
     focus.index = targets[to].index;
-    return 1;
-}
-
-void focusTapPoint(const FocusTarget& target, int& x, int& y) {
-    x = centreX(target.rect);
-    y = (target.rect.y1 + target.rect.y2) / 2;
+    return true;
 }
 
 std::array<int, 5> focusDrawState() {
@@ -227,17 +205,15 @@ void drawFocusFrame() {
 std::string focusName(const FocusTarget& t) {
     switch (t.kind) {
         case FocusKind::Tile:
-            return "tile " + std::to_string(t.index % kMaxBoardSize) + " " +
-                   std::to_string(t.index / kMaxBoardSize);
+            return "tile " + std::to_string(tileColumn(t.index)) + " " + std::to_string(tileRow(t.index));
         case FocusKind::Palette:
             return "palette " + std::to_string(t.index);
         case FocusKind::Panel:
-            return std::string("panel ") + kPanelNames[t.index];
+            return std::string("panel ") + kPanelButtonNames[t.index].name;
         case FocusKind::Menu:
-            return std::string("menu ") + kMenuNames[t.index];
+            return std::string("menu ") + kMenuItemNames[t.index].name;
         case FocusKind::Key:
-            if (t.index == kKeyDelete) return "key DELETE";
-            if (t.index == kKeyOk) return "key OK";
+            if (const NameKeyName* key = nameKeyName(t.index)) return std::string("key ") + key->name;
             return std::string("key ") + static_cast<char>('A' + t.index - 1);
         case FocusKind::Link:
             return t.index == 0 ? std::string("link HOME") : "link " + std::to_string(t.index);

@@ -18,13 +18,24 @@
 
 enum class FocusKind : int {
     Page,     // a screen (or a tutorial page above its bar) where a tap anywhere acts
-    Tile,     // index: row * kMaxBoardSize + column
+    Tile,     // index: tileIndex(column, row)
     Palette,  // index: palette item 0..5
     Panel,    // index: PanelButton
     Menu,     // index: MenuButton
-    Key,      // index: new-record key 1..26 letters A..Z, 27 delete, 28 OK
+    Key,      // index: new-record key 1..kLetterKeys letters A..Z, kKeyDelete, kKeyOk
     Link,     // index: 0 HOME>>>, 1..3 the tutorial's page links
 };
+
+// A board tile's index as a target: row * kMaxBoardSize + column; and back.
+[[nodiscard]] constexpr int tileIndex(int col, int row) {
+    return row * kMaxBoardSize + col;
+}
+[[nodiscard]] constexpr int tileColumn(int index) {
+    return index % kMaxBoardSize;
+}
+[[nodiscard]] constexpr int tileRow(int index) {
+    return index / kMaxBoardSize;
+}
 
 struct FocusTarget {
     FocusKind kind = FocusKind::Page;
@@ -36,21 +47,32 @@ struct FocusTarget {
 inline constexpr int kMaxFocusTargets = kMaxBoardSize * kMaxBoardSize + kPaletteItems + kPanelButtonCount;
 
 // The targets of `screen` in row order, left to right within a row; returns their number
-// (1..kMaxFocusTargets). Board targets follow the current level's geometry and offered items.
+// (1..kMaxFocusTargets). The screen's row of the screen table (game/screenFlow.cpp) names which
+// of the lists below it has.
 [[nodiscard]] int focusTargets(ScreenState screen, FocusTarget* out);
+
+// The screens' target lists, each into `out`, returning their number.
+// The whole screen as one page: a tap anywhere acts.
+int pageFocusTargets(FocusTarget* out);
+// The home menu's buttons, one per row.
+int menuFocusTargets(FocusTarget* out);
+// The board's tiles row by row, then the palette's offered items, then the panel; they follow
+// the current level's geometry and offered items.
+int boardFocusTargets(FocusTarget* out);
+// The name entry's letter keys in their rows, delete at the end of the last, then OK.
+int nameKeyFocusTargets(FocusTarget* out);
+// A tutorial page above its bar, then HOME>>> and the page links.
+int helpFocusTargets(FocusTarget* out);
 
 // The focused target of the current screen (the screen's first target after a screen change).
 [[nodiscard]] FocusTarget currentFocus();
 // Puts the focus on the target (kind, index) of the current screen when it has one; else
-// leaves it. Returns 1 when the focus is there now.
-int setFocus(FocusKind kind, int index);
+// leaves it. Returns whether the focus is there now.
+bool setFocus(FocusKind kind, int index);
 // Moves the focus one step: dx -1/+1 to the neighbour in its row (stopping at the row's ends),
 // dy -1/+1 to the target of the row above/below nearest to it by x (stopping at the first and
-// last rows). Returns 1 when the focus moved.
-int moveFocus(int dx, int dy);
-
-// The point a key taps for a target: the middle of its tap rectangle.
-void focusTapPoint(const FocusTarget& target, int& x, int& y);
+// last rows). Returns whether the focus moved.
+bool moveFocus(int dx, int dy);
 
 // Whether the focus frame is drawn: 1 after key or pad input, 0 from program start and after
 // stylus input.

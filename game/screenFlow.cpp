@@ -216,14 +216,12 @@ void releaseHeldTap() {
     stylusUpOnScreen(heldTap.x, heldTap.y);
 }
 
-// Stylus down on the focused target now, up when the key is released.
+// Stylus down on the middle of the focused target now, up when the key is released.
 void holdFocusedTap(const KeyPress& k) {
     releaseHeldTap();
-    int x = 0;
-    int y = 0;
-    focusTapPoint(currentFocus(), x, y);
-    heldTap = {true, k.code, k.pad, x, y};
-    stylusDownOnScreen(x, y);
+    const TapPoint p = tapRectCentre(currentFocus().rect);
+    heldTap = {true, k.code, k.pad, p.x, p.y};
+    stylusDownOnScreen(p.x, p.y);
 }
 
 // A whole tap on a point, down and up at once (shortcuts).
@@ -233,13 +231,10 @@ void tapAt(int x, int y) {
     stylusUpOnScreen(x, y);
 }
 
+// A whole tap on the middle of a tap area, as a key taps a focused target.
 void tapRect(const TapRect& r) {
-    FocusTarget t;
-    t.rect = r;
-    int x = 0;
-    int y = 0;
-    focusTapPoint(t, x, y);
-    tapAt(x, y);
+    const TapPoint p = tapRectCentre(r);
+    tapAt(p.x, p.y);
 }
 
 // The arrows, Enter and Space: the same on every screen. True when the key was one of them.
@@ -273,11 +268,8 @@ bool focusKey(const KeyPress& k) {
     return true;
 }
 
-void pageKey(const KeyPress& k) {
-    (void)focusKey(k);
-}
-
-void homeKey(const KeyPress& k) {
+// A screen whose keys are only the focus's: the home menu and the pages a tap anywhere ends.
+void focusOnlyKey(const KeyPress& k) {
     (void)focusKey(k);
 }
 
@@ -422,21 +414,33 @@ struct Screen {
     void (*stylusDown)(int x, int y);  // null: the screen acts on the lift only
     void (*stylusUp)(int x, int y);
     void (*key)(const KeyPress& press);
+    int (*focusTargets)(FocusTarget* out);  // keyFocus.h
+    const ScreenSpeech* speech;             // announce.h
 };
 
 // One row per ScreenState, in its order.
 // clang-format off
 constexpr Screen kScreens[kScreenStateCount] = {
-    {ScreenState::HomeMenu, "HomeMenu", drawHomeMenu, homeStylusDown, homeStylusUp, homeKey},
-    {ScreenState::Credits, "Credits", drawCredits, nullptr, creditsStylusUp, pageKey},
-    {ScreenState::Board, "Board", drawBoardScreen, boardStylusDown, boardStylusUp, boardKey},
-    {ScreenState::NewRecord, "NewRecord", drawNewRecord, recordStylusDown, recordStylusUp, recordKey},
-    {ScreenState::LevelComplete, "LevelComplete", drawLevelComplete, nullptr, levelCompleteTap, pageKey},
-    {ScreenState::GameComplete, "GameComplete", drawGameComplete, nullptr, gameCompleteTap, pageKey},
-    {ScreenState::HelpIntroduction, "HelpIntroduction", drawHelpFrame, nullptr, helpStylusUp, helpKey},
-    {ScreenState::HelpGameControls, "HelpGameControls", drawHelpFrame, nullptr, helpStylusUp, helpKey},
-    {ScreenState::HelpPlayingTheGame, "HelpPlayingTheGame", drawHelpFrame, nullptr, helpStylusUp, helpKey},
-    {ScreenState::HelpBasicStrategy, "HelpBasicStrategy", drawHelpFrame, nullptr, helpStylusUp, helpKey},
+    {ScreenState::HomeMenu, "HomeMenu", drawHomeMenu, homeStylusDown, homeStylusUp, focusOnlyKey,
+     menuFocusTargets, &kHomeMenuSpeech},
+    {ScreenState::Credits, "Credits", drawCredits, nullptr, creditsStylusUp, focusOnlyKey,
+     pageFocusTargets, &kCreditsSpeech},
+    {ScreenState::Board, "Board", drawBoardScreen, boardStylusDown, boardStylusUp, boardKey,
+     boardFocusTargets, &kBoardSpeech},
+    {ScreenState::NewRecord, "NewRecord", drawNewRecord, recordStylusDown, recordStylusUp, recordKey,
+     nameKeyFocusTargets, &kNewRecordSpeech},
+    {ScreenState::LevelComplete, "LevelComplete", drawLevelComplete, nullptr, levelCompleteTap, focusOnlyKey,
+     pageFocusTargets, &kLevelCompleteSpeech},
+    {ScreenState::GameComplete, "GameComplete", drawGameComplete, nullptr, gameCompleteTap, focusOnlyKey,
+     pageFocusTargets, &kGameCompleteSpeech},
+    {ScreenState::HelpIntroduction, "HelpIntroduction", drawHelpFrame, nullptr, helpStylusUp, helpKey,
+     helpFocusTargets, &kHelpPageSpeech},
+    {ScreenState::HelpGameControls, "HelpGameControls", drawHelpFrame, nullptr, helpStylusUp, helpKey,
+     helpFocusTargets, &kHelpPageSpeech},
+    {ScreenState::HelpPlayingTheGame, "HelpPlayingTheGame", drawHelpFrame, nullptr, helpStylusUp, helpKey,
+     helpFocusTargets, &kHelpPageSpeech},
+    {ScreenState::HelpBasicStrategy, "HelpBasicStrategy", drawHelpFrame, nullptr, helpStylusUp, helpKey,
+     helpFocusTargets, &kHelpPageSpeech},
 };
 // clang-format on
 
@@ -448,9 +452,13 @@ constexpr bool tableInScreenOrder() {
 }
 static_assert(tableInScreenOrder(), "kScreens lists the screens in ScreenState order");
 
-const Screen& current() {
-    const int s = static_cast<int>(gameState.screen);
+const Screen& rowOf(ScreenState screen) {
+    const int s = static_cast<int>(screen);
     return kScreens[s >= 0 && s < kScreenStateCount ? s : 0];
+}
+
+const Screen& current() {
+    return rowOf(gameState.screen);
 }
 
 void stylusDownOnScreen(int x, int y) {
@@ -463,6 +471,14 @@ void stylusUpOnScreen(int x, int y) {
 }
 
 }  // namespace
+
+int focusTargets(ScreenState screen, FocusTarget* out) {
+    return rowOf(screen).focusTargets(out);
+}
+
+const ScreenSpeech& screenSpeech(ScreenState screen) {
+    return *rowOf(screen).speech;
+}
 
 const char* screenName(ScreenState screen) {
     const int s = static_cast<int>(screen);

@@ -90,16 +90,14 @@ void drawShadedBoardBackground() {
 
 TapRect keyRect(int key) {
     if (key == kKeyOk) return kOkKeyRect;
-    const int index = key - 1;  // 0..26, row by row, nine keys a row
-    const int x1 = recordKeyX(index);
-    const int y1 = recordKeyY(index);
-    return {x1, y1, x1 + 16, y1 + 16};
+    return recordKeyTapRect(key - 1);  // 0..26, row by row, nine keys a row
 }
 
 void drawHomeMenu() {
     const GameState& g = gameState;
     blitImage(gameImage(HomeBackground), 0, 0, kScreenHeight, kScreenWidth);
-    blitRegion(gameImage(TitleArt), 0, 0, kImageStride, 0, 11, 100, kScreenWidth);
+    blitRegion(gameImage(TitleArt), 0, kTitleBand.sourceY, kImageStride, 0, kTitleBand.y, kTitleBand.rows,
+               kScreenWidth);
     blitMenuPart(kMenuTopEdge, 0);
     blitMenuPart(kMenuBottomEdge, 0);
     for (int b = 0; b < kMenuButtonCount; ++b) {
@@ -109,7 +107,8 @@ void drawHomeMenu() {
 
 void drawCredits() {
     blitImage(gameImage(HomeBackground), 0, 0, kScreenHeight, kScreenWidth);
-    blitRegion(gameImage(TitleArt), 0, 144, kImageStride, 0, 6, 44, kScreenWidth);
+    blitRegion(gameImage(TitleArt), 0, kCreditsBand.sourceY, kImageStride, 0, kCreditsBand.y,
+               kCreditsBand.rows, kScreenWidth);
     drawTexts(kCreditsTexts);
     // Name lines are centred under their headings.
     for (int i = 0; i < kCreditNameLines; ++i) {

@@ -11,10 +11,7 @@
 inline constexpr int kKeyDelete = 27;
 inline constexpr int kKeyOk = 28;
 inline constexpr int kLetterKeys = 26;
-// OK's tap area: the pressed OK's picture moved one row down, {104, 223, 137, 248}.
-inline constexpr TapRect kOkKeyRect = {kOkButton.x, kOkButton.y + 1, kOkButton.x + kOkButton.width,
-                                       kOkButton.y + kOkButton.height + 1};
-// The tap rectangle of key 1..28.
+// The tap rectangle of key 1..kKeyOk (resources/layout.h: recordKeyTapRect, kOkKeyRect).
 [[nodiscard]] TapRect keyRect(int key);
 
 void drawHomeMenu();

@@ -130,7 +130,7 @@ constexpr BarText kStrategyBar[] = {{"1*2*3", 194, 1}};
 template <std::size_t N>
 void drawBar(const BarText (&links)[N]) {
     penColor = kHelpBar;
-    fillRect(0, 300, 239, 319);
+    fillRect(0, kHelpBarTop, kScreenWidth - 1, kScreenHeight - 1);
     drawText("HOME>>>", 4, kBarTextY, 0);
     for (const BarText& t : links) drawText(t.text, t.x, kBarTextY, t.style);
 }
@@ -409,7 +409,7 @@ void drawDemoBlock(int n) {
 
 void drawTextPage(int page) {
     penColor = kHelpBackground;
-    fillRect(0, 0, 239, 319);
+    fillRect(0, 0, kScreenWidth - 1, kScreenHeight - 1);
     drawSprite(kSheetHeader, 0, 2);
     switch (page) {
         case kIntroduction:
@@ -450,7 +450,7 @@ void drawDemoPage() {
     const GameState& g = gameState;
     blitImage(gameImage(BoardBackground), 0, 0, kScreenHeight, kScreenWidth);
     penColor = kHelpBackground;
-    fillRect(0, 0, 239, 240);  // rows 241 and below keep the background with its HUD captions
+    fillRect(0, 0, kScreenWidth - 1, kDemoTextBottom);  // the rows below keep the background's HUD captions
     drawSprite(kSheetHeader, 0, 2);
     drawBar(kDemoBar);
     drawPalette();

@@ -79,7 +79,7 @@ inline constexpr int kKeyCodeCloseBracket = 221;  // ']' (and '}')
 
 // Gamepad buttons of PadDown and PadUp, named as on a common game controller (A the lower face
 // button, B the right one, X the left one, Y the upper one). Backends turn the left stick into
-// the d-pad's buttons: pushed past about half way is a press, back under a third a release.
+// the d-pad's buttons at the thresholds of inputNames.h, where every key and button is named.
 enum PadButton : int {
     kPadA = 0,
     kPadB,

@@ -26,6 +26,15 @@ struct TapRect {
     int y2;
 };
 
+// The middle of a tap area: where a key's tap on it lands.
+struct TapPoint {
+    int x;
+    int y;
+};
+[[nodiscard]] constexpr TapPoint tapRectCentre(const TapRect& r) {
+    return {(r.x1 + r.x2) / 2, (r.y1 + r.y2) / 2};
+}
+
 // ---- the home menu
 
 // The buttons' tap areas, indexed by MenuButton (PLAY, HELP, QUIT). Neighbours share a row
@@ -47,7 +56,20 @@ inline constexpr MenuPart kMenuTopEdge = {0, 7, 114};
 inline constexpr MenuPart kMenuButtons[3] = {{7, 35, 121}, {42, 35, 156}, {77, 35, 191}};  // by MenuButton
 inline constexpr MenuPart kMenuBottomEdge = {112, 12, 226};
 
+// ---- the title art (image 108, 240 x 188): bands of rows, drawn like the menu's pieces
+
+// The title and its subtitle, drawn on the home menu; then a spare banner, rows 100..143, that
+// no screen draws; then the credits banner, drawn on the credits.
+inline constexpr MenuPart kTitleBand = {0, 100, 11};
+inline constexpr MenuPart kCreditsBand = {144, 44, 6};
+
 // ---- the tutorial
+
+// A help page above its bar, where a tap reveals or turns the page; the bar below it.
+inline constexpr int kHelpBarTop = 300;
+inline constexpr TapRect kHelpPageRect = {0, 0, 239, kHelpBarTop - 1};
+// The demonstration page's text area: rows 0..240; the board background's HUD captions below.
+inline constexpr int kDemoTextBottom = 240;
 
 // The bar at the bottom of every help page: HOME>>> and the page links.
 inline constexpr TapRect kHelpHomeRect = {0, 301, 65, 320};
@@ -68,6 +90,16 @@ inline constexpr TapRect kHelpLinkFocusRects[3] = {
 };
 
 // ---- the board screen
+
+// The background's grid: cells of kGridCell pixels, grid line k (in x and in y alike) at
+// gridLine(k). A board whose top-left tile lies in cell (originCol, originRow) has its outer
+// lines at gridLine(originCol) and gridLine(originRow); a tile's inside starts one pixel after
+// its cell's line and is kGridCell - 1 pixels wide.
+inline constexpr int kGridCell = 29;
+inline constexpr int kGridOrigin = -26;  // where line 0 would lie, off the screen
+[[nodiscard]] constexpr int gridLine(int k) {
+    return kGridCell * k + kGridOrigin;
+}
 
 // Tower palette (image 105, 240 x 94): six items of 40 x 47 side by side, the normal look on
 // rows 0..46 and the selected look on rows 47..93; drawn with its top on screen row 222.
@@ -92,6 +124,27 @@ inline constexpr ImageSpan kPanelStrips[6] = {
     {0, 65}, {81, 54}, {136, 17}, {154, 16}, {171, 12}, {184, 52},
 };
 
+// Palette items 0..5 (heights 1..4, park, height 5), in palette order: {0, 222, 40, 269},
+// {41, 222, 80, 269}, ... {201, 222, 240, 269}. An item's area reaches one row below its picture,
+// and each after the first starts one column into it: neighbours never share a column.
+[[nodiscard]] constexpr TapRect paletteTapRect(int item) {
+    const int x = kPaletteItemWidth * item;
+    return {item == 0 ? 0 : x + 1, kPaletteTop, x + kPaletteItemWidth, kPaletteTop + kPaletteItemHeight};
+}
+inline constexpr TapRect kPaletteRects[6] = {
+    paletteTapRect(0), paletteTapRect(1), paletteTapRect(2),
+    paletteTapRect(3), paletteTapRect(4), paletteTapRect(5),
+};
+// The game panel, indexed by PanelButton (HOME, PREV, SOLVE, RESET, SOUND, NEXT): each
+// button's strip of the panel picture plus the column to its right, down to row 320.
+[[nodiscard]] constexpr TapRect panelTapRect(int button) {
+    const ImageSpan& s = kPanelStrips[button];
+    return {s.x, kPanelTop, s.x + s.width, kPanelTop + kPanelHeight};
+}
+inline constexpr TapRect kPanelRects[6] = {
+    panelTapRect(0), panelTapRect(1), panelTapRect(2), panelTapRect(3), panelTapRect(4), panelTapRect(5),
+};
+
 // ---- the new-record screen
 
 // The record panel (image 111, 170 x 187), drawn at (35, 66).
@@ -112,10 +165,19 @@ inline constexpr int kKeysPerRow = 9;
 }
 inline constexpr int kKeyWidth = 16;
 inline constexpr int kKeyHeight = 18;
+// A key's tap area: kKeyTapSize + 1 pixels square from its top-left.
+inline constexpr int kKeyTapSize = 16;
+[[nodiscard]] constexpr TapRect recordKeyTapRect(int index) {
+    return {recordKeyX(index), recordKeyY(index), recordKeyX(index) + kKeyTapSize,
+            recordKeyY(index) + kKeyTapSize};
+}
 
 // The OK button: the pressed OK (image 113, 33 x 25) is drawn at (104, 222), over the panel's
 // OK; its tap area starts one row lower.
 inline constexpr ImageBox kOkButton = {104, 222, 33, 25};
+// OK's tap area: the pressed OK's picture moved one row down, {104, 223, 137, 248}.
+inline constexpr TapRect kOkKeyRect = {kOkButton.x, kOkButton.y + 1, kOkButton.x + kOkButton.width,
+                                       kOkButton.y + kOkButton.height + 1};
 
 // Where the typed name (8 characters at most) is written.
 inline constexpr int kNameX = 88;

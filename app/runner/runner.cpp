@@ -12,6 +12,7 @@
 #include "game/levelTimer.h"
 #include "gfx/frameBuffer.h"
 #include "platform/headless/headless.h"
+#include "platform/inputNames.h"
 
 namespace runner {
 
@@ -111,28 +112,9 @@ bool keyCodeOf(const std::string& text, int& code) {
         code = name[0] - '0' + platform::kKeyCode0;
         return true;
     }
-    struct Named {
-        const char* name;
-        int code;
-    };
-    static constexpr Named kNamed[] = {
-        {"left", platform::kKeyCodeLeft},
-        {"right", platform::kKeyCodeRight},
-        {"up", platform::kKeyCodeUp},
-        {"down", platform::kKeyCodeDown},
-        {"enter", platform::kKeyCodeEnter},
-        {"space", platform::kKeyCodeSpace},
-        {"escape", platform::kKeyCodeEscape},
-        {"backspace", platform::kKeyCodeBackspace},
-        {"delete", platform::kKeyCodeDelete},
-        {"pageup", platform::kKeyCodePageUp},
-        {"pagedown", platform::kKeyCodePageDown},
-        {"[", platform::kKeyCodeOpenBracket},
-        {"]", platform::kKeyCodeCloseBracket},
-    };
-    for (const Named& n : kNamed) {
-        if (name == n.name) {
-            code = n.code;
+    for (const platform::NamedKey& k : platform::kNamedKeys) {
+        if (name == k.name) {
+            code = k.code;
             return true;
         }
     }
@@ -141,19 +123,29 @@ bool keyCodeOf(const std::string& text, int& code) {
 
 // The pad button of a `pad` argument, by SDL's game controller button names, case-insensitive.
 bool padButtonOf(const std::string& text, int& button) {
-    static constexpr const char* kNames[platform::kPadButtonCount] = {
-        "a",    "b",      "x",      "y",       "back", "start", "leftshoulder", "rightshoulder",
-        "dpup", "dpdown", "dpleft", "dpright",
-    };
     std::string name;
     for (char c : text) name += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    for (int b = 0; b < platform::kPadButtonCount; ++b) {
-        if (name == kNames[b]) {
-            button = b;
+    for (const platform::NamedPadButton& b : platform::kNamedPadButtons) {
+        if (name == b.name) {
+            button = b.button;
             return true;
         }
     }
     return false;
+}
+
+// The usage texts of `key` and `pad`: every name the commands take.
+std::string keyUsage() {
+    std::string text = "usage: key [A..Z|0..9";
+    for (const platform::NamedKey& k : platform::kNamedKeys) text += std::string("|") + k.name;
+    return text + "]";
+}
+
+std::string padUsage() {
+    std::string text = "usage: pad ";
+    for (const platform::NamedPadButton& b : platform::kNamedPadButtons)
+        text += std::string(b.button == 0 ? "" : "|") + b.name;
+    return text;
 }
 
 std::string advance(const std::vector<std::string>& a, long long unit, const Range& range,
@@ -260,9 +252,7 @@ void registerInputCommands(std::map<std::string, Command>& c) {
     c["key"] = [](const std::vector<std::string>& a) {
         int code = platform::kKeyCodeOther;
         if (a.size() > 1 || (a.size() == 1 && !keyCodeOf(a[0], code))) {
-            return std::string(
-                "usage: key [A..Z|0..9|left|right|up|down|enter|space|escape|backspace|delete|"
-                "pageup|pagedown|[|]]");
+            return keyUsage();
         }
         platform::Event e = makeEvent(platform::EventType::KeyDown);
         e.id = code;
@@ -275,8 +265,7 @@ void registerInputCommands(std::map<std::string, Command>& c) {
     c["pad"] = [](const std::vector<std::string>& a) {
         int button = 0;
         if (a.size() != 1 || !padButtonOf(a[0], button)) {
-            return std::string(
-                "usage: pad a|b|x|y|back|start|leftshoulder|rightshoulder|dpup|dpdown|dpleft|dpright");
+            return padUsage();
         }
         platform::Event e = makeEvent(platform::EventType::PadDown);
         e.id = button;

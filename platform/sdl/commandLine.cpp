@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/files/utf16.h"
+#include "platform/platform.h"
 #include "platform/sdl/desktop.h"
 
 namespace desktop {
@@ -102,8 +103,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
 int fittingScale(int scale, int usableWidth, int usableHeight, int frameWidth, int frameHeight) {
     if (usableWidth <= 0 || usableHeight <= 0) return std::max(1, scale);
     int fitting = std::max(1, scale);
-    while (fitting > 1 &&
-           (240 * fitting + frameWidth > usableWidth || 320 * fitting + frameHeight > usableHeight)) {
+    while (fitting > 1 && (platform::kScreenWidth * fitting + frameWidth > usableWidth ||
+                           platform::kScreenHeight * fitting + frameHeight > usableHeight)) {
         --fitting;
     }
     return fitting;
@@ -127,8 +128,9 @@ struct OptionHelp {
 
 std::vector<OptionHelp> optionHelp() {
     return {
-        {"--scale N", "window size, N times 240 x 320 (1 to " + std::to_string(kMaxScale) + ", default " +
-                          std::to_string(kDefaultScale) + ")"},
+        {"--scale N", "window size, N times " + std::to_string(platform::kScreenWidth) + " x " +
+                          std::to_string(platform::kScreenHeight) + " (1 to " + std::to_string(kMaxScale) +
+                          ", default " + std::to_string(kDefaultScale) + ")"},
         {"--fullscreen", "start full screen (F11 or Alt+Enter toggles)"},
         {"--save-dir DIR", "keep game.dat in DIR instead of the per-user data folder"},
         {"--version", "print the version and end"},

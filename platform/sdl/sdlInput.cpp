@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/inputNames.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdlBackend.h"
 
@@ -96,38 +97,17 @@ bool systemKey(const SDL_Keysym& key) {
     }
 }
 
-struct KeyMap {
-    SDL_Keycode sym;
-    int code;
-};
-constexpr KeyMap kKeys[] = {
-    {SDLK_BACKSPACE, platform::kKeyCodeBackspace},
-    {SDLK_RETURN, platform::kKeyCodeEnter},
-    {SDLK_KP_ENTER, platform::kKeyCodeEnter},
-    {SDLK_ESCAPE, platform::kKeyCodeEscape},
-    {SDLK_SPACE, platform::kKeyCodeSpace},
-    {SDLK_PAGEUP, platform::kKeyCodePageUp},
-    {SDLK_PAGEDOWN, platform::kKeyCodePageDown},
-    {SDLK_LEFT, platform::kKeyCodeLeft},
-    {SDLK_UP, platform::kKeyCodeUp},
-    {SDLK_RIGHT, platform::kKeyCodeRight},
-    {SDLK_DOWN, platform::kKeyCodeDown},
-    {SDLK_DELETE, platform::kKeyCodeDelete},
-    {SDLK_LEFTBRACKET, platform::kKeyCodeOpenBracket},
-    {SDLK_RIGHTBRACKET, platform::kKeyCodeCloseBracket},
-    {SDLK_KP_0, platform::kKeyCode0},
-};
-
 // The game's key code of a key: letters by the key's meaning in the keyboard layout (the key
-// that types "a" is 'A', Shift or not), digits of either row, the keys of kKeys, 0 for the rest:
+// that types "a" is 'A', Shift or not), digits of either row, the named keys (inputNames.h), 0 for the rest:
 // modifiers, locks, function keys, Tab, Home, End, Insert and the like, which never reach the
 // game (a keyboard's hundred keys are not the game's hardware buttons).
 int gameKeyCode(const SDL_Keysym& key) {
     if (key.sym >= SDLK_a && key.sym <= SDLK_z) return platform::kKeyCodeA + (key.sym - SDLK_a);
     if (key.sym >= SDLK_0 && key.sym <= SDLK_9) return platform::kKeyCode0 + (key.sym - SDLK_0);
     if (key.sym >= SDLK_KP_1 && key.sym <= SDLK_KP_9) return platform::kKeyCode0 + 1 + (key.sym - SDLK_KP_1);
-    for (const KeyMap& k : kKeys) {
-        if (k.sym == key.sym) return k.code;
+    if (key.sym == SDLK_KP_0) return platform::kKeyCode0;
+    for (const platform::NamedKey& k : platform::kNamedKeys) {
+        if (k.sdlKey == key.sym || (k.sdlKeypadKey != 0 && k.sdlKeypadKey == key.sym)) return k.code;
     }
     return platform::kKeyCodeOther;
 }
@@ -170,34 +150,10 @@ void onKey(const SDL_Event& ev) {
 constexpr int kNoButton = -1;
 
 int padButton(Uint8 button) {
-    switch (button) {
-        case SDL_CONTROLLER_BUTTON_A:
-            return platform::kPadA;
-        case SDL_CONTROLLER_BUTTON_B:
-            return platform::kPadB;
-        case SDL_CONTROLLER_BUTTON_X:
-            return platform::kPadX;
-        case SDL_CONTROLLER_BUTTON_Y:
-            return platform::kPadY;
-        case SDL_CONTROLLER_BUTTON_BACK:
-            return platform::kPadBack;
-        case SDL_CONTROLLER_BUTTON_START:
-            return platform::kPadStart;
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-            return platform::kPadLeftShoulder;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-            return platform::kPadRightShoulder;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP:
-            return platform::kPadDpadUp;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-            return platform::kPadDpadDown;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-            return platform::kPadDpadLeft;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-            return platform::kPadDpadRight;
-        default:
-            return kNoButton;
+    for (const platform::NamedPadButton& b : platform::kNamedPadButtons) {
+        if (b.sdlButton == button) return b.button;
     }
+    return kNoButton;
 }
 
 Input::Pad* padOf(SDL_JoystickID id) {
@@ -228,10 +184,9 @@ void closeController(SDL_JoystickID id) {
     }
 }
 
-// The left stick is the d-pad: past kPressAt a press, back under kReleaseAt its release, so a
-// stick resting near the threshold does not chatter.
-constexpr int kPressAt = 16384;
-constexpr int kReleaseAt = 10923;
+// The stick's thresholds (inputNames.h) on SDL's axis, whose full travel is 32768.
+constexpr int kPressAt = static_cast<int>(platform::kStickPressAt * 32768 + 0.5);
+constexpr int kReleaseAt = static_cast<int>(platform::kStickReleaseAt * 32768 + 0.5);
 
 void onStick(const SDL_ControllerAxisEvent& ev) {
     if (ev.axis != SDL_CONTROLLER_AXIS_LEFTX && ev.axis != SDL_CONTROLLER_AXIS_LEFTY) return;

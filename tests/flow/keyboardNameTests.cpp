@@ -159,7 +159,9 @@ TEST(KeyCommand, TakesTheGameKeysByNameInEitherCaseAndNothingElse) {
         SCOPED_TRACE(bad);
         testing::internal::CaptureStderr();
         EXPECT_EQ(runner::runScript(runner::parseScript(std::string("start\n") + bad + "\n")), 1);
-        EXPECT_NE(testing::internal::GetCapturedStderr().find("2: usage: key [A..Z|0..9|left|"),
+        EXPECT_NE(testing::internal::GetCapturedStderr().find(
+                      "2: usage: key [A..Z|0..9|left|right|up|down|enter|space|escape|backspace|delete|"
+                      "pageup|pagedown|[|]]\n"),
                   std::string::npos);
     }
 }
@@ -174,7 +176,10 @@ TEST(PadCommand, TakesTheControllerButtonsByNameAndNothingElse) {
         SCOPED_TRACE(bad);
         testing::internal::CaptureStderr();
         EXPECT_EQ(runner::runScript(runner::parseScript(std::string("start\n") + bad + "\n")), 1);
-        EXPECT_NE(testing::internal::GetCapturedStderr().find("2: usage: pad a|b|"), std::string::npos);
+        EXPECT_NE(
+            testing::internal::GetCapturedStderr().find(
+                "2: usage: pad a|b|x|y|back|start|leftshoulder|rightshoulder|dpup|dpdown|dpleft|dpright\n"),
+            std::string::npos);
     }
 }
 

@@ -80,7 +80,7 @@ TEST_F(FocusFrameTest, EveryTargetGetsFourCornersWithOpenSides) {
             const FocusTarget& t = targets[i];
             SCOPED_TRACE(::testing::Message() << "screen " << static_cast<int>(c.screen) << ", level "
                                               << c.level << ", " << focusName(t));
-            ASSERT_EQ(setFocus(t.kind, t.index), 1);
+            ASSERT_TRUE(setFocus(t.kind, t.index));
             const TapRect r = focusFrameRect(t);
             if (t.kind != FocusKind::Link || t.index == 0) {  // the page links have frames of their own
                 EXPECT_EQ(r.x1, std::max(t.rect.x1, 0));

@@ -412,12 +412,14 @@ Pixels makeHomeBackground() {
 
 Pixels makeTitleArt() {
     Canvas c(imageWidth(TitleArt), imageHeight(TitleArt));
-    // Rows 0..99: the title logo and its subtitle.
+    static_assert(kTitleBand.sourceY == 0 &&
+                  kCreditsBand.sourceY + kCreditsBand.rows == imageHeight(TitleArt));
+    // Rows 0..99 (kTitleBand): the title logo and its subtitle.
     drawLogoText(c, "SKYTALLY", 120, 12, 3.35f, 1.0f, hexColor(0xFFF6C8), hexColor(0xFF9A2A),
                  hexColor(0x0A0C34), 2.2f);
     const std::string_view subtitle = "A SKYLINE PUZZLE GAME";
     const int sw = pixelTextWidth(subtitle);
-    const int sx = (240 - sw) / 2;
+    const int sx = (imageWidth(TitleArt) - sw) / 2;
     drawPixelText(c, sx, 56, subtitle, TextStyle{hexColor(0xBFE8FF), hexColor(0x8CCBFF), kInk, true});
     for (int side = 0; side < 2; ++side) {
         const int x0 = side == 0 ? sx - 26 : sx + sw + 2, x1 = side == 0 ? sx - 2 : sx + sw + 26;
@@ -426,11 +428,11 @@ Pixels makeTitleArt() {
                horizontalPaint(static_cast<float>(x0), hexColor(side == 0 ? 0x1A3A8A : 0xBFE8FF),
                                static_cast<float>(x1), hexColor(side == 0 ? 0xBFE8FF : 0x1A3A8A)));
     }
-    // Rows 100..143: a spare banner.
+    // Rows 100..143: a spare banner, between the two bands.
     drawRibbon(c, 30, 210, 119, 26, hexColor(0x3E7AE8), hexColor(0x1C3E9A));
     drawLogoText(c, "WELL DONE!", 120, 111, 1.8f, 1.0f, hexColor(0xFFF6C8), hexColor(0xFFB040),
                  hexColor(0x0A0C34), 1.4f);
-    // Rows 144..187: the credits banner.
+    // Rows 144..187 (kCreditsBand): the credits banner.
     drawRibbon(c, 22, 218, 165, 30, hexColor(0x3E7AE8), hexColor(0x1C3E9A));
     drawLogoText(c, "CREDITS", 120, 153, 2.5f, 1.0f, hexColor(0xFFF6C8), hexColor(0xFF9A2A),
                  hexColor(0x0A0C34), 1.8f);
