@@ -36,20 +36,8 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
 
-mkdir -p "$work/save" "$work/run"
-chmod 700 "$work/run"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-tries=100
-while ! grep -q '[0-9]' "$work/display" 2>/dev/null; do
-    tries=$((tries - 1))
-    [ "$tries" -gt 0 ] || fail "Xvfb did not start"
-    sleep 0.1
-done
-DISPLAY=:$(head -n 1 "$work/display")
-export DISPLAY
-export XDG_RUNTIME_DIR="$work/run"
-export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+. "$(dirname "$0")/../xvfb.sh"
+start_xvfb
 
 SKY_ANSWER_LOG=1 "$game" --scale "$scale" --save-dir "$work/save" 2>"$work/answers" &
 game_pid=$!

@@ -118,20 +118,8 @@ echo "== desktop ($game, $seconds s each)"
 for tool in Xvfb xdotool awk; do
     command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (make deps installs it)"
 done
-mkdir -p "$work/save" "$work/run"
-chmod 700 "$work/run"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-tries=100
-while ! grep -q '[0-9]' "$work/display" 2>/dev/null; do
-    tries=$((tries - 1))
-    [ "$tries" -gt 0 ] || fail "Xvfb did not start"
-    sleep 0.1
-done
-DISPLAY=:$(head -n 1 "$work/display")
-export DISPLAY
-export XDG_RUNTIME_DIR="$work/run"
-export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+. "$here/../xvfb.sh"
+start_xvfb
 
 start_game
 sleep 2  # start-up: pictures, sounds, the first frames
