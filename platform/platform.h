@@ -79,7 +79,7 @@ inline constexpr int kKeyCodeCloseBracket = 221;  // ']' (and '}')
 
 // Gamepad buttons of PadDown and PadUp, named as on a common game controller (A the lower face
 // button, B the right one, X the left one, Y the upper one). Backends turn the left stick into
-// the d-pad's buttons: pushed past about half way is a press, back under a third a release.
+// the d-pad's buttons: pushed past about half way is a press, back under about a third a release.
 enum PadButton : int {
     kPadA = 0,
     kPadB,
@@ -95,6 +95,10 @@ enum PadButton : int {
     kPadDpadRight,
 };
 inline constexpr int kPadButtonCount = 12;
+// The stick's press and release points as fractions of its full travel (the browser's; the
+// desktop's are the same points in SDL's axis units).
+inline constexpr double kStickPressAt = 0.5;
+inline constexpr double kStickReleaseAt = 0.33;
 
 // The game's window procedure. It returns true when it handled the event and false to ask
 // for the default handling (defaultWindowProc).

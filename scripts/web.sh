@@ -26,11 +26,14 @@ command -v emcmake >/dev/null 2>&1 || {
 # Debian's Emscripten finds its JavaScript helpers through NODE_PATH.
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 
-echo "== assetgen for this machine (build-webhost)"
+echo "== assetgen and pagevalues for this machine (build-webhost)"
 configure webhost
-cmake --build build-webhost --target assetgen -j "$jobs"
+cmake --build build-webhost --target assetgen pagevalues -j "$jobs"
 assetgen=$(pwd)/build-webhost/tools/assetgen
-[ -x "$assetgen" ] || { echo "web.sh: assetgen was not built at $assetgen" >&2; exit 1; }
+pagevalues=$(pwd)/build-webhost/tools/pagevalues
+for tool in "$assetgen" "$pagevalues"; do
+    [ -x "$tool" ] || { echo "web.sh: $(basename "$tool") was not built at $tool" >&2; exit 1; }
+done
 
 # Emscripten writes into its cache on first use of a library; a system cache that this user
 # cannot write is copied into the build folder once.
@@ -65,10 +68,13 @@ rm -rf "$site"
 mkdir -p "$site"
 cp platform/web/index.html platform/web/sw.js platform/web/manifest.webmanifest \
    build-web/app/skytally.js build-web/app/skytally.wasm "$site/"
-# The page's own scripts: every one index.html names that lives in platform/web.
+# The page's own scripts: every one index.html names that lives in platform/web. page.js, the
+# first of them the game's script needs, begins with the platform's values (skyPlatform, written
+# from platform/platform.h), which it and access.js read.
 for script in $(sed -n 's/.*<script src="\([^"]*\)".*/\1/p' platform/web/index.html); do
     [ -f "platform/web/$script" ] && cp "platform/web/$script" "$site/"
 done
+{ "$pagevalues"; cat platform/web/page.js; } > "$site/page.js"
 # The app icons, the favicon and the home-screen icon, drawn from the game's icon art.
 "$assetgen" --web-icons "$site"
 node platform/web/stamp.js "$site" "$SKY_BUILD_ID"
