@@ -7,7 +7,7 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const { AxeBuilder } = require('@axe-core/playwright');
-const { serveSiteInBrowser } = require('./siteBrowser.js');
+const { serveSiteInBrowser, dump, until } = require('./siteBrowser.js');
 
 
 let url;
@@ -25,22 +25,6 @@ async function openPage(initScript) {
   page.on('pageerror', (e) => errors.push(e.message));
   if (initScript) await page.addInitScript(initScript);
   await page.goto(url);
-  const dump = async () => JSON.parse(await page.evaluate(() => Module.UTF8ToString(Module._skyDump())));
-  const until = async (check, what, timeoutMs = 15000) => {
-    const end = Date.now() + timeoutMs;
-    let last = null;
-    for (;;) {
-      try {
-        last = await dump();
-        if (check(last)) return last;
-      } catch (e) {
-        // still loading
-      }
-      if (Date.now() > end) assert.fail(`timed out waiting for ${what}; screen ${last && last.screen}`);
-      await page.waitForTimeout(20);
-    }
-  };
-  await until((d) => d.screen == 'HomeMenu' && d.presentCount > 2, 'the home menu', 30000);
   const live = () => page.evaluate(() => document.getElementById('live').textContent.trim());
   const said = async (check, what) => {
     const end = Date.now() + 5000;
@@ -51,7 +35,13 @@ async function openPage(initScript) {
       await page.waitForTimeout(20);
     }
   };
-  return { context, page, errors, dump, until, live, said };
+  const g = {
+    context, page, errors, live, said,
+    dump: () => dump(page),
+    until: (check, what, timeoutMs) => until(page, check, what, timeoutMs),
+  };
+  await g.until((d) => d.screen == 'HomeMenu' && d.presentCount > 2, 'the home menu');
+  return g;
 }
 
 // Presses `key` until the dump shows `screen`, as many times as the tutorial needs.
@@ -91,7 +81,7 @@ test('the keyboard alone: from page load to a placed tower, without a click', as
   await g.page.keyboard.press('Enter');  // PLAY on a first visit: the tutorial
   await g.until((s) => s.screen == 'HelpIntroduction', 'the tutorial');
   await pressUntil(g, 'Enter', 'Board', 60);
-  d = await g.until((s) => s.focus == 'tile 0 0', 'the focus on the first tile');
+  await g.until((s) => s.focus == 'tile 0 0', 'the focus on the first tile');
   await g.page.keyboard.press('2');
   d = await g.until((s) => s.placed[0][0] == 2, 'a tower of height 2 on the first tile');
   assert.equal(d.selectedItem, 1);
@@ -194,9 +184,9 @@ test('a gamepad through the Gamepad API, polled only while one is connected', as
   });
   assert.equal(await g.page.evaluate(() => Module.skyAccess.polling()), false, 'no pad, no polling');
   const press = async (index) => {
-    await g.page.evaluate((i) => { testPad.buttons[i].pressed = true; }, index);
+    await g.page.evaluate((i) => { window.testPad.buttons[i].pressed = true; }, index);
     await g.page.waitForTimeout(80);
-    await g.page.evaluate((i) => { testPad.buttons[i].pressed = false; }, index);
+    await g.page.evaluate((i) => { window.testPad.buttons[i].pressed = false; }, index);
     await g.page.waitForTimeout(80);
   };
   await g.page.evaluate(() => {
@@ -208,9 +198,9 @@ test('a gamepad through the Gamepad API, polled only while one is connected', as
   assert.equal(await g.page.evaluate(() => Module.skyAccess.polling()), true);
   await press(13);  // d-pad down
   await g.until((s) => s.focus == 'menu HELP' && s.focusShown == 1, 'the d-pad moving the focus');
-  await g.page.evaluate(() => { testPad.axes[1] = -0.9; });  // the left stick up
+  await g.page.evaluate(() => { window.testPad.axes[1] = -0.9; });  // the left stick up
   await g.until((s) => s.focus == 'menu PLAY', 'the stick moving the focus');
-  await g.page.evaluate(() => { testPad.axes[1] = 0; });
+  await g.page.evaluate(() => { window.testPad.axes[1] = 0; });
   await press(0);  // A: PLAY, the tutorial on a first visit
   await g.until((s) => s.screen == 'HelpIntroduction', 'the tutorial');
   for (let i = 0; i < 60 && (await g.dump()).screen != 'Board'; i++) await press(0);

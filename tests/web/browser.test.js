@@ -19,7 +19,7 @@ const path = require('path');
 const { execFileSync } = require('child_process');
 const { chromium } = require('playwright-core');
 const { serve } = require('../../platform/web/serve.js');
-const { kRoot, kSite, kChromium, kLaunchArgs, serveSiteInBrowser } = require('./siteBrowser.js');
+const { kSite, kChromium, kLaunchArgs, serveSiteInBrowser, dump, until } = require('./siteBrowser.js');
 const { readPng } = require('./png.js');
 
 // A second build of the same site from changed code, for the update test (optional).
@@ -88,29 +88,15 @@ class Game {
   }
 
   async dump() {
-    return JSON.parse(await this.page.evaluate(() => Module.UTF8ToString(Module._skyDump())));
+    return dump(this.page);
   }
 
   async runtime() {
     return this.page.evaluate(() => Module.skyWeb.state());
   }
 
-  // Polls the dump until `check` holds; fails with `what` after `timeoutMs`.
-  async until(check, what, timeoutMs = 10000) {
-    const end = Date.now() + timeoutMs;
-    let last = null;
-    for (;;) {
-      try {
-        last = await this.dump();
-        if (check(last)) return last;
-      } catch (e) {
-        // The module is still loading.
-      }
-      if (Date.now() > end) {
-        assert.fail(`timed out waiting for ${what}; screen ${last && last.screen}`);
-      }
-      await this.page.waitForTimeout(25);
-    }
+  async until(check, what, timeoutMs) {
+    return until(this.page, check, what, timeoutMs);
   }
 
   // Waits until the game has presented `n` more frames and the canvas shows the newest: a new
@@ -271,9 +257,8 @@ async function cacheNames(page) {
 // one of `caches` (one cache name each) is the only cache, for a second on end.
 async function settled(page, caches) {
   let since = 0;
-  let last = null;
   for (const end = Date.now() + 30000; ;) {
-    last = await page.evaluate(async () => {
+    const last = await page.evaluate(async () => {
       const r = await navigator.serviceWorker.getRegistration();
       const state = (w) => (w ? w.state : null);
       return { ready: !!(r && r.active && !r.installing && !r.waiting), caches: await window.caches.keys(),
@@ -456,8 +441,8 @@ test('on a phone: menu, tutorial, board, a record, all of it kept across a reloa
 
   let record;
   await t.test('solving the level sets a record under a typed name', async () => {
-    let d = await solveBoard(game);
-    d = await game.until((s) => s.screen == 'NewRecord' || s.screen == 'LevelComplete', 'the record test');
+    await solveBoard(game);
+    let d = await game.until((s) => s.screen == 'NewRecord' || s.screen == 'LevelComplete', 'the record test');
     assert.equal(d.screen, 'NewRecord', 'a first solve beats the default record');
     for (const letter of 'WE') {
       await game.tap(letterKey(letter));
@@ -531,7 +516,7 @@ test('on a phone: menu, tutorial, board, a record, all of it kept across a reloa
       let insets = true;
       try {
         await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 120, bottom: 100 } });
-      } catch (e) {
+      } catch {
         insets = false;
         t.diagnostic('this Chromium cannot emulate safe-area insets: that check was skipped');
       }
@@ -628,8 +613,8 @@ test('on a desktop: mouse and keyboard, focus, one tab at a time, offline, and t
   await t.test('the keyboard types the record\'s name; on the board stray keys do nothing, Escape goes home', async () => {
     await skipTutorial(game);
     await game.frames(2);
-    let d = await solveBoard(game);
-    d = await game.until((s) => s.screen == 'NewRecord' || s.screen == 'LevelComplete', 'the record test');
+    await solveBoard(game);
+    let d = await game.until((s) => s.screen == 'NewRecord' || s.screen == 'LevelComplete', 'the record test');
     assert.equal(d.screen, 'NewRecord', 'a first solve beats the default record');
     // Either case, Backspace deletes, keys that are no letters do nothing, Enter confirms.
     for (const key of ['k', 'X', 'Backspace', 'E', 'Digit7', 'Escape', 'y']) {
@@ -644,7 +629,7 @@ test('on a desktop: mouse and keyboard, focus, one tab at a time, offline, and t
     assert.ok(stored.includes('KEY'), 'the record is in the stored save');
     if (d.screen != 'Board') {
       await game.tap(kPageTap);
-      d = await game.until((s) => s.screen == 'Board', 'the next board');
+      await game.until((s) => s.screen == 'Board', 'the next board');
     }
     // Modifiers, locks, function and navigation keys the game does not name, and a letter or a
     // sign of no meaning on the board: the board stays as it is. Tab last, as it takes the

@@ -10,21 +10,10 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { serveSiteInBrowser } = require('./siteBrowser.js');
+const { serveSiteInBrowser, until, kLevel20Save } = require('./siteBrowser.js');
 
 const kPlay = [180, 140];
 const kSaveKey = '/skytally/game.dat';
-
-// The level-20 save with two records, as the game writes it.
-function level20() {
-  let bytes = '1120';
-  for (let level = 1; level <= 56; level++) {
-    if (level == 3) bytes += '     ANN      75';
-    else if (level == 19) bytes += '     BOB     412';
-    else bytes += '--------       0';
-  }
-  return bytes;
-}
 
 // In the page: the stored game.dat as text, read with a cursor (the test breaks `get`), or
 // replaced by `text` when given.
@@ -51,25 +40,6 @@ async function storedSave(page, text) {
   }), [kSaveKey, text]);
 }
 
-async function dump(page) {
-  return JSON.parse(await page.evaluate(() => Module.UTF8ToString(Module._skyDump())));
-}
-
-async function until(page, check, what, timeoutMs = 30000) {
-  const end = Date.now() + timeoutMs;
-  let last = null;
-  for (;;) {
-    try {
-      last = await dump(page);
-      if (check(last)) return last;
-    } catch (e) {
-      // still loading
-    }
-    if (Date.now() > end) assert.fail(`timed out waiting for ${what}; screen ${last && last.screen}`);
-    await page.waitForTimeout(25);
-  }
-}
-
 async function tap(page, [x, y]) {
   const box = await page.locator('#screen').boundingBox();
   await page.mouse.click(box.x + ((x + 0.5) * box.width) / 240, box.y + ((y + 0.5) * box.height) / 320);
@@ -90,7 +60,7 @@ test('a stored save that cannot be read is never written over', async () => {
     await page.goto(url);
     await until(page, (d) => d.screen == 'HomeMenu' && d.web.filesFlushed >= 1, 'the first save');
     await page.waitForFunction(() => !Module.skyWeb.state().saving && Module.skyWeb.state().flushes >= 1);
-    const progress = await storedSave(page, level20());
+    const progress = await storedSave(page, kLevel20Save);
     await page.close();
 
     // The next visit cannot read it.
