@@ -48,7 +48,7 @@ function processTree(root) {
     let stat;
     try {
       stat = fs.readFileSync(`/proc/${name}/stat`, 'utf8');
-    } catch (e) {
+    } catch {
       continue;  // ended meanwhile
     }
     const ppid = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
@@ -73,7 +73,7 @@ function cpuSeconds(root) {
       const f = fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ').pop().split(' ');
       // Fields after the name: state is [0], utime [11], stime [12].
       times.set(pid, (Number(f[11]) + Number(f[12])) / kClockTicks);
-    } catch (e) {
+    } catch {
       // ended meanwhile
     }
   }
@@ -97,7 +97,7 @@ function usedByType(before, after) {
       const m = /--type=([a-z-]+)/.exec(line);
       const sub = /--utility-sub-type=([\w.]+)/.exec(line);
       if (m) type = m[1] + (sub ? ` (${sub[1]})` : '');
-    } catch (e) {
+    } catch {
       // ended meanwhile
     }
     byType[type] = (byType[type] || 0) + t - (before.get(pid) || 0);
@@ -121,7 +121,7 @@ async function dump(page) {
   return page.evaluate(() => {
     try {
       return JSON.parse(Module.UTF8ToString(Module._skyDump()));
-    } catch (e) {
+    } catch {
       return null;  // still loading
     }
   });

@@ -64,7 +64,7 @@ function headersFor(rules, name) {
 function siteRules(root) {
   try {
     return parseHeaders(fs.readFileSync(path.join(root, '_headers'), 'utf8'));
-  } catch (e) {
+  } catch {
     return [];  // a site without a header file gets no extra headers
   }
 }
@@ -77,7 +77,7 @@ function serve(root, port, onReady, intercept) {
     let name;
     try {
       name = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
-    } catch (e) {
+    } catch {
       res.writeHead(400).end();
       return;
     }

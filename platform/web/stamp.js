@@ -113,7 +113,7 @@ function filterRows({ width, height, channels, pixels }) {
   for (let y = 0; y < height; y++) {
     const row = pixels.subarray(y * stride, (y + 1) * stride);
     const up = y > 0 ? pixels.subarray((y - 1) * stride, y * stride) : Buffer.alloc(stride);
-    let best = -1, bestCost = Infinity;
+    let bestCost = Infinity;
     for (let filter = 0; filter < 5; filter++) {
       let cost = 0;
       for (let x = 0; x < stride; x++) {
@@ -126,7 +126,6 @@ function filterRows({ width, height, channels, pixels }) {
       }
       if (cost < bestCost) {
         bestCost = cost;
-        best = filter;
         out[y * (stride + 1)] = filter;
         trial.copy(out, y * (stride + 1) + 1);
       }
@@ -252,8 +251,8 @@ function stamp(site, build) {
   const files = ['./', 'index.html', 'manifest.webmanifest', ...renamed.values(),
     ...kCachedIcons.filter((n) => fs.existsSync(path.join(site, n)))];
   const sw = read('sw.js').toString('utf8');
-  if (!sw.includes('@SKY_FILES@')) throw new Error('stamp.js: sw.js has no @SKY_FILES@ to fill');
-  write('sw.js', sw.replace('@SKY_FILES@', JSON.stringify(files)));
+  if (!sw.includes("'@SKY_FILES@'")) throw new Error("stamp.js: sw.js has no '@SKY_FILES@' to fill");
+  write('sw.js', sw.replace("'@SKY_FILES@'", JSON.stringify(files)));
 
   const served = names().filter((n) => n != '_headers');
   write('_headers', formatHeaders(headerRules(html, served, [...renamed.values()])));

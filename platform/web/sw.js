@@ -10,7 +10,7 @@
 // from the network. Activating a new build deletes the caches of older ones.
 const kBuild = '@SKY_BUILD_ID@';
 const kCache = 'skytally-' + kBuild;
-const kFiles = @SKY_FILES@;
+const kFiles = '@SKY_FILES@'; // stamp.js puts the list of the build's files here
 const kIndex = new URL('index.html', self.location).href;
 const kRoot = new URL('./', self.location).href;
 
