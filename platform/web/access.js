@@ -16,13 +16,24 @@
   const kPad = skyPlatform.pad;
   // The game's pad button by the standard mapping's button index.
   const kPadOfButton = {
-    0: kPad.A, 1: kPad.B, 2: kPad.X, 3: kPad.Y, 8: kPad.Back, 9: kPad.Start, 4: kPad.LeftShoulder,
-    5: kPad.RightShoulder, 12: kPad.DpadUp, 13: kPad.DpadDown, 14: kPad.DpadLeft, 15: kPad.DpadRight,
+    0: kPad.A,
+    1: kPad.B,
+    2: kPad.X,
+    3: kPad.Y,
+    8: kPad.Back,
+    9: kPad.Start,
+    4: kPad.LeftShoulder,
+    5: kPad.RightShoulder,
+    12: kPad.DpadUp,
+    13: kPad.DpadDown,
+    14: kPad.DpadLeft,
+    15: kPad.DpadRight,
   };
   // The left stick as the d-pad: past pressAt a press, back under releaseAt its release.
   const kStick = skyPlatform.stick;
-  const kLabel = 'Skytally. Arrow keys move between the places to tap, Enter or Space taps, ' +
-    'V reads the board, C the clues of the focused tile\'s row and column. Digits place towers, ' +
+  const kLabel =
+    'Skytally. Arrow keys move between the places to tap, Enter or Space taps, ' +
+    "V reads the board, C the clues of the focused tile's row and column. Digits place towers, " +
     'P a park, PageUp and PageDown change the level, Escape goes back.';
 
   const canvas = document.getElementById('screen');
@@ -30,7 +41,8 @@
   let live = null;
 
   function hideVisually(el) {
-    el.style.cssText = 'position:absolute;width:1px;height:1px;margin:-1px;padding:0;border:0;' +
+    el.style.cssText =
+      'position:absolute;width:1px;height:1px;margin:-1px;padding:0;border:0;' +
       'overflow:hidden;clip:rect(0 0 0 0);clip-path:inset(50%);white-space:nowrap;';
   }
 
@@ -71,8 +83,8 @@
   // ---- gamepads
 
   let polling = false;
-  let held = {};   // pad index -> what was sent as held, by PadButton
-  let stick = {};  // pad index -> the left stick's directions held, by PadButton (d-pad slots)
+  let held = {}; // pad index -> what was sent as held, by PadButton
+  let stick = {}; // pad index -> the left stick's directions held, by PadButton (d-pad slots)
 
   function send(type, button) {
     if (Module['skySend']) Module['skySend'](type, 0, 0, button);
@@ -89,12 +101,15 @@
       });
     }
     if (pad.axes.length >= 2) {
-      [[kPad.DpadUp, -pad.axes[1]], [kPad.DpadDown, pad.axes[1]], [kPad.DpadLeft, -pad.axes[0]],
-        [kPad.DpadRight, pad.axes[0]]]
-        .forEach(function (d) {
-          tilt[d[0]] = tilt[d[0]] ? d[1] > kStick.releaseAt : d[1] > kStick.pressAt;
-          if (tilt[d[0]]) now[d[0]] = true;
-        });
+      [
+        [kPad.DpadUp, -pad.axes[1]],
+        [kPad.DpadDown, pad.axes[1]],
+        [kPad.DpadLeft, -pad.axes[0]],
+        [kPad.DpadRight, pad.axes[0]],
+      ].forEach(function (d) {
+        tilt[d[0]] = tilt[d[0]] ? d[1] > kStick.releaseAt : d[1] > kStick.pressAt;
+        if (tilt[d[0]]) now[d[0]] = true;
+      });
     }
     for (let i = 0; i < skyPlatform.padCount; ++i) {
       if (!!now[i] !== !!was[i]) send(now[i] ? kEvent.PadDown : kEvent.PadUp, i);
@@ -156,16 +171,24 @@
   listenForPads(true);
   window.addEventListener('pointerdown', playedOtherwise, true);
   window.addEventListener('keydown', playedOtherwise, true);
-  window.addEventListener('focus', function () { listenForPads(true); });
+  window.addEventListener('focus', function () {
+    listenForPads(true);
+  });
   document.addEventListener('visibilitychange', function () {
     if (!document.hidden) listenForPads(true);
   });
 
   Module['skyAnnounce'] = announce;
   Module['skyAccess'] = {
-    polling: function () { return polling; },
-    listening: function () { return listening; },
-    lastText: function () { return live ? live.textContent : ''; },
+    polling: function () {
+      return polling;
+    },
+    listening: function () {
+      return listening;
+    },
+    lastText: function () {
+      return live ? live.textContent : '';
+    },
   };
   if (canvas) setUpPage();
 })();

@@ -29,7 +29,7 @@ var Module = (function () {
   const started = performance.now();
   let running = false;
   let activePointer = null;
-  let saveNote = false;  // the note tells of a save problem: it stays until tapped
+  let saveNote = false; // the note tells of a save problem: it stays until tapped
 
   // The safe-area insets of a notched screen, in CSS pixels (all zero elsewhere).
   const insetProbe = document.getElementById('insets');
@@ -55,7 +55,7 @@ var Module = (function () {
     const viewWidth = view ? view.width : document.documentElement.clientWidth;
     const viewHeight = view ? view.height : document.documentElement.clientHeight;
     const inset = safeInsets();
-    const width = Math.max(0, viewWidth - inset.left - inset.right) * ratio;    // device pixels
+    const width = Math.max(0, viewWidth - inset.left - inset.right) * ratio; // device pixels
     const height = Math.max(0, viewHeight - inset.top - inset.bottom) * ratio;
     let deviceWidth, deviceHeight;
     if (touchScreen(ratio)) {
@@ -139,14 +139,25 @@ var Module = (function () {
     activePointer = null;
     send(kEvent.StylusUp, -1, -1);
   });
-  canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+  canvas.addEventListener('contextmenu', function (e) {
+    e.preventDefault();
+  });
 
   // The game's key code (platform.h): A..Z for a letter in either case, 0..9 for a digit, the
   // named keys below (by KeyboardEvent.key), Other for any other key.
   const kKeyCodes = {
-    Backspace: kKey.Backspace, Enter: kKey.Enter, Escape: kKey.Escape, ' ': kKey.Space,
-    PageUp: kKey.PageUp, PageDown: kKey.PageDown, ArrowLeft: kKey.Left, ArrowUp: kKey.Up,
-    ArrowRight: kKey.Right, ArrowDown: kKey.Down, Delete: kKey.Delete, '[': kKey.OpenBracket,
+    Backspace: kKey.Backspace,
+    Enter: kKey.Enter,
+    Escape: kKey.Escape,
+    ' ': kKey.Space,
+    PageUp: kKey.PageUp,
+    PageDown: kKey.PageDown,
+    ArrowLeft: kKey.Left,
+    ArrowUp: kKey.Up,
+    ArrowRight: kKey.Right,
+    ArrowDown: kKey.Down,
+    Delete: kKey.Delete,
+    '[': kKey.OpenBracket,
     ']': kKey.CloseBracket,
   };
   const kArrows = [kKey.Left, kKey.Up, kKey.Right, kKey.Down];
@@ -177,8 +188,12 @@ var Module = (function () {
     send(kEvent.KeyUp, 0, 0, keyCode(e));
   });
 
-  window.addEventListener('blur', function () { send(kEvent.FocusLost, 0, 0); });
-  window.addEventListener('focus', function () { send(kEvent.FocusGained, 0, 0); });
+  window.addEventListener('blur', function () {
+    send(kEvent.FocusLost, 0, 0);
+  });
+  window.addEventListener('focus', function () {
+    send(kEvent.FocusGained, 0, 0);
+  });
   document.addEventListener('visibilitychange', function () {
     send(document.hidden ? kEvent.FocusLost : kEvent.FocusGained, 0, 0);
     // A hidden page may be closed without another word (a phone drops background tabs): the
@@ -186,7 +201,9 @@ var Module = (function () {
     if (document.hidden) send(kEvent.SessionEnd, 0, 0);
   });
   // The tab closes, or the page goes (into the history, whence it may come back).
-  window.addEventListener('pagehide', function () { send(kEvent.SessionEnd, 0, 0); });
+  window.addEventListener('pagehide', function () {
+    send(kEvent.SessionEnd, 0, 0);
+  });
 
   window.addEventListener('resize', layout);
   window.addEventListener('orientationchange', layout);
@@ -201,26 +218,35 @@ var Module = (function () {
   // so an app left open learns of a new build within the visit and starts it next time.
   if ('serviceWorker' in navigator && window.isSecureContext) {
     window.addEventListener('load', function () {
-      navigator.serviceWorker.register('sw.js').then(function (registration) {
-        function check() {
-          registration.update().catch(function () {});  // offline: the next check tries again
-        }
-        check();
-        document.addEventListener('visibilitychange', function () {
-          if (!document.hidden) check();
-        });
-      }, function (e) {
-        console.warn('skytally: offline play unavailable', e);
-      });
+      navigator.serviceWorker.register('sw.js').then(
+        function (registration) {
+          function check() {
+            registration.update().catch(function () {}); // offline: the next check tries again
+          }
+          check();
+          document.addEventListener('visibilitychange', function () {
+            if (!document.hidden) check();
+          });
+        },
+        function (e) {
+          console.warn('skytally: offline play unavailable', e);
+        },
+      );
     });
   }
 
   return {
-    print: function (text) { console.log(text); },
-    skySend: send,  // access.js hands the gamepads' buttons in
-    skyLayout: layout,  // the game gave the canvas its size
-    printErr: function (text) { console.warn(text); },
-    onRuntimeInitialized: function () { running = true; },
+    print: function (text) {
+      console.log(text);
+    },
+    skySend: send, // access.js hands the gamepads' buttons in
+    skyLayout: layout, // the game gave the canvas its size
+    printErr: function (text) {
+      console.warn(text);
+    },
+    onRuntimeInitialized: function () {
+      running = true;
+    },
     skyFirstFrame: function (at) {
       if (!saveNote) note.hidden = true;
       Module['skyShownAfterMs'] = at - started;
@@ -232,11 +258,15 @@ var Module = (function () {
         note.hidden = true;
       });
     },
-    skyMessage: function (caption, text) { show(caption + ' ' + text); },
+    skyMessage: function (caption, text) {
+      show(caption + ' ' + text);
+    },
     skyEnded: function () {
       running = false;
-      canvas.style.visibility = 'hidden';  // the game's window is gone
-      show('Thanks for playing. Tap to play again.', function () { location.reload(); });
+      canvas.style.visibility = 'hidden'; // the game's window is gone
+      show('Thanks for playing. Tap to play again.', function () {
+        location.reload();
+      });
     },
     onExit: function () {
       running = false;

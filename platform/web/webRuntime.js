@@ -8,7 +8,7 @@ const skyWeb = (function () {
   'use strict';
   const kSaveFolder = '/skytally';
   const kInstanceLock = 'skytally-instance';
-  const kLockWaitMs = 1500;  // a reloading tab may still hold the lock for a moment
+  const kLockWaitMs = 1500; // a reloading tab may still hold the lock for a moment
   // This script's build, stamped in when the site is assembled; the wasm carries its own copy.
   const kBuild = '@SKY_BUILD_ID@';
 
@@ -27,11 +27,13 @@ const skyWeb = (function () {
   // The stored save could not be read: this visit never writes the store, or it would replace
   // the player's progress with the fresh game it had to start.
   let storeLocked = false;
-  const kUnreadableText = 'Your saved game could not be read, so this visit starts from level 1 and ' +
+  const kUnreadableText =
+    'Your saved game could not be read, so this visit starts from level 1 and ' +
     'saves nothing: your progress stays as it was stored. Reload the page to try again.';
   // A save that did not reach the store during play: said once, and every later save tries again.
   let storeFailures = 0;
-  const kStoreFailedText = 'Your progress could not be stored in this browser just now. The game keeps ' +
+  const kStoreFailedText =
+    'Your progress could not be stored in this browser just now. The game keeps ' +
     'it and stores it again at its next save.';
 
   // ---- start: the save folder and the instance lock
@@ -63,7 +65,7 @@ const skyWeb = (function () {
         window.focus();
       };
     }
-    if (!navigator.locks || !navigator.locks.request) return;  // no lock manager: every tab plays
+    if (!navigator.locks || !navigator.locks.request) return; // no lock manager: every tab plays
     addRunDependency('skyInstance');
     let settled = false;
     const abort = typeof AbortController == 'function' ? new AbortController() : null;
@@ -77,12 +79,14 @@ const skyWeb = (function () {
       settle(true);
       if (abort) abort.abort();
     }, kLockWaitMs);
-    navigator.locks.request(kInstanceLock, abort ? { signal: abort.signal } : {}, function () {
-      clearTimeout(timer);
-      if (settled) return undefined;  // granted too late: give it back
-      settle(false);
-      return new Promise(function () {});  // held while the page lives
-    }).catch(function () {});
+    navigator.locks
+      .request(kInstanceLock, abort ? { signal: abort.signal } : {}, function () {
+        clearTimeout(timer);
+        if (settled) return undefined; // granted too late: give it back
+        settle(false);
+        return new Promise(function () {}); // held while the page lives
+      })
+      .catch(function () {});
   }
 
   Module['preRun'] = Module['preRun'] || [];
@@ -147,13 +151,19 @@ const skyWeb = (function () {
       return;
     }
     persistence = 'asking';
-    navigator.storage.persisted().then(function (already) {
-      return already || navigator.storage.persist();
-    }).then(function (granted) {
-      persistence = granted ? 'granted' : 'denied';
-    }, function () {
-      persistence = 'denied';
-    });
+    navigator.storage
+      .persisted()
+      .then(function (already) {
+        return already || navigator.storage.persist();
+      })
+      .then(
+        function (granted) {
+          persistence = granted ? 'granted' : 'denied';
+        },
+        function () {
+          persistence = 'denied';
+        },
+      );
   }
 
   // Progress that cannot be read or saved, told on the page (once per kind: the game and the
@@ -206,25 +216,25 @@ const skyWeb = (function () {
   // game's blocks circulate at the same pace. The first block with sound resumes the context and
   // reaches the node when the silence before it has run out, so no sound is moved in time.
 
-  const kRestAfterMs = 1000;  // silence written in a row before the context is suspended
+  const kRestAfterMs = 1000; // silence written in a row before the context is suspended
 
   const AudioContextClass = window.AudioContext || window.webkitAudioContext;
   const audio = {
     open: false,
     rate: 11025,
     context: null,
-    sink: null,       // {kind, send(message), stop()} once the audio node exists
-    pending: [],      // messages written before the node exists
-    played: 0,        // blocks the node reported as played
-    rested: 0,        // silent blocks handed back by the clock
+    sink: null, // {kind, send(message), stop()} once the audio node exists
+    pending: [], // messages written before the node exists
+    played: 0, // blocks the node reported as played
+    rested: 0, // silent blocks handed back by the clock
     // Blocks written and not handed back yet, oldest first: {id, clocked (played by the clock),
     // done, timer (the clock's)}.
     written: [],
-    held: [],         // messages for the node waiting for clocked silence to run out
+    held: [], // messages for the node waiting for clocked silence to run out
     heldTimer: 0,
-    writtenEnd: 0,    // performance.now() at which the last written block is due to end
-    silentMs: 0,      // silence written in a row
-    resting: false,   // the context is suspended while only silence is written
+    writtenEnd: 0, // performance.now() at which the last written block is due to end
+    silentMs: 0, // silence written in a row
+    resting: false, // the context is suspended while only silence is written
   };
 
   function gestured() {
@@ -253,9 +263,13 @@ const skyWeb = (function () {
       if (!ended && audio.open) Module['_skyAudioDone'](block.id);
     }
     // Nothing left for the node to play and only silence written lately: rest.
-    if (!audio.resting && audio.silentMs >= kRestAfterMs && audio.written.every(function (b) {
-      return b.clocked;
-    })) {
+    if (
+      !audio.resting &&
+      audio.silentMs >= kRestAfterMs &&
+      audio.written.every(function (b) {
+        return b.clocked;
+      })
+    ) {
       audio.resting = true;
       updateContext();
     }
@@ -303,8 +317,12 @@ const skyWeb = (function () {
     node.connect(context.destination);
     return {
       kind: 'script',
-      send: function (m) { player.handle(m); },
-      stop: function () { node.disconnect(); },
+      send: function (m) {
+        player.handle(m);
+      },
+      stop: function () {
+        node.disconnect();
+      },
     };
   }
 
@@ -315,8 +333,8 @@ const skyWeb = (function () {
   // itself while music plays. The samples are played as they are, as the worklet plays them at
   // this rate.
   function bufferSink(context) {
-    let scheduled = [];  // {id, source}, in the order they play
-    let endsAt = 0;      // context time at which the last scheduled block ends
+    let scheduled = []; // {id, source}, in the order they play
+    let endsAt = 0; // context time at which the last scheduled block ends
     function clear() {
       const sources = scheduled;
       scheduled = [];
@@ -351,7 +369,9 @@ const skyWeb = (function () {
         block.source.onended = function () {
           const at = scheduled.indexOf(block);
           if (at < 0) return;
-          const ids = scheduled.splice(0, at + 1).map(function (b) { return b.id; });
+          const ids = scheduled.splice(0, at + 1).map(function (b) {
+            return b.id;
+          });
           blocksPlayed(ids);
         };
         const start = Math.max(endsAt, context.currentTime);
@@ -368,7 +388,7 @@ const skyWeb = (function () {
     try {
       context = new AudioContextClass({ sampleRate: audio.rate, latencyHint: 'interactive' });
     } catch {
-      context = new AudioContextClass();  // resampled in the player
+      context = new AudioContextClass(); // resampled in the player
     }
     audio.context = context;
     const step = audio.rate / context.sampleRate;
@@ -392,7 +412,9 @@ const skyWeb = (function () {
         outputChannelCount: [2],
         processorOptions: { step: step },
       });
-      node.port.onmessage = function (e) { blocksPlayed(e.data); };
+      node.port.onmessage = function (e) {
+        blocksPlayed(e.data);
+      };
       node.connect(context.destination);
       attachSink(context, {
         kind: 'worklet',
@@ -477,7 +499,7 @@ const skyWeb = (function () {
         audio.rested++;
         blockDone(id);
       }, audio.writtenEnd - now);
-      handBackDone();  // may begin the rest
+      handBackDone(); // may begin the rest
       return;
     }
     const message = { type: 'block', id: id, samples: blockSamples(ptr, frames, gain) };
@@ -511,7 +533,9 @@ const skyWeb = (function () {
 
   function audioReset() {
     audio.pending = [];
-    audio.written.forEach(function (b) { if (b.timer) clearTimeout(b.timer); });
+    audio.written.forEach(function (b) {
+      if (b.timer) clearTimeout(b.timer);
+    });
     audio.written = [];
     if (audio.heldTimer) clearTimeout(audio.heldTimer);
     audio.heldTimer = 0;

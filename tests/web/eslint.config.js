@@ -6,10 +6,17 @@ const globals = require('globals');
 
 // What the game's script (Emscripten's runtime) gives the code built into it.
 const kEmscripten = Object.fromEntries(
-  ['Module', 'FS', 'IDBFS', 'HEAPU8', 'UTF8ToString', 'addRunDependency', 'removeRunDependency', 'abort', 'locateFile'].map((name) => [
-    name,
-    'readonly',
-  ]),
+  [
+    'Module',
+    'FS',
+    'IDBFS',
+    'HEAPU8',
+    'UTF8ToString',
+    'addRunDependency',
+    'removeRunDependency',
+    'abort',
+    'locateFile',
+  ].map((name) => [name, 'readonly']),
 );
 
 module.exports = [
@@ -46,6 +53,9 @@ module.exports = [
   // Node programs; the tests' and benchmarks' functions that run in the page see its globals.
   {
     files: ['platform/web/stamp.js', 'platform/web/serve.js', 'tests/web/*.js', 'bench/**/*.js'],
-    languageOptions: { sourceType: 'commonjs', globals: { ...globals.node, ...globals.browser, Module: 'readonly' } },
+    languageOptions: {
+      sourceType: 'commonjs',
+      globals: { ...globals.node, ...globals.browser, Module: 'readonly' },
+    },
   },
 ];

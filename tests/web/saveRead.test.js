@@ -18,26 +18,30 @@ const kSaveKey = '/skytally/game.dat';
 // In the page: the stored game.dat as text, read with a cursor (the test breaks `get`), or
 // replaced by `text` when given.
 async function storedSave(page, text) {
-  return page.evaluate(([key, text]) => new Promise((resolve, reject) => {
-    const open = indexedDB.open('/skytally');
-    open.onerror = () => reject(open.error);
-    open.onsuccess = () => {
-      const store = open.result.transaction('FILE_DATA', 'readwrite').objectStore('FILE_DATA');
-      const cursor = store.openCursor(key);
-      cursor.onerror = () => reject(cursor.error);
-      cursor.onsuccess = () => {
-        const found = cursor.result;
-        if (!found) return reject(new Error('no game.dat in the store'));
-        if (text === undefined) return resolve(new TextDecoder('latin1').decode(found.value.contents));
-        const entry = found.value;
-        entry.contents = new Uint8Array([...text].map((c) => c.charCodeAt(0)));
-        entry.timestamp = new Date();
-        const put = found.update(entry);
-        put.onerror = () => reject(put.error);
-        put.onsuccess = () => resolve(text);
-      };
-    };
-  }), [kSaveKey, text]);
+  return page.evaluate(
+    ([key, text]) =>
+      new Promise((resolve, reject) => {
+        const open = indexedDB.open('/skytally');
+        open.onerror = () => reject(open.error);
+        open.onsuccess = () => {
+          const store = open.result.transaction('FILE_DATA', 'readwrite').objectStore('FILE_DATA');
+          const cursor = store.openCursor(key);
+          cursor.onerror = () => reject(cursor.error);
+          cursor.onsuccess = () => {
+            const found = cursor.result;
+            if (!found) return reject(new Error('no game.dat in the store'));
+            if (text === undefined) return resolve(new TextDecoder('latin1').decode(found.value.contents));
+            const entry = found.value;
+            entry.contents = new Uint8Array([...text].map((c) => c.charCodeAt(0)));
+            entry.timestamp = new Date();
+            const put = found.update(entry);
+            put.onerror = () => reject(put.error);
+            put.onsuccess = () => resolve(text);
+          };
+        };
+      }),
+    [kSaveKey, text],
+  );
 }
 
 async function tap(page, [x, y]) {
@@ -134,7 +138,9 @@ test('a store cleared during play is said once and filled again at the next save
     // PLAY writes the save (the tutorial is seen): the store fails.
     await tap(page, kPlay);
     await until(page, (d) => d.screen == 'HelpIntroduction', 'the tutorial');
-    await page.waitForFunction(() => Module.skyWeb.state().storeFailures >= 1 && !Module.skyWeb.state().saving);
+    await page.waitForFunction(
+      () => Module.skyWeb.state().storeFailures >= 1 && !Module.skyWeb.state().saving,
+    );
     const note = page.locator('#note');
     assert.equal(await note.isVisible(), true, 'the note tells the player');
     assert.match(await note.textContent(), /could not be stored.*next save/);
@@ -148,10 +154,15 @@ test('a store cleared during play is said once and filled again at the next save
     await until(page, (d) => d.screen == 'Board', 'the board');
     await page.keyboard.press('m');
     await until(page, (d) => d.soundOn == 0, 'the sound off');
-    await page.waitForFunction((n) => Module.skyWeb.state().flushes >= n && !Module.skyWeb.state().saving,
-      (await page.evaluate(() => Module.skyWeb.state().flushes)) + 1);
-    assert.equal(await storedSave(page, undefined), '00 1' + '--------       0'.repeat(56),
-      'the store holds the save again');
+    await page.waitForFunction(
+      (n) => Module.skyWeb.state().flushes >= n && !Module.skyWeb.state().saving,
+      (await page.evaluate(() => Module.skyWeb.state().flushes)) + 1,
+    );
+    assert.equal(
+      await storedSave(page, undefined),
+      '00 1' + '--------       0'.repeat(56),
+      'the store holds the save again',
+    );
     assert.deepEqual(await page.evaluate(() => window.skyTold.length), 1, 'said once');
   } finally {
     await context.close();

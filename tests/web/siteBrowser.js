@@ -12,8 +12,12 @@ const kRoot = path.resolve(__dirname, '..', '..');
 const kSite = process.env.SKY_WEB_SITE || path.join(kRoot, 'build-web', 'site');
 const kChromium = process.env.SKY_CHROMIUM || '/usr/bin/chromium';
 // Audio needs a gesture, as in any desktop or phone browser.
-const kLaunchArgs = ['--no-sandbox', '--disable-gpu', '--disable-background-networking',
-  '--autoplay-policy=user-gesture-required'];
+const kLaunchArgs = [
+  '--no-sandbox',
+  '--disable-gpu',
+  '--disable-background-networking',
+  '--autoplay-policy=user-gesture-required',
+];
 
 // Registers the test file's before and after hooks: before its tests the site is served and the
 // browser started, and `ready(url, browser)` hears of both; after them both are stopped.
