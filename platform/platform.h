@@ -95,8 +95,8 @@ enum PadButton : int {
     kPadDpadRight,
 };
 inline constexpr int kPadButtonCount = 12;
-// The stick's press and release points as fractions of its full travel (the browser's; the
-// desktop's are the same points in SDL's axis units).
+// The stick's press and release points as fractions of its full travel, as the page reads them
+// (the SDL backend keeps its own in SDL's axis units: half and about a third of full travel).
 inline constexpr double kStickPressAt = 0.5;
 inline constexpr double kStickReleaseAt = 0.33;
 
