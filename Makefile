@@ -11,7 +11,7 @@ CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: all deps configure build run test test-fast fuzz-long bench bench-rest bench-taps bench-web clean install package web serve-web windows screenshots \
-	release release-check
+	release release-check format-js
 
 all: build
 
@@ -75,6 +75,11 @@ package: build
 clean:
 	rm -rf $(BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) build-asan build-tsan
 
+# Every JavaScript file (platform/web, tests/web, bench) rewritten as Prettier lays it out, and
+# what ESLint can mend mended; make test checks both (scripts/test.d/jslint.sh).
+format-js:
+	sh scripts/test.d/jslint.sh --fix
+
 # The browser game: builds the page into build-web/site/, or serves it on 127.0.0.1:8080.
 web:
 	sh scripts/web.sh
@@ -87,8 +92,7 @@ serve-web: web
 # Lighthouse (tests/web's pinned npm package) on the served page as a phone, three runs: the median
 # of each category and of FCP, TBT, CLS and Speed Index. Not part of make test.
 bench-web: web
-	cd tests/web && { [ -d node_modules/lighthouse ] && [ ! package-lock.json -nt node_modules/.package-lock.json ] || \
-		npm ci --no-audit --no-fund --loglevel=error; }
+	sh -c '. scripts/common.sh && webPackages'
 	node bench/web/lighthouse.js build-web/site 3
 
 # The Windows game, cross-built with mingw-w64: build-windows/app/skytally.exe and

@@ -15,3 +15,12 @@ configure() {
 project_version() {
     sed -n 's/^project(Skytally VERSION \([0-9][0-9.]*\)[ )].*/\1/p' CMakeLists.txt
 }
+
+# webPackages — installs tests/web's npm packages (the page tests' browser driver, the JavaScript
+# formatter and linter) as its package-lock.json pins them, when they are missing or older than it.
+webPackages() {
+    if [ ! -f tests/web/node_modules/.package-lock.json ] ||
+       [ tests/web/package-lock.json -nt tests/web/node_modules/.package-lock.json ]; then
+        (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+    fi
+}

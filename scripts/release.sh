@@ -81,7 +81,7 @@ echo "== ${name}_amd64.deb: the desktop game, Release"
 (
     cd "$src"
     configure release -B build-release -DSKY_TESTS=OFF -DSKY_BENCH=OFF -DSKY_BUILD_ROOT="$src"
-    cmake --build build-release --target skytally sky_install_files -j "$jobs"
+    cmake --build build-release --target skytally sky_install_files pagevalues -j "$jobs"
     # CPack gives the .deb's own members the modes the umask leaves.
     umask 022
     cd build-release && cpack -G DEB >/dev/null
@@ -94,7 +94,8 @@ SKY_WINDOWS_GAME_ONLY=1 SKY_HOST_ASSETGEN="$assetgen" JOBS=$jobs sh "$src/script
 pack_zip "$src/build-windows/windows/zip" "$dist/$name-windows-x64.zip"
 
 echo "== $name-web.zip: the page"
-SKY_HOST_ASSETGEN="$assetgen" JOBS=$jobs sh "$src/scripts/web.sh" >"$work/web.log" ||
+SKY_HOST_ASSETGEN="$assetgen" SKY_HOST_PAGEVALUES="$src/build-release/tools/pagevalues" JOBS=$jobs \
+    sh "$src/scripts/web.sh" >"$work/web.log" ||
     { cat "$work/web.log" >&2; die "the page's build failed"; }
 pack_zip "$src/build-web/site" "$dist/$name-web.zip"
 

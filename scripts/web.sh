@@ -11,8 +11,8 @@
 # (the browser test builds a second build that way). SKY_WEB_SITE puts the site elsewhere. The
 # page names the project's version too (<meta name="sky-version">).
 #
-# For a release (scripts/release.sh): SKY_HOST_ASSETGEN names an assetgen already built for this
-# machine, SKY_BUILD_ROOT is the folder the build maps away (CMakeLists.txt).
+# For a release (scripts/release.sh): SKY_HOST_ASSETGEN and SKY_HOST_PAGEVALUES name an assetgen
+# and a pagevalues already built for this machine, SKY_BUILD_ROOT is the folder the build maps away (CMakeLists.txt).
 set -e
 cd "$(dirname "$0")/.."
 site=${SKY_WEB_SITE:-build-web/site}
@@ -31,13 +31,17 @@ command -v emcmake >/dev/null 2>&1 || {
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 
 assetgen=${SKY_HOST_ASSETGEN:-}
-if [ -z "$assetgen" ]; then
-    echo "== assetgen for this machine (build-webhost)"
+pagevalues=${SKY_HOST_PAGEVALUES:-}
+if [ -z "$assetgen" ] || [ -z "$pagevalues" ]; then
+    echo "== assetgen and pagevalues for this machine (build-webhost)"
     configure webhost
-    cmake --build build-webhost --target assetgen -j "$jobs"
-    assetgen=$(pwd)/build-webhost/tools/assetgen
+    cmake --build build-webhost --target assetgen pagevalues -j "$jobs"
+    assetgen=${assetgen:-$(pwd)/build-webhost/tools/assetgen}
+    pagevalues=${pagevalues:-$(pwd)/build-webhost/tools/pagevalues}
 fi
-[ -x "$assetgen" ] || { echo "web.sh: assetgen was not built at $assetgen" >&2; exit 1; }
+for tool in "$assetgen" "$pagevalues"; do
+    [ -x "$tool" ] || { echo "web.sh: $(basename "$tool") was not built at $tool" >&2; exit 1; }
+done
 
 # Emscripten writes into its cache on first use of a library; a system cache that this user
 # cannot write is copied into the build folder once.
@@ -73,12 +77,15 @@ rm -rf "$site"
 mkdir -p "$site"
 cp platform/web/index.html platform/web/sw.js platform/web/manifest.webmanifest \
    build-web/app/skytally.js build-web/app/skytally.wasm "$site/"
-# The page's own scripts: every one index.html names that lives in platform/web.
+# The page's own scripts: every one index.html names that lives in platform/web. page.js, the
+# first of them the game's script needs, begins with the platform's values (skyPlatform, written
+# from platform/platform.h), which it and access.js read.
 for script in $(sed -n 's/.*<script src="\([^"]*\)".*/\1/p' platform/web/index.html); do
     [ -f "platform/web/$script" ] && cp "platform/web/$script" "$site/"
 done
 version=$(project_version)
 sed -i "s/@SKY_VERSION@/$version/g" "$site/index.html"
+{ "$pagevalues"; cat platform/web/page.js; } > "$site/page.js"
 # The app icons, the favicon and the home-screen icon, drawn from the game's icon art.
 "$assetgen" --web-icons "$site"
 node platform/web/stamp.js "$site" "$SKY_BUILD_ID"

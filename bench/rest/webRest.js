@@ -28,11 +28,13 @@ const fs = require('fs');
 const path = require('path');
 
 const kRoot = path.resolve(__dirname, '..', '..');
-const { chromium } = require(require.resolve('playwright-core', { paths: [path.join(kRoot, 'tests', 'web')] }));
+const { chromium } = require(
+  require.resolve('playwright-core', { paths: [path.join(kRoot, 'tests', 'web')] }),
+);
 const { serve } = require(path.join(kRoot, 'platform', 'web', 'serve.js'));
 
 const kChromium = process.env.SKY_CHROMIUM || '/usr/bin/chromium';
-const kClockTicks = 100;  // USER_HZ: /proc's CPU times are in these
+const kClockTicks = 100; // USER_HZ: /proc's CPU times are in these
 const kPlay = [180, 140];
 const kSound = [177, 310];
 const kPageTap = [120, 150];
@@ -51,8 +53,8 @@ function processTree(root) {
     let stat;
     try {
       stat = fs.readFileSync(`/proc/${name}/stat`, 'utf8');
-    } catch (e) {
-      continue;  // ended meanwhile
+    } catch {
+      continue; // ended meanwhile
     }
     const ppid = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
     if (!children.has(ppid)) children.set(ppid, []);
@@ -76,7 +78,7 @@ function cpuSeconds(root) {
       const f = fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ').pop().split(' ');
       // Fields after the name: state is [0], utime [11], stime [12].
       times.set(pid, (Number(f[11]) + Number(f[12])) / kClockTicks);
-    } catch (e) {
+    } catch {
       // ended meanwhile
     }
   }
@@ -100,12 +102,14 @@ function usedByType(before, after) {
       const m = /--type=([a-z-]+)/.exec(line);
       const sub = /--utility-sub-type=([\w.]+)/.exec(line);
       if (m) type = m[1] + (sub ? ` (${sub[1]})` : '');
-    } catch (e) {
+    } catch {
       // ended meanwhile
     }
     byType[type] = (byType[type] || 0) + t - (before.get(pid) || 0);
   }
-  return Object.entries(byType).map(([k, v]) => `${k} ${v.toFixed(2)}`).join(', ');
+  return Object.entries(byType)
+    .map(([k, v]) => `${k} ${v.toFixed(2)}`)
+    .join(', ');
 }
 
 async function launch() {
@@ -113,8 +117,12 @@ async function launch() {
     executablePath: kChromium,
     headless: true,
     // Audio starts only after a gesture, as in any desktop or phone browser.
-    args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking',
-      '--autoplay-policy=user-gesture-required'],
+    args: [
+      '--no-sandbox',
+      '--disable-gpu',
+      '--disable-background-networking',
+      '--autoplay-policy=user-gesture-required',
+    ],
   });
   const browser = await chromium.connect(server.wsEndpoint());
   return { server, browser, pid: server.process().pid };
@@ -124,8 +132,8 @@ async function dump(page) {
   return page.evaluate(() => {
     try {
       return JSON.parse(Module.UTF8ToString(Module._skyDump()));
-    } catch (e) {
-      return null;  // still loading
+    } catch {
+      return null; // still loading
     }
   });
 }
@@ -154,7 +162,11 @@ async function gamePage(browser, url) {
     });
   }
   await page.goto(url);
-  await until(page, (d) => d.screen == 'HomeMenu' && d.frameTicks > 1 && d.web.shownCount > 0, 'the home menu');
+  await until(
+    page,
+    (d) => d.screen == 'HomeMenu' && d.frameTicks > 1 && d.web.shownCount > 0,
+    'the home menu',
+  );
   return page;
 }
 
@@ -181,43 +193,65 @@ async function boardWithoutSound(page) {
 // The cases, each in a browser of its own: how to bring it about, and the screen it must still
 // show at the end.
 const kCases = [
-  { name: 'empty tab', setUp: async (browser) => {
-    const page = await browser.newPage({ viewport: { width: 1280, height: 800 } });
-    await page.goto('about:blank');
-    return page;
-  } },
-  { name: 'home menu, music', screen: 'HomeMenu', setUp: async (browser, url) => {
-    const page = await gamePage(browser, url);
-    await tap(page, kPageTap);  // a gesture: the audio starts
-    return page;
-  } },
-  { name: 'home menu, sound off', screen: 'HomeMenu', setUp: async (browser, url) => {
-    const page = await gamePage(browser, url);
-    await boardWithoutSound(page);
-    await page.keyboard.press('Escape');  // on the board any key goes home
-    await until(page, (d) => d.screen == 'HomeMenu', 'the home menu again');
-    return page;
-  } },
-  { name: 'board, music', screen: 'Board', setUp: async (browser, url) => {
-    const page = await gamePage(browser, url);
-    await board(page);
-    await until(page, (d) => d.sound.musicPlaying == 1, 'the music');
-    return page;
-  } },
-  { name: 'board, sound off', screen: 'Board', setUp: async (browser, url) => {
-    const page = await gamePage(browser, url);
-    await boardWithoutSound(page);
-    return page;
-  } },
-  { name: 'page with audio only', setUp: async (browser, url) => {
-    const page = await browser.newPage({ viewport: { width: 1280, height: 800 } });
-    await page.goto(url + 'manifest.webmanifest');  // same origin as the game, nothing running
-    await page.evaluate(() => {
-      window.restAudio = new AudioContext();
-      return window.restAudio.resume();
-    });
-    return page;
-  } },
+  {
+    name: 'empty tab',
+    setUp: async (browser) => {
+      const page = await browser.newPage({ viewport: { width: 1280, height: 800 } });
+      await page.goto('about:blank');
+      return page;
+    },
+  },
+  {
+    name: 'home menu, music',
+    screen: 'HomeMenu',
+    setUp: async (browser, url) => {
+      const page = await gamePage(browser, url);
+      await tap(page, kPageTap); // a gesture: the audio starts
+      return page;
+    },
+  },
+  {
+    name: 'home menu, sound off',
+    screen: 'HomeMenu',
+    setUp: async (browser, url) => {
+      const page = await gamePage(browser, url);
+      await boardWithoutSound(page);
+      await page.keyboard.press('Escape'); // on the board any key goes home
+      await until(page, (d) => d.screen == 'HomeMenu', 'the home menu again');
+      return page;
+    },
+  },
+  {
+    name: 'board, music',
+    screen: 'Board',
+    setUp: async (browser, url) => {
+      const page = await gamePage(browser, url);
+      await board(page);
+      await until(page, (d) => d.sound.musicPlaying == 1, 'the music');
+      return page;
+    },
+  },
+  {
+    name: 'board, sound off',
+    screen: 'Board',
+    setUp: async (browser, url) => {
+      const page = await gamePage(browser, url);
+      await boardWithoutSound(page);
+      return page;
+    },
+  },
+  {
+    name: 'page with audio only',
+    setUp: async (browser, url) => {
+      const page = await browser.newPage({ viewport: { width: 1280, height: 800 } });
+      await page.goto(url + 'manifest.webmanifest'); // same origin as the game, nothing running
+      await page.evaluate(() => {
+        window.restAudio = new AudioContext();
+        return window.restAudio.resume();
+      });
+      return page;
+    },
+  },
 ];
 
 async function main() {
@@ -258,40 +292,65 @@ async function main() {
     for (let i = 0; i < kCases.length; i++) {
       if (!kCases[i].screen) continue;
       const d = await dump(pages[i]);
-      if (!d || d.screen != kCases[i].screen) throw new Error(`webRest: the ${kCases[i].name} page left its screen`);
+      if (!d || d.screen != kCases[i].screen)
+        throw new Error(`webRest: the ${kCases[i].name} page left its screen`);
     }
-    const audio = await Promise.all(pages.map((p, i) => (kCases[i].screen
-      ? p.evaluate(() => {
-        const a = Module.skyWeb.state().audio;
-        return `${a.context} (${a.sink} at ${a.sampleRate} Hz)`;
-      }) : Promise.resolve(null))));
+    const audio = await Promise.all(
+      pages.map((p, i) =>
+        kCases[i].screen
+          ? p.evaluate(() => {
+              const a = Module.skyWeb.state().audio;
+              return `${a.context} (${a.sink} at ${a.sampleRate} Hz)`;
+            })
+          : Promise.resolve(null),
+      ),
+    );
 
     const ratio = (cost, i, base = 0) => (cost[base] > 0 ? (cost[i] / cost[base]).toFixed(2) : 'inf');
     // With music, against the page that only plays audio: the median of the stretches' ratios,
     // with the least and the most.
     const audioOnly = kCases.findIndex((c) => c.name == 'page with audio only');
     const spread = (i) => {
-      const r = perWindow.map((cost) => (cost[audioOnly] > 0 ? cost[i] / cost[audioOnly] : Infinity))
+      const r = perWindow
+        .map((cost) => (cost[audioOnly] > 0 ? cost[i] / cost[audioOnly] : Infinity))
         .sort((a, b) => a - b);
       const m = r.length % 2 ? r[(r.length - 1) / 2] : (r[r.length / 2 - 1] + r[r.length / 2]) / 2;
       return `${m.toFixed(2)} (${r[0].toFixed(2)}-${r[r.length - 1].toFixed(2)})`;
     };
-    console.log(`web with music against the audio-only page, median of ${windows} stretches: ` +
-      `home menu ${spread(1)}, board ${spread(3)}; over all: home menu ${ratio(total, 1, audioOnly)}, ` +
-      `board ${ratio(total, 3, audioOnly)}`);
+    console.log(
+      `web with music against the audio-only page, median of ${windows} stretches: ` +
+        `home menu ${spread(1)}, board ${spread(3)}; over all: home menu ${ratio(total, 1, audioOnly)}, ` +
+        `board ${ratio(total, 3, audioOnly)}`,
+    );
     console.log(`web home-menu ratio ${ratio(total, 1)} (music playing), ${ratio(total, 2)} (sound off)`);
     console.log(`web board ratio ${ratio(total, 3)} (music playing), ${ratio(total, 4)} (sound off)`);
     const percent = (x, s) => ((100 * x) / s).toFixed(2);
     const all = seconds * windows;
-    console.log(`  over ${windows} x ${seconds} s, % of one core (whole browser process trees): ` +
-      kCases.map((c, i) => `${c.name} ${percent(total[i], all)}`).join(', '));
+    console.log(
+      `  over ${windows} x ${seconds} s, % of one core (whole browser process trees): ` +
+        kCases.map((c, i) => `${c.name} ${percent(total[i], all)}`).join(', '),
+    );
     console.log(`  a page running only an audio context: ${ratio(total, audioOnly)} x the empty tab`);
-    perWindow.forEach((cost, w) => console.log(`  stretch ${w + 1}: ratios ` +
-      kCases.slice(1).map((c, i) => `${c.name} ${ratio(cost, i + 1)}`).join(', ') +
-      `; empty tab ${percent(cost[0], seconds)} %`));
-    browsers.forEach((b, i) => console.log(`  ${kCases[i].name}, CPU s by process: ${usedByType(start[i], end[i])}`));
-    console.log('  audio context: ' + kCases.map((c, i) => (audio[i] ? `${c.name} ${audio[i]}` : null))
-      .filter((x) => x).join(', '));
+    perWindow.forEach((cost, w) =>
+      console.log(
+        `  stretch ${w + 1}: ratios ` +
+          kCases
+            .slice(1)
+            .map((c, i) => `${c.name} ${ratio(cost, i + 1)}`)
+            .join(', ') +
+          `; empty tab ${percent(cost[0], seconds)} %`,
+      ),
+    );
+    browsers.forEach((b, i) =>
+      console.log(`  ${kCases[i].name}, CPU s by process: ${usedByType(start[i], end[i])}`),
+    );
+    console.log(
+      '  audio context: ' +
+        kCases
+          .map((c, i) => (audio[i] ? `${c.name} ${audio[i]}` : null))
+          .filter((x) => x)
+          .join(', '),
+    );
   } finally {
     for (const b of browsers) {
       await b.browser.close().catch(() => {});

@@ -36,19 +36,30 @@ function median(values) {
 
 function lighthouse(url, out) {
   return new Promise((resolve, reject) => {
-    execFile(process.execPath, [kCli, url, '--output=json', `--output-path=${out}`, '--quiet',
-      '--chrome-flags=--headless=new --no-sandbox --disable-gpu --disable-background-networking'],
-    { env: { ...process.env, CHROME_PATH: kChromium }, maxBuffer: 1 << 26 }, (err, stdout, stderr) => {
-      if (!fs.existsSync(out)) reject(new Error(`lighthouse failed: ${err ? err.message : ''}\n${stderr}`));
-      else resolve(JSON.parse(fs.readFileSync(out, 'utf8')));
-    });
+    execFile(
+      process.execPath,
+      [
+        kCli,
+        url,
+        '--output=json',
+        `--output-path=${out}`,
+        '--quiet',
+        '--chrome-flags=--headless=new --no-sandbox --disable-gpu --disable-background-networking',
+      ],
+      { env: { ...process.env, CHROME_PATH: kChromium }, maxBuffer: 1 << 26 },
+      (err, stdout, stderr) => {
+        if (!fs.existsSync(out)) reject(new Error(`lighthouse failed: ${err ? err.message : ''}\n${stderr}`));
+        else resolve(JSON.parse(fs.readFileSync(out, 'utf8')));
+      },
+    );
   });
 }
 
 async function main() {
   const site = path.resolve(process.argv[2] || path.join(kRoot, 'build-web', 'site'));
   const runs = Number(process.argv[3] || 3);
-  if (!fs.existsSync(path.join(site, 'index.html'))) throw new Error(`no page in ${site}: run make web first`);
+  if (!fs.existsSync(path.join(site, 'index.html')))
+    throw new Error(`no page in ${site}: run make web first`);
   if (!fs.existsSync(kCli)) throw new Error('Lighthouse is missing: cd tests/web && npm ci');
   if (!fs.existsSync(kChromium)) throw new Error(`no Chromium at ${kChromium}`);
   let server;
@@ -63,10 +74,13 @@ async function main() {
     server.close();
     fs.rmSync(dir, { recursive: true, force: true });
   }
-  const score = (r, c) => (r.categories[c] && r.categories[c].score != null ? Math.round(r.categories[c].score * 100) : null);
+  const score = (r, c) =>
+    r.categories[c] && r.categories[c].score != null ? Math.round(r.categories[c].score * 100) : null;
   const metric = (r, id) => (r.audits[id] ? r.audits[id].numericValue : null);
-  console.log(`== Lighthouse ${reports[0].lighthouseVersion}, ${reports[0].configSettings.formFactor}, ` +
-    `median of ${runs} runs on ${site}`);
+  console.log(
+    `== Lighthouse ${reports[0].lighthouseVersion}, ${reports[0].configSettings.formFactor}, ` +
+      `median of ${runs} runs on ${site}`,
+  );
   for (const c of kCategories) {
     const m = median(reports.map((r) => score(r, c)));
     console.log(`${c.padEnd(20)} ${m == null ? '?' : m}`);
@@ -76,16 +90,24 @@ async function main() {
     console.log(`${name.padEnd(20)} ${m == null ? '? (not measured)' : format(m)}`);
   }
   reports.forEach((r, i) => {
-    console.log(`  run ${i + 1}: ` + kCategories.map((c) => `${c} ${score(r, c)}`).join(', ') + '; ' +
-      kMetrics.map(([id, name, format]) => `${name} ${metric(r, id) == null ? '?' : format(metric(r, id))}`).join(', '));
+    console.log(
+      `  run ${i + 1}: ` +
+        kCategories.map((c) => `${c} ${score(r, c)}`).join(', ') +
+        '; ' +
+        kMetrics
+          .map(([id, name, format]) => `${name} ${metric(r, id) == null ? '?' : format(metric(r, id))}`)
+          .join(', '),
+    );
   });
   // Where the start-up's main-thread time went (last run): the game's marks, the long tasks.
   const last0 = reports[reports.length - 1];
   const marks = ((last0.audits['user-timings'].details || {}).items || [])
-    .filter((m) => m.timingType == 'Mark').map((m) => `${m.name} ${Math.round(m.startTime)} ms`);
+    .filter((m) => m.timingType == 'Mark')
+    .map((m) => `${m.name} ${Math.round(m.startTime)} ms`);
   if (marks.length) console.log('  start-up marks (last run, unthrottled): ' + marks.join(', '));
-  const tasks = ((last0.audits['long-tasks'].details || {}).items || [])
-    .map((t) => `${Math.round(t.duration)} ms at ${Math.round(t.startTime)} (${t.url.split('/').pop() || 'page'})`);
+  const tasks = ((last0.audits['long-tasks'].details || {}).items || []).map(
+    (t) => `${Math.round(t.duration)} ms at ${Math.round(t.startTime)} (${t.url.split('/').pop() || 'page'})`,
+  );
   if (tasks.length) console.log('  long tasks (last run, simulated phone): ' + tasks.join('; '));
   // What cost points: every scored audit below full marks, and the audits that errored.
   const last = reports[reports.length - 1];
@@ -96,7 +118,9 @@ async function main() {
       if (ref.weight > 0 && a.score != null && a.score < 1) failing.push(`${c}: ${ref.id} (${a.score})`);
     }
   }
-  const errors = Object.values(last.audits).filter((a) => a.scoreDisplayMode == 'error').map((a) => a.id);
+  const errors = Object.values(last.audits)
+    .filter((a) => a.scoreDisplayMode == 'error')
+    .map((a) => a.id);
   if (failing.length) console.log('  below full marks (last run): ' + failing.join('; '));
   if (errors.length) console.log('  audits Lighthouse could not run: ' + errors.join(', '));
 }

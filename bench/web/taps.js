@@ -23,11 +23,13 @@ const fs = require('fs');
 const path = require('path');
 
 const kRoot = path.resolve(__dirname, '..', '..');
-const { chromium } = require(require.resolve('playwright-core', { paths: [path.join(kRoot, 'tests', 'web')] }));
+const { chromium } = require(
+  require.resolve('playwright-core', { paths: [path.join(kRoot, 'tests', 'web')] }),
+);
 const { serve } = require(path.join(kRoot, 'platform', 'web', 'serve.js'));
 
 const kChromium = process.env.SKY_CHROMIUM || '/usr/bin/chromium';
-const kFloorMs = 16;  // Event Timing reports nothing shorter
+const kFloorMs = 16; // Event Timing reports nothing shorter
 const kPlay = [180, 140];
 const kPageTap = [120, 150];
 // A code of the board (1-4 towers, 5 park, 6 the tower of height 5) and the key that places it.
@@ -42,7 +44,8 @@ function percentile(values, p) {
 async function main() {
   const site = path.resolve(process.argv[2] || path.join(kRoot, 'build-web', 'site'));
   const levels = Number(process.argv[3] || 6);
-  if (!fs.existsSync(path.join(site, 'index.html'))) throw new Error(`no page in ${site}: run make web first`);
+  if (!fs.existsSync(path.join(site, 'index.html')))
+    throw new Error(`no page in ${site}: run make web first`);
   if (!fs.existsSync(kChromium)) throw new Error(`no Chromium at ${kChromium}`);
   let server;
   const url = await new Promise((resolve) => {
@@ -60,19 +63,26 @@ async function main() {
       new PerformanceObserver((list) => {
         for (const e of list.getEntries()) {
           if (!e.interactionId) continue;
-          window.skyEvents.push({ id: e.interactionId, name: e.name, start: e.startTime, duration: e.duration,
-            processingStart: e.processingStart, processingEnd: e.processingEnd });
+          window.skyEvents.push({
+            id: e.interactionId,
+            name: e.name,
+            start: e.startTime,
+            duration: e.duration,
+            processingStart: e.processingStart,
+            processingEnd: e.processingEnd,
+          });
         }
       }).observe({ type: 'event', buffered: true, durationThreshold: 16 });
     });
     await page.goto(url);
-    const dump = () => page.evaluate(() => {
-      try {
-        return JSON.parse(Module.UTF8ToString(Module._skyDump()));
-      } catch (e) {
-        return null;
-      }
-    });
+    const dump = () =>
+      page.evaluate(() => {
+        try {
+          return JSON.parse(Module.UTF8ToString(Module._skyDump()));
+        } catch {
+          return null;
+        }
+      });
     const until = async (check, what) => {
       const end = Date.now() + 30000;
       for (;;) {
@@ -90,7 +100,7 @@ async function main() {
     };
     await until((d) => d.screen == 'HomeMenu' && d.frameTicks > 1 && d.web.shownCount > 0, 'the home menu');
     const box = await page.locator('#screen').boundingBox();
-    const made = { tap: [], key: [] };  // the kind of each interaction, in order
+    const made = { tap: [], key: [] }; // the kind of each interaction, in order
     const tap = async ([x, y]) => {
       await page.mouse.click(box.x + ((x + 0.5) * box.width) / 240, box.y + ((y + 0.5) * box.height) / 320);
       made.tap.push(made.tap.length + made.key.length);
@@ -112,7 +122,8 @@ async function main() {
       if (level % 2 == 0) {
         for (let code = 1; code <= 6; code++) {
           const tiles = [];
-          for (let c = 0; c < w; c++) for (let r = 0; r < h; r++) if (d.solution[c][r] == code) tiles.push([c, r]);
+          for (let c = 0; c < w; c++)
+            for (let r = 0; r < h; r++) if (d.solution[c][r] == code) tiles.push([c, r]);
           if (!tiles.length) continue;
           await tap([40 * (code - 1) + 20, 245]);
           for (const [c, r] of tiles) {
@@ -139,7 +150,7 @@ async function main() {
         await tap(kPageTap);
       }
     }
-    await page.waitForTimeout(500);  // the last entries
+    await page.waitForTimeout(500); // the last entries
 
     const events = await page.evaluate(() => window.skyEvents);
     const byId = new Map();
@@ -150,25 +161,40 @@ async function main() {
     // Interactions in the order they were made: their ids grow with them.
     const reported = [...byId.values()].sort((a, b) => a.start - b.start);
     const total = made.tap.length + made.key.length;
-    console.log(`${total} interactions (${made.tap.length} taps, ${made.key.length} keys), ` +
-      `${reported.length} of them reported at ${kFloorMs} ms or more`);
+    console.log(
+      `${total} interactions (${made.tap.length} taps, ${made.key.length} keys), ` +
+        `${reported.length} of them reported at ${kFloorMs} ms or more`,
+    );
     // Taps and keys told apart by the longest entry's event name.
     const kindOf = (e) => (e.name.startsWith('key') ? 'key' : 'tap');
     for (const kind of ['all', 'tap', 'key']) {
       const count = kind == 'all' ? total : made[kind].length;
       const longOnes = reported.filter((e) => kind == 'all' || kindOf(e) == kind).map((e) => e.duration);
       const all = longOnes.concat(Array(Math.max(0, count - longOnes.length)).fill(kFloorMs));
-      console.log(`browser INP ${kind == 'all' ? 'all' : kind + 's'}: p50 ${percentile(all, 50)} ms, ` +
-        `p98 ${percentile(all, 98)} ms, longest ${Math.max(...all)} ms (${count} interactions)`);
+      console.log(
+        `browser INP ${kind == 'all' ? 'all' : kind + 's'}: p50 ${percentile(all, 50)} ms, ` +
+          `p98 ${percentile(all, 98)} ms, longest ${Math.max(...all)} ms (${count} interactions)`,
+      );
     }
     if (reported.length) {
       const med = (f) => percentile(reported.map(f), 50).toFixed(1);
-      console.log(`  of the reported: input delay ${med((e) => e.processingStart - e.start)} ms, ` +
-        `processing ${med((e) => e.processingEnd - e.processingStart)} ms, ` +
-        `presentation ${med((e) => e.start + e.duration - e.processingEnd)} ms (medians)`);
-      console.log('  longest: ' + reported.sort((a, b) => b.duration - a.duration).slice(0, 5)
-        .map((e) => `${e.name} ${e.duration} ms (delay ${(e.processingStart - e.start).toFixed(1)}, ` +
-          `processing ${(e.processingEnd - e.processingStart).toFixed(1)})`).join(', '));
+      console.log(
+        `  of the reported: input delay ${med((e) => e.processingStart - e.start)} ms, ` +
+          `processing ${med((e) => e.processingEnd - e.processingStart)} ms, ` +
+          `presentation ${med((e) => e.start + e.duration - e.processingEnd)} ms (medians)`,
+      );
+      console.log(
+        '  longest: ' +
+          reported
+            .sort((a, b) => b.duration - a.duration)
+            .slice(0, 5)
+            .map(
+              (e) =>
+                `${e.name} ${e.duration} ms (delay ${(e.processingStart - e.start).toFixed(1)}, ` +
+                `processing ${(e.processingEnd - e.processingStart).toFixed(1)})`,
+            )
+            .join(', '),
+      );
     }
   } finally {
     await browser.close();

@@ -7,33 +7,48 @@
 // reads gamepads through the Gamepad API. The pads are polled on animation frames only while one
 // is connected, and looked for only until the page is played with the keyboard or a pointer
 // (see listenForPads), so a page played that way costs what it always did.
+//
+// The platform's numbers (event types, pad buttons, the stick's thresholds) are skyPlatform's,
+// which page.js brings from platform/platform.h.
 (function () {
   'use strict';
-  // platform::EventType values of skyInput.
-  var kPadDown = 12;
-  var kPadUp = 13;
-  // platform::PadButton by the standard mapping's button index.
-  var kPadOfButton = { 0: 0, 1: 1, 2: 2, 3: 3, 8: 4, 9: 5, 4: 6, 5: 7, 12: 8, 13: 9, 14: 10, 15: 11 };
-  var kDpadUp = 8, kDpadDown = 9, kDpadLeft = 10, kDpadRight = 11;
-  // The left stick as the d-pad: past kPressAt a press, back under kReleaseAt its release.
-  var kPressAt = 0.5;
-  var kReleaseAt = 0.33;
-  var kLabel = 'Skytally. Arrow keys move between the places to tap, Enter or Space taps, ' +
-    'V reads the board, C the clues of the focused tile\'s row and column. Digits place towers, ' +
+  const kEvent = skyPlatform.event;
+  const kPad = skyPlatform.pad;
+  // The game's pad button by the standard mapping's button index.
+  const kPadOfButton = {
+    0: kPad.A,
+    1: kPad.B,
+    2: kPad.X,
+    3: kPad.Y,
+    8: kPad.Back,
+    9: kPad.Start,
+    4: kPad.LeftShoulder,
+    5: kPad.RightShoulder,
+    12: kPad.DpadUp,
+    13: kPad.DpadDown,
+    14: kPad.DpadLeft,
+    15: kPad.DpadRight,
+  };
+  // The left stick as the d-pad: past pressAt a press, back under releaseAt its release.
+  const kStick = skyPlatform.stick;
+  const kLabel =
+    'Skytally. Arrow keys move between the places to tap, Enter or Space taps, ' +
+    "V reads the board, C the clues of the focused tile's row and column. Digits place towers, " +
     'P a park, PageUp and PageDown change the level, Escape goes back.';
 
-  var canvas = document.getElementById('screen');
-  var note = document.getElementById('note');
-  var live = null;
+  const canvas = document.getElementById('screen');
+  const note = document.getElementById('note');
+  let live = null;
 
   function hideVisually(el) {
-    el.style.cssText = 'position:absolute;width:1px;height:1px;margin:-1px;padding:0;border:0;' +
+    el.style.cssText =
+      'position:absolute;width:1px;height:1px;margin:-1px;padding:0;border:0;' +
       'overflow:hidden;clip:rect(0 0 0 0);clip-path:inset(50%);white-space:nowrap;';
   }
 
   function setUpPage() {
-    var main = document.createElement('main');
-    var heading = document.createElement('h1');
+    const main = document.createElement('main');
+    const heading = document.createElement('h1');
     heading.textContent = 'Skytally';
     hideVisually(heading);
     main.appendChild(heading);
@@ -55,8 +70,9 @@
     canvas.focus({ preventScroll: true });
   }
 
-  // The same text twice in a row is still read: the region is emptied first.
-  var lastText = '';
+  // The same text twice in a row is still read: the second gets a no-break space at its end, so
+  // the region's text changes.
+  let lastText = '';
   function announce(text) {
     if (!live) return;
     if (text === lastText) text += '\u00a0';
@@ -66,47 +82,51 @@
 
   // ---- gamepads
 
-  var polling = false;
-  var held = {};   // pad index -> what was sent as held, by PadButton
-  var stick = {};  // pad index -> the left stick's directions held, by PadButton (d-pad slots)
+  let polling = false;
+  let held = {}; // pad index -> what was sent as held, by PadButton
+  let stick = {}; // pad index -> the left stick's directions held, by PadButton (d-pad slots)
 
   function send(type, button) {
     if (Module['skySend']) Module['skySend'](type, 0, 0, button);
   }
 
   function readPad(pad) {
-    var was = held[pad.index] || [];
-    var tilt = stick[pad.index] || [];
-    var now = [];
+    const was = held[pad.index] || [];
+    const tilt = stick[pad.index] || [];
+    const now = [];
     if (pad.mapping === 'standard') {
       Object.keys(kPadOfButton).forEach(function (b) {
-        var button = pad.buttons[b];
+        const button = pad.buttons[b];
         if (button && button.pressed) now[kPadOfButton[b]] = true;
       });
     }
     if (pad.axes.length >= 2) {
-      [[kDpadUp, -pad.axes[1]], [kDpadDown, pad.axes[1]], [kDpadLeft, -pad.axes[0]], [kDpadRight, pad.axes[0]]]
-        .forEach(function (d) {
-          tilt[d[0]] = tilt[d[0]] ? d[1] > kReleaseAt : d[1] > kPressAt;
-          if (tilt[d[0]]) now[d[0]] = true;
-        });
+      [
+        [kPad.DpadUp, -pad.axes[1]],
+        [kPad.DpadDown, pad.axes[1]],
+        [kPad.DpadLeft, -pad.axes[0]],
+        [kPad.DpadRight, pad.axes[0]],
+      ].forEach(function (d) {
+        tilt[d[0]] = tilt[d[0]] ? d[1] > kStick.releaseAt : d[1] > kStick.pressAt;
+        if (tilt[d[0]]) now[d[0]] = true;
+      });
     }
-    for (var i = 0; i < 12; ++i) {
-      if (!!now[i] !== !!was[i]) send(now[i] ? kPadDown : kPadUp, i);
+    for (let i = 0; i < skyPlatform.padCount; ++i) {
+      if (!!now[i] !== !!was[i]) send(now[i] ? kEvent.PadDown : kEvent.PadUp, i);
     }
     held[pad.index] = now;
     stick[pad.index] = tilt;
   }
 
   function connectedPads() {
-    var pads = navigator.getGamepads ? navigator.getGamepads() : [];
-    var list = [];
-    for (var i = 0; i < pads.length; ++i) if (pads[i] && pads[i].connected !== false) list.push(pads[i]);
+    const pads = navigator.getGamepads ? navigator.getGamepads() : [];
+    const list = [];
+    for (let i = 0; i < pads.length; ++i) if (pads[i] && pads[i].connected !== false) list.push(pads[i]);
     return list;
   }
 
   function poll() {
-    var pads = connectedPads();
+    const pads = connectedPads();
     if (pads.length === 0) {
       polling = false;
       held = {};
@@ -125,8 +145,8 @@
 
   function padGone(e) {
     // Buttons held on a pad that went away are let go.
-    var was = held[e.gamepad.index] || [];
-    for (var i = 0; i < 12; ++i) if (was[i]) send(kPadUp, i);
+    const was = held[e.gamepad.index] || [];
+    for (let i = 0; i < skyPlatform.padCount; ++i) if (was[i]) send(kEvent.PadUp, i);
     delete held[e.gamepad.index];
     delete stick[e.gamepad.index];
   }
@@ -137,11 +157,11 @@
   // or regains the focus, until the first key, touch, pen or mouse press. A pad found in that
   // time (its first button press makes it known) is polled for as long as it stays connected,
   // whatever else is used; a page played by keyboard or pointer costs what it did before.
-  var listening = false;
+  let listening = false;
   function listenForPads(on) {
     if (on === listening) return;
     listening = on;
-    var change = on ? window.addEventListener : window.removeEventListener;
+    const change = on ? window.addEventListener : window.removeEventListener;
     change.call(window, 'gamepadconnected', startPolling);
     change.call(window, 'gamepaddisconnected', padGone);
   }
@@ -151,16 +171,24 @@
   listenForPads(true);
   window.addEventListener('pointerdown', playedOtherwise, true);
   window.addEventListener('keydown', playedOtherwise, true);
-  window.addEventListener('focus', function () { listenForPads(true); });
+  window.addEventListener('focus', function () {
+    listenForPads(true);
+  });
   document.addEventListener('visibilitychange', function () {
     if (!document.hidden) listenForPads(true);
   });
 
   Module['skyAnnounce'] = announce;
   Module['skyAccess'] = {
-    polling: function () { return polling; },
-    listening: function () { return listening; },
-    lastText: function () { return live ? live.textContent : ''; },
+    polling: function () {
+      return polling;
+    },
+    listening: function () {
+      return listening;
+    },
+    lastText: function () {
+      return live ? live.textContent : '';
+    },
   };
   if (canvas) setUpPage();
 })();

@@ -1,39 +1,40 @@
 // page.js — the page around the game: canvas size, input, messages, offline support.
 //
-// The canvas holds the game's picture (240 x 320; the game sets the canvas's size when its
-// display opens, and the layout reads it from there). On a touch screen (a coarse pointer, or 2 and
-// more device pixels to the CSS pixel) it takes the largest 3:4 area of the visible viewport
-// inside the safe area, nearest-neighbour scaled: at that density the uneven widths of a
-// fractional scale do not show. Elsewhere (a desktop at 1x) it is scaled by the largest whole
+// The canvas holds the game's picture (the screen's size: page.js gives it to the canvas at once,
+// the game sets it again when its display opens, and the layout reads it from there). On a touch
+// screen (a coarse pointer, or 2 and more device pixels to the CSS pixel) it takes the largest 3:4
+// area of the visible viewport inside the safe area, nearest-neighbour scaled: at that density the
+// uneven widths of a fractional scale do not show. Elsewhere (a desktop at 1x) it is scaled by the largest whole
 // factor of device pixels that fits, so every game pixel is a crisp square. The layout follows
 // rotation and the browser's bars coming and going (visualViewport).
 //
 // Touch, pen and mouse arrive as pointer events only (no emulated mouse events follow a touch),
 // so each contact becomes exactly one stylus down and one stylus up, in screen pixels: the game
 // pixel drawn under the contact point.
+//
+// The platform's numbers (event types, key codes, the screen's size) are skyPlatform's, which the
+// build puts ahead of this file from platform/platform.h.
+//
+// Module is a var: the game's script declares it again with var, which a const would forbid.
+// eslint-disable-next-line no-var
 var Module = (function () {
   'use strict';
-  // platform::EventType values understood by skyInput.
-  var kFocusGained = 1;
-  var kFocusLost = 2;
-  var kStylusDown = 4;
-  var kStylusUp = 5;
-  var kStylusMove = 6;
-  var kKeyDown = 7;
-  var kKeyUp = 8;
-  var kSessionEnd = 14;
+  const kEvent = skyPlatform.event;
+  const kKey = skyPlatform.key;
 
-  var canvas = document.getElementById('screen');
-  var note = document.getElementById('note');
-  var started = performance.now();
-  var running = false;
-  var activePointer = null;
-  var saveNote = false;  // the note tells of a save problem: it stays until tapped
+  const canvas = document.getElementById('screen');
+  canvas.width = skyPlatform.screen.width;
+  canvas.height = skyPlatform.screen.height;
+  const note = document.getElementById('note');
+  const started = performance.now();
+  let running = false;
+  let activePointer = null;
+  let saveNote = false; // the note tells of a save problem: it stays until tapped
 
   // The safe-area insets of a notched screen, in CSS pixels (all zero elsewhere).
-  var insetProbe = document.getElementById('insets');
+  const insetProbe = document.getElementById('insets');
   function safeInsets() {
-    var style = getComputedStyle(insetProbe);
+    const style = getComputedStyle(insetProbe);
     return {
       top: parseFloat(style.paddingTop) || 0,
       right: parseFloat(style.paddingRight) || 0,
@@ -47,33 +48,33 @@ var Module = (function () {
   }
 
   function layout() {
-    var ratio = window.devicePixelRatio || 1;
-    var view = window.visualViewport;
-    var viewLeft = view ? view.offsetLeft : 0;
-    var viewTop = view ? view.offsetTop : 0;
-    var viewWidth = view ? view.width : document.documentElement.clientWidth;
-    var viewHeight = view ? view.height : document.documentElement.clientHeight;
-    var inset = safeInsets();
-    var width = Math.max(0, viewWidth - inset.left - inset.right) * ratio;    // device pixels
-    var height = Math.max(0, viewHeight - inset.top - inset.bottom) * ratio;
-    var deviceWidth, deviceHeight;
+    const ratio = window.devicePixelRatio || 1;
+    const view = window.visualViewport;
+    const viewLeft = view ? view.offsetLeft : 0;
+    const viewTop = view ? view.offsetTop : 0;
+    const viewWidth = view ? view.width : document.documentElement.clientWidth;
+    const viewHeight = view ? view.height : document.documentElement.clientHeight;
+    const inset = safeInsets();
+    const width = Math.max(0, viewWidth - inset.left - inset.right) * ratio; // device pixels
+    const height = Math.max(0, viewHeight - inset.top - inset.bottom) * ratio;
+    let deviceWidth, deviceHeight;
     if (touchScreen(ratio)) {
       // The largest 3:4 area in whole device pixels.
-      var unit = Math.max(1, Math.floor(Math.min(width / 3, height / 4)));
+      const unit = Math.max(1, Math.floor(Math.min(width / 3, height / 4)));
       deviceWidth = 3 * unit;
       deviceHeight = 4 * unit;
     } else {
-      var scale = Math.max(1, Math.floor(Math.min(width / canvas.width, height / canvas.height)));
+      const scale = Math.max(1, Math.floor(Math.min(width / canvas.width, height / canvas.height)));
       deviceWidth = canvas.width * scale;
       deviceHeight = canvas.height * scale;
     }
-    var cssWidth = deviceWidth / ratio;
-    var cssHeight = deviceHeight / ratio;
+    const cssWidth = deviceWidth / ratio;
+    const cssHeight = deviceHeight / ratio;
     canvas.style.width = cssWidth + 'px';
     canvas.style.height = cssHeight + 'px';
     // Centred in the safe part of the visible viewport, on whole device pixels.
-    var left = viewLeft + inset.left + (viewWidth - inset.left - inset.right - cssWidth) / 2;
-    var top = viewTop + inset.top + (viewHeight - inset.top - inset.bottom - cssHeight) / 2;
+    const left = viewLeft + inset.left + (viewWidth - inset.left - inset.right - cssWidth) / 2;
+    const top = viewTop + inset.top + (viewHeight - inset.top - inset.bottom - cssHeight) / 2;
     canvas.style.left = Math.round(Math.max(0, left) * ratio) / ratio + 'px';
     canvas.style.top = Math.round(Math.max(0, top) * ratio) / ratio + 'px';
     // The viewport this layout is for, so a test can tell the layout of a new size has run.
@@ -86,7 +87,7 @@ var Module = (function () {
 
   // Screen pixel under a pointer; points off the screen stay off it (negative or too large).
   function screenPoint(e) {
-    var r = canvas.getBoundingClientRect();
+    const r = canvas.getBoundingClientRect();
     return {
       x: Math.floor(((e.clientX - r.left) * canvas.width) / r.width),
       y: Math.floor(((e.clientY - r.top) * canvas.height) / r.height),
@@ -99,7 +100,7 @@ var Module = (function () {
     note.hidden = false;
     note.onclick = null;
     if (onTap) {
-      var button = document.createElement('button');
+      const button = document.createElement('button');
       button.type = 'button';
       button.textContent = text;
       button.style.cssText = 'font:inherit;color:inherit;background:none;border:0;padding:0;cursor:pointer;';
@@ -116,73 +117,79 @@ var Module = (function () {
     activePointer = e.pointerId;
     // The game holds the stylus captured: the up arrives even when it lands outside the canvas.
     canvas.setPointerCapture(e.pointerId);
-    var p = screenPoint(e);
-    send(kStylusDown, p.x, p.y);
+    const p = screenPoint(e);
+    send(kEvent.StylusDown, p.x, p.y);
   });
   canvas.addEventListener('pointermove', function (e) {
     if (e.pointerId !== activePointer) return;
-    var p = screenPoint(e);
-    send(kStylusMove, p.x, p.y);
+    const p = screenPoint(e);
+    send(kEvent.StylusMove, p.x, p.y);
   });
   canvas.addEventListener('pointerup', function (e) {
     if (e.pointerId !== activePointer) return;
     e.preventDefault();
     activePointer = null;
-    var p = screenPoint(e);
-    send(kStylusUp, p.x, p.y);
+    const p = screenPoint(e);
+    send(kEvent.StylusUp, p.x, p.y);
   });
   // The browser took the contact over (a system gesture): release the stylus off the screen, so
   // nothing is tapped.
   canvas.addEventListener('pointercancel', function (e) {
     if (e.pointerId !== activePointer) return;
     activePointer = null;
-    send(kStylusUp, -1, -1);
+    send(kEvent.StylusUp, -1, -1);
   });
-  canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+  canvas.addEventListener('contextmenu', function (e) {
+    e.preventDefault();
+  });
 
-  // The game's key code (platform.h): 'A'..'Z' for a letter in either case, '0'..'9' for a
-  // digit, the named keys below, 0 for any other key.
-  var kKeyCodes = {
-    Backspace: 8, Enter: 13, Escape: 27, ' ': 32, PageUp: 33, PageDown: 34, ArrowLeft: 37,
-    ArrowUp: 38, ArrowRight: 39, ArrowDown: 40, Delete: 46, '[': 219, ']': 221,
-  };
+  // The game's key code (platform.h): A..Z for a letter in either case, 0..9 for a digit, the
+  // named keys of inputNames.h by KeyboardEvent.key (skyPlatform.webKey), Other for any other key.
+  const kKeyCodes = skyPlatform.webKey;
+  const kArrows = [kKey.Left, kKey.Up, kKey.Right, kKey.Down];
   function keyCode(e) {
-    if (/^[a-zA-Z0-9]$/.test(e.key)) return e.key.toUpperCase().charCodeAt(0);
-    return kKeyCodes[e.key] || 0;
+    if (/^[a-zA-Z]$/.test(e.key)) return kKey.A + e.key.toUpperCase().charCodeAt(0) - 'A'.charCodeAt(0);
+    if (/^[0-9]$/.test(e.key)) return kKey['0'] + e.key.charCodeAt(0) - '0'.charCodeAt(0);
+    return kKeyCodes[e.key] || kKey.Other;
   }
   // Only a key with a code of the game's is the game's, and only alone or with Shift: the
   // browser keeps its shortcuts, and modifiers, locks, function keys, Tab, Home, End and Insert
-  // (code 0) neither reach the game nor lose their meaning in the browser. A key that goes to a
+  // (Other) neither reach the game nor lose their meaning in the browser. A key that goes to a
   // button of the page is the button's.
   function gameKey(e) {
     if (e.ctrlKey || e.altKey || e.metaKey) return false;
     if (e.target && e.target.tagName == 'BUTTON') return false;
-    return keyCode(e) != 0;
+    return keyCode(e) !== kKey.Other;
   }
   window.addEventListener('keydown', function (e) {
     if (!gameKey(e)) return;
     e.preventDefault();
     // A held key is one press; only the arrows repeat (the focus walks on).
-    var code = keyCode(e);
-    var arrow = code >= 37 && code <= 40;
-    if (!e.repeat || arrow) send(kKeyDown, e.repeat ? 1 : 0, 0, code);
+    const code = keyCode(e);
+    if (!e.repeat || kArrows.includes(code)) send(kEvent.KeyDown, e.repeat ? 1 : 0, 0, code);
   });
   window.addEventListener('keyup', function (e) {
     if (!gameKey(e)) return;
     e.preventDefault();
-    send(kKeyUp, 0, 0, keyCode(e));
+    send(kEvent.KeyUp, 0, 0, keyCode(e));
   });
 
-  window.addEventListener('blur', function () { send(kFocusLost, 0, 0); });
-  window.addEventListener('focus', function () { send(kFocusGained, 0, 0); });
+  window.addEventListener('blur', function () {
+    send(kEvent.FocusLost, 0, 0);
+  });
+  window.addEventListener('focus', function () {
+    send(kEvent.FocusGained, 0, 0);
+  });
   document.addEventListener('visibilitychange', function () {
-    send(document.hidden ? kFocusLost : kFocusGained, 0, 0);
+    send(document.hidden ? kEvent.FocusLost : kEvent.FocusGained, 0, 0);
     // A hidden page may be closed without another word (a phone drops background tabs): the
     // game keeps a level just solved now, as on pagehide.
-    if (document.hidden) send(kSessionEnd, 0, 0);
+    if (document.hidden) send(kEvent.SessionEnd, 0, 0);
   });
   // The tab closes, or the page goes (into the history, whence it may come back).
-  window.addEventListener('pagehide', function () { send(kSessionEnd, 0, 0); });
+  window.addEventListener('pagehide', function () {
+    send(kEvent.SessionEnd, 0, 0);
+  });
 
   window.addEventListener('resize', layout);
   window.addEventListener('orientationchange', layout);
@@ -197,26 +204,35 @@ var Module = (function () {
   // so an app left open learns of a new build within the visit and starts it next time.
   if ('serviceWorker' in navigator && window.isSecureContext) {
     window.addEventListener('load', function () {
-      navigator.serviceWorker.register('sw.js').then(function (registration) {
-        function check() {
-          registration.update().catch(function () {});  // offline: the next check tries again
-        }
-        check();
-        document.addEventListener('visibilitychange', function () {
-          if (!document.hidden) check();
-        });
-      }, function (e) {
-        console.warn('skytally: offline play unavailable', e);
-      });
+      navigator.serviceWorker.register('sw.js').then(
+        function (registration) {
+          function check() {
+            registration.update().catch(function () {}); // offline: the next check tries again
+          }
+          check();
+          document.addEventListener('visibilitychange', function () {
+            if (!document.hidden) check();
+          });
+        },
+        function (e) {
+          console.warn('skytally: offline play unavailable', e);
+        },
+      );
     });
   }
 
   return {
-    print: function (text) { console.log(text); },
-    skySend: send,  // access.js hands the gamepads' buttons in
-    skyLayout: layout,  // the game gave the canvas its size
-    printErr: function (text) { console.warn(text); },
-    onRuntimeInitialized: function () { running = true; },
+    print: function (text) {
+      console.log(text);
+    },
+    skySend: send, // access.js hands the gamepads' buttons in
+    skyLayout: layout, // the game gave the canvas its size
+    printErr: function (text) {
+      console.warn(text);
+    },
+    onRuntimeInitialized: function () {
+      running = true;
+    },
     skyFirstFrame: function (at) {
       if (!saveNote) note.hidden = true;
       Module['skyShownAfterMs'] = at - started;
@@ -228,11 +244,15 @@ var Module = (function () {
         note.hidden = true;
       });
     },
-    skyMessage: function (caption, text) { show(caption + ' ' + text); },
+    skyMessage: function (caption, text) {
+      show(caption + ' ' + text);
+    },
     skyEnded: function () {
       running = false;
-      canvas.style.visibility = 'hidden';  // the game's window is gone
-      show('Thanks for playing. Tap to play again.', function () { location.reload(); });
+      canvas.style.visibility = 'hidden'; // the game's window is gone
+      show('Thanks for playing. Tap to play again.', function () {
+        location.reload();
+      });
     },
     onExit: function () {
       running = false;

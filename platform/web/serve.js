@@ -26,7 +26,10 @@ const kTypes = {
 };
 // Files of the site that are the server's, not the page's.
 const kPrivate = /(^|\/)_headers$|\.(br|gz)$/;
-const kEncodings = [['br', '.br'], ['gzip', '.gz']];
+const kEncodings = [
+  ['br', '.br'],
+  ['gzip', '.gz'],
+];
 
 // _headers' text as rules: [{path, headers: [[name, value]]}], in the file's order.
 function parseHeaders(text) {
@@ -37,7 +40,8 @@ function parseHeaders(text) {
       rules.push({ path: line.trim(), headers: [] });
     } else if (rules.length) {
       const colon = line.indexOf(':');
-      if (colon > 0) rules[rules.length - 1].headers.push([line.slice(0, colon).trim(), line.slice(colon + 1).trim()]);
+      if (colon > 0)
+        rules[rules.length - 1].headers.push([line.slice(0, colon).trim(), line.slice(colon + 1).trim()]);
     }
   }
   return rules;
@@ -45,7 +49,14 @@ function parseHeaders(text) {
 
 // Whether a rule's path ("/", "/name", "/*", "/dir/*") covers a request path.
 function pathMatches(pattern, name) {
-  const re = new RegExp('^' + pattern.split('*').map((p) => p.replace(/[.+?^${}()|[\]\\]/g, '\\$&')).join('.*') + '$');
+  const re = new RegExp(
+    '^' +
+      pattern
+        .split('*')
+        .map((p) => p.replace(/[.+?^${}()|[\]\\]/g, '\\$&'))
+        .join('.*') +
+      '$',
+  );
   return re.test(name);
 }
 
@@ -64,8 +75,8 @@ function headersFor(rules, name) {
 function siteRules(root) {
   try {
     return parseHeaders(fs.readFileSync(path.join(root, '_headers'), 'utf8'));
-  } catch (e) {
-    return [];  // a site without a header file gets no extra headers
+  } catch {
+    return []; // a site without a header file gets no extra headers
   }
 }
 
@@ -77,7 +88,7 @@ function serve(root, port, onReady, intercept) {
     let name;
     try {
       name = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
-    } catch (e) {
+    } catch {
       res.writeHead(400).end();
       return;
     }
@@ -103,7 +114,8 @@ function serve(root, port, onReady, intercept) {
         ...headersFor(rules, name),
       };
       let body = plain;
-      const accepted = String(req.headers['accept-encoding'] || '').split(',')
+      const accepted = String(req.headers['accept-encoding'] || '')
+        .split(',')
         .map((e) => e.trim().split(';')[0]);
       const copies = kEncodings.filter(([, ext]) => fs.existsSync(file + ext));
       if (copies.length) {
@@ -115,10 +127,16 @@ function serve(root, port, onReady, intercept) {
         }
       }
       // One tag per file content and encoding.
-      const tag = `"${crypto.createHash('sha1').update(plain).digest('hex').slice(0, 16)}` +
+      const tag =
+        `"${crypto.createHash('sha1').update(plain).digest('hex').slice(0, 16)}` +
         `${headers['Content-Encoding'] ? '-' + headers['Content-Encoding'] : ''}"`;
       headers['ETag'] = tag;
-      if (String(req.headers['if-none-match'] || '').split(',').map((t) => t.trim()).includes(tag)) {
+      if (
+        String(req.headers['if-none-match'] || '')
+          .split(',')
+          .map((t) => t.trim())
+          .includes(tag)
+      ) {
         res.writeHead(304, headers).end();
         return;
       }

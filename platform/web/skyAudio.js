@@ -8,8 +8,8 @@
 class SkyBlockPlayer {
   constructor(step) {
     this.step = step > 0 ? step : 1;
-    this.blocks = [];  // {id, samples}, oldest first
-    this.pos = 0;      // position in the oldest block, in frames
+    this.blocks = []; // {id, samples}, oldest first
+    this.pos = 0; // position in the oldest block, in frames
   }
 
   // A message from the game: {type: 'block', id, samples} or {type: 'reset'}.

@@ -61,7 +61,9 @@ function chunk(type, data) {
 
 function paeth(a, b, c) {
   const p = a + b - c;
-  const pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+  const pa = Math.abs(p - a),
+    pb = Math.abs(p - b),
+    pc = Math.abs(p - c);
   return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
 }
 
@@ -76,13 +78,15 @@ function decodePng(file) {
     const data = file.subarray(at + 8, at + 8 + length);
     if (type == 'IHDR') ihdr = data;
     else if (type == 'IDAT') idat.push(data);
-    else if (type != 'IEND') return null;  // ancillary chunks: keep the file as it is
+    else if (type != 'IEND') return null; // ancillary chunks: keep the file as it is
     at += 12 + length;
   }
   if (!ihdr) return null;
   const width = ihdr.readUInt32BE(0);
   const height = ihdr.readUInt32BE(4);
-  const depth = ihdr[8], colour = ihdr[9], interlace = ihdr[12];
+  const depth = ihdr[8],
+    colour = ihdr[9],
+    interlace = ihdr[12];
   const channels = { 2: 3, 6: 4 }[colour];
   if (depth != 8 || !channels || interlace != 0) return null;
   const raw = zlib.inflateSync(Buffer.concat(idat));
@@ -113,7 +117,7 @@ function filterRows({ width, height, channels, pixels }) {
   for (let y = 0; y < height; y++) {
     const row = pixels.subarray(y * stride, (y + 1) * stride);
     const up = y > 0 ? pixels.subarray((y - 1) * stride, y * stride) : Buffer.alloc(stride);
-    let best = -1, bestCost = Infinity;
+    let bestCost = Infinity;
     for (let filter = 0; filter < 5; filter++) {
       let cost = 0;
       for (let x = 0; x < stride; x++) {
@@ -126,7 +130,6 @@ function filterRows({ width, height, channels, pixels }) {
       }
       if (cost < bestCost) {
         bestCost = cost;
-        best = filter;
         out[y * (stride + 1)] = filter;
         trial.copy(out, y * (stride + 1) + 1);
       }
@@ -140,8 +143,12 @@ function recompressPng(file) {
   const png = decodePng(file);
   if (!png) return null;
   const idat = zlib.deflateSync(filterRows(png), { level: 9, memLevel: 9 });
-  const out = Buffer.concat([kPngSignature, chunk('IHDR', png.ihdr), chunk('IDAT', idat),
-    chunk('IEND', Buffer.alloc(0))]);
+  const out = Buffer.concat([
+    kPngSignature,
+    chunk('IHDR', png.ihdr),
+    chunk('IDAT', idat),
+    chunk('IEND', Buffer.alloc(0)),
+  ]);
   return out.length < file.length ? out : null;
 }
 
@@ -172,29 +179,35 @@ function headerRules(html, names, hashedNames) {
     "form-action 'none'",
     "frame-ancestors 'none'",
   ].join('; ');
-  const rules = [{
-    path: '/*',
-    headers: {
-      'Content-Security-Policy': csp,
-      'X-Content-Type-Options': 'nosniff',
-      'Referrer-Policy': 'no-referrer',
+  const rules = [
+    {
+      path: '/*',
+      headers: {
+        'Content-Security-Policy': csp,
+        'X-Content-Type-Options': 'nosniff',
+        'Referrer-Policy': 'no-referrer',
+      },
     },
-  }];
+  ];
   // Hosts join the values of a header set by two matching rules, so each path gets its own
   // Cache-Control and no wildcard rule sets one.
   for (const name of ['', ...names]) {
     rules.push({
       path: '/' + name,
-      headers: { 'Cache-Control': hashedNames.includes(name) ? `public, max-age=${kYear}, immutable` : 'no-cache' },
+      headers: {
+        'Cache-Control': hashedNames.includes(name) ? `public, max-age=${kYear}, immutable` : 'no-cache',
+      },
     });
   }
   return rules;
 }
 
 function formatHeaders(rules) {
-  const lines = ['# The site\'s HTTP headers, in the format static hosts read from _headers.',
+  const lines = [
+    "# The site's HTTP headers, in the format static hosts read from _headers.",
     '# Content-hashed files never change and are cached for a year; everything else is',
-    '# revalidated on every load.'];
+    '# revalidated on every load.',
+  ];
   for (const rule of rules) {
     lines.push(rule.path);
     for (const [k, v] of Object.entries(rule.headers)) lines.push(`  ${k}: ${v}`);
@@ -205,12 +218,17 @@ function formatHeaders(rules) {
 // ---- the site
 
 function stamp(site, build) {
-  const names = () => fs.readdirSync(site).filter((n) => fs.statSync(path.join(site, n)).isFile()).sort();
+  const names = () =>
+    fs
+      .readdirSync(site)
+      .filter((n) => fs.statSync(path.join(site, n)).isFile())
+      .sort();
   const read = (n) => fs.readFileSync(path.join(site, n));
   const write = (n, data) => fs.writeFileSync(path.join(site, n), data);
 
   for (const name of names()) {
-    if (/\.(js|html)$/.test(name)) write(name, read(name).toString('utf8').split('@SKY_BUILD_ID@').join(build));
+    if (/\.(js|html)$/.test(name))
+      write(name, read(name).toString('utf8').split('@SKY_BUILD_ID@').join(build));
   }
   for (const name of names().filter((n) => n.endsWith('.png'))) {
     const smaller = recompressPng(read(name));
@@ -249,11 +267,16 @@ function stamp(site, build) {
   if (/<script(?![^>]*\ssrc=)[^>]*>/.test(html)) throw new Error('stamp.js: index.html has an inline script');
   write('index.html', html);
 
-  const files = ['./', 'index.html', 'manifest.webmanifest', ...renamed.values(),
-    ...kCachedIcons.filter((n) => fs.existsSync(path.join(site, n)))];
+  const files = [
+    './',
+    'index.html',
+    'manifest.webmanifest',
+    ...renamed.values(),
+    ...kCachedIcons.filter((n) => fs.existsSync(path.join(site, n))),
+  ];
   const sw = read('sw.js').toString('utf8');
-  if (!sw.includes('@SKY_FILES@')) throw new Error('stamp.js: sw.js has no @SKY_FILES@ to fill');
-  write('sw.js', sw.replace('@SKY_FILES@', JSON.stringify(files)));
+  if (!sw.includes("'@SKY_FILES@'")) throw new Error("stamp.js: sw.js has no '@SKY_FILES@' to fill");
+  write('sw.js', sw.replace("'@SKY_FILES@'", JSON.stringify(files)));
 
   const served = names().filter((n) => n != '_headers');
   write('_headers', formatHeaders(headerRules(html, served, [...renamed.values()])));
@@ -261,12 +284,15 @@ function stamp(site, build) {
   for (const name of names().filter((n) => kCompressed.test(n))) {
     const data = read(name);
     write(name + '.gz', zlib.gzipSync(data, { level: 9 }));
-    write(name + '.br', zlib.brotliCompressSync(data, {
-      params: {
-        [zlib.constants.BROTLI_PARAM_QUALITY]: zlib.constants.BROTLI_MAX_QUALITY,
-        [zlib.constants.BROTLI_PARAM_SIZE_HINT]: data.length,
-      },
-    }));
+    write(
+      name + '.br',
+      zlib.brotliCompressSync(data, {
+        params: {
+          [zlib.constants.BROTLI_PARAM_QUALITY]: zlib.constants.BROTLI_MAX_QUALITY,
+          [zlib.constants.BROTLI_PARAM_SIZE_HINT]: data.length,
+        },
+      }),
+    );
   }
   return { renamed, files };
 }

@@ -10,7 +10,7 @@
 // from the network. Activating a new build deletes the caches of older ones.
 const kBuild = '@SKY_BUILD_ID@';
 const kCache = 'skytally-' + kBuild;
-const kFiles = @SKY_FILES@;
+const kFiles = '@SKY_FILES@'; // stamp.js puts the list of the build's files here
 const kIndex = new URL('index.html', self.location).href;
 const kRoot = new URL('./', self.location).href;
 
@@ -22,29 +22,36 @@ function strip(url) {
 }
 
 self.addEventListener('install', (e) => {
-  e.waitUntil((async () => {
-    const cache = await caches.open(kCache);
-    try {
-      await cache.addAll(kFiles.map((f) => new Request(f, { cache: 'reload' })));
-      // A host or proxy could still hand out another build's page under the same name.
-      for (const key of ['./', 'index.html']) {
-        const page = await (await cache.match(key)).text();
-        if (!page.includes(`content="${kBuild}"`)) throw new Error(`sw.js: ${key} is not of build ${kBuild}`);
+  e.waitUntil(
+    (async () => {
+      const cache = await caches.open(kCache);
+      try {
+        await cache.addAll(kFiles.map((f) => new Request(f, { cache: 'reload' })));
+        // A host or proxy could still hand out another build's page under the same name.
+        for (const key of ['./', 'index.html']) {
+          const page = await (await cache.match(key)).text();
+          if (!page.includes(`content="${kBuild}"`))
+            throw new Error(`sw.js: ${key} is not of build ${kBuild}`);
+        }
+      } catch (err) {
+        await caches.delete(kCache);
+        throw err;
       }
-    } catch (err) {
-      await caches.delete(kCache);
-      throw err;
-    }
-    await self.skipWaiting();
-  })());
+      await self.skipWaiting();
+    })(),
+  );
 });
 
 self.addEventListener('activate', (e) => {
-  e.waitUntil((async () => {
-    const keys = await caches.keys();
-    await Promise.all(keys.filter((k) => k.startsWith('skytally-') && k != kCache).map((k) => caches.delete(k)));
-    await self.clients.claim();
-  })());
+  e.waitUntil(
+    (async () => {
+      const keys = await caches.keys();
+      await Promise.all(
+        keys.filter((k) => k.startsWith('skytally-') && k != kCache).map((k) => caches.delete(k)),
+      );
+      await self.clients.claim();
+    })(),
+  );
 });
 
 self.addEventListener('fetch', (e) => {
@@ -52,10 +59,12 @@ self.addEventListener('fetch', (e) => {
   if (request.method != 'GET' || new URL(request.url).origin != self.location.origin) return;
   let url = strip(request.url);
   if (request.mode == 'navigate' && url == kRoot) url = kIndex;
-  e.respondWith((async () => {
-    const own = await caches.open(kCache);
-    const hit = await own.match(url) || await caches.match(url);
-    if (hit) return hit;
-    return fetch(request);
-  })());
+  e.respondWith(
+    (async () => {
+      const own = await caches.open(kCache);
+      const hit = (await own.match(url)) || (await caches.match(url));
+      if (hit) return hit;
+      return fetch(request);
+    })(),
+  );
 });

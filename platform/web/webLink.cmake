@@ -1,7 +1,8 @@
 # Link settings of the browser game: one script and one wasm file, the assets inside the wasm.
 #
 # The page (index.html, page.js) loads skytally.js (with access.js, the page's keyboard, gamepad
-# and screen reader support, ahead of the game), which runs main() once the save folder has
+# and screen reader support, ahead of the game; it reads the platform's values, skyPlatform, that
+# scripts/web.sh puts at the top of page.js), which runs main() once the save folder has
 # been read back from IndexedDB (webRuntime.js). The browser drives the message loop, so the
 # runtime stays alive after main; the game's end exits it, which runs the static tear-down
 # (the sound engine's destructor closes the audio device) just as a process exit would.

@@ -4,34 +4,36 @@
 // runs the game already (both hold main() back as run dependencies). While the game runs it
 // draws the frames on the canvas, flushes the save folder after every write, and runs the
 // wave-out device over WebAudio. page.js owns the page itself: layout, input, messages.
-var skyWeb = (function () {
+const skyWeb = (function () {
   'use strict';
-  var kSaveFolder = '/skytally';
-  var kInstanceLock = 'skytally-instance';
-  var kLockWaitMs = 1500;  // a reloading tab may still hold the lock for a moment
+  const kSaveFolder = '/skytally';
+  const kInstanceLock = 'skytally-instance';
+  const kLockWaitMs = 1500; // a reloading tab may still hold the lock for a moment
   // This script's build, stamped in when the site is assembled; the wasm carries its own copy.
-  var kBuild = '@SKY_BUILD_ID@';
+  const kBuild = '@SKY_BUILD_ID@';
 
-  var ctx = null;
-  var image = null;
-  var firstFrameAt = 0;
-  var otherInstance = false;
-  var channel = null;
-  var syncing = false;
-  var syncAgain = false;
-  var flushes = 0;
-  var ended = false;
+  let ctx = null;
+  let image = null;
+  let firstFrameAt = 0;
+  let otherInstance = false;
+  let channel = null;
+  let syncing = false;
+  let syncAgain = false;
+  let flushes = 0;
+  let ended = false;
   // Persistent storage: 'not asked' until the first save is stored, then what the browser said
   // ('granted', 'denied'), or 'unsupported'.
-  var persistence = 'not asked';
+  let persistence = 'not asked';
   // The stored save could not be read: this visit never writes the store, or it would replace
   // the player's progress with the fresh game it had to start.
-  var storeLocked = false;
-  var kUnreadableText = 'Your saved game could not be read, so this visit starts from level 1 and ' +
+  let storeLocked = false;
+  const kUnreadableText =
+    'Your saved game could not be read, so this visit starts from level 1 and ' +
     'saves nothing: your progress stays as it was stored. Reload the page to try again.';
   // A save that did not reach the store during play: said once, and every later save tries again.
-  var storeFailures = 0;
-  var kStoreFailedText = 'Your progress could not be stored in this browser just now. The game keeps ' +
+  let storeFailures = 0;
+  const kStoreFailedText =
+    'Your progress could not be stored in this browser just now. The game keeps ' +
     'it and stores it again at its next save.';
 
   // ---- start: the save folder and the instance lock
@@ -63,26 +65,28 @@ var skyWeb = (function () {
         window.focus();
       };
     }
-    if (!navigator.locks || !navigator.locks.request) return;  // no lock manager: every tab plays
+    if (!navigator.locks || !navigator.locks.request) return; // no lock manager: every tab plays
     addRunDependency('skyInstance');
-    var settled = false;
-    var abort = typeof AbortController == 'function' ? new AbortController() : null;
+    let settled = false;
+    const abort = typeof AbortController == 'function' ? new AbortController() : null;
     function settle(other) {
       if (settled) return;
       settled = true;
       otherInstance = other;
       removeRunDependency('skyInstance');
     }
-    var timer = setTimeout(function () {
+    const timer = setTimeout(function () {
       settle(true);
       if (abort) abort.abort();
     }, kLockWaitMs);
-    navigator.locks.request(kInstanceLock, abort ? { signal: abort.signal } : {}, function () {
-      clearTimeout(timer);
-      if (settled) return undefined;  // granted too late: give it back
-      settle(false);
-      return new Promise(function () {});  // held while the page lives
-    }).catch(function () {});
+    navigator.locks
+      .request(kInstanceLock, abort ? { signal: abort.signal } : {}, function () {
+        clearTimeout(timer);
+        if (settled) return undefined; // granted too late: give it back
+        settle(false);
+        return new Promise(function () {}); // held while the page lives
+      })
+      .catch(function () {});
   }
 
   Module['preRun'] = Module['preRun'] || [];
@@ -97,7 +101,7 @@ var skyWeb = (function () {
   Module['preRun'].push(function () {
     mark('sky:wasm-ready');
     // A script and a wasm of two builds do not fit together: stop before the game runs any of it.
-    var wasmBuild = UTF8ToString(Module['_skyBuildId']());
+    const wasmBuild = UTF8ToString(Module['_skyBuildId']());
     if (wasmBuild != kBuild) {
       abort('this page mixes two builds (script ' + kBuild + ', wasm ' + wasmBuild + '); reload it');
     }
@@ -110,7 +114,7 @@ var skyWeb = (function () {
   // The game's screen size, handed over when its display opens: the canvas takes it (the page
   // lays the canvas out again when it changes).
   function screenSize(width, height) {
-    var canvas = document.getElementById('screen');
+    const canvas = document.getElementById('screen');
     if (canvas.width == width && canvas.height == height) return;
     canvas.width = width;
     canvas.height = height;
@@ -120,7 +124,7 @@ var skyWeb = (function () {
 
   function showFrame(ptr) {
     if (!ctx) {
-      var canvas = document.getElementById('screen');
+      const canvas = document.getElementById('screen');
       ctx = canvas.getContext('2d', { alpha: false });
       image = ctx.createImageData(canvas.width, canvas.height);
     }
@@ -147,13 +151,19 @@ var skyWeb = (function () {
       return;
     }
     persistence = 'asking';
-    navigator.storage.persisted().then(function (already) {
-      return already || navigator.storage.persist();
-    }).then(function (granted) {
-      persistence = granted ? 'granted' : 'denied';
-    }, function () {
-      persistence = 'denied';
-    });
+    navigator.storage
+      .persisted()
+      .then(function (already) {
+        return already || navigator.storage.persist();
+      })
+      .then(
+        function (granted) {
+          persistence = granted ? 'granted' : 'denied';
+        },
+        function () {
+          persistence = 'denied';
+        },
+      );
   }
 
   // Progress that cannot be read or saved, told on the page (once per kind: the game and the
@@ -206,25 +216,25 @@ var skyWeb = (function () {
   // game's blocks circulate at the same pace. The first block with sound resumes the context and
   // reaches the node when the silence before it has run out, so no sound is moved in time.
 
-  var kRestAfterMs = 1000;  // silence written in a row before the context is suspended
+  const kRestAfterMs = 1000; // silence written in a row before the context is suspended
 
-  var AudioContextClass = window.AudioContext || window.webkitAudioContext;
-  var audio = {
+  const AudioContextClass = window.AudioContext || window.webkitAudioContext;
+  const audio = {
     open: false,
     rate: 11025,
     context: null,
-    sink: null,       // {kind, send(message), stop()} once the audio node exists
-    pending: [],      // messages written before the node exists
-    played: 0,        // blocks the node reported as played
-    rested: 0,        // silent blocks handed back by the clock
+    sink: null, // {kind, send(message), stop()} once the audio node exists
+    pending: [], // messages written before the node exists
+    played: 0, // blocks the node reported as played
+    rested: 0, // silent blocks handed back by the clock
     // Blocks written and not handed back yet, oldest first: {id, clocked (played by the clock),
     // done, timer (the clock's)}.
     written: [],
-    held: [],         // messages for the node waiting for clocked silence to run out
+    held: [], // messages for the node waiting for clocked silence to run out
     heldTimer: 0,
-    writtenEnd: 0,    // performance.now() at which the last written block is due to end
-    silentMs: 0,      // silence written in a row
-    resting: false,   // the context is suspended while only silence is written
+    writtenEnd: 0, // performance.now() at which the last written block is due to end
+    silentMs: 0, // silence written in a row
+    resting: false, // the context is suspended while only silence is written
   };
 
   function gestured() {
@@ -234,9 +244,9 @@ var skyWeb = (function () {
   // Runs the context when it has something to play and may: after a gesture, in a visible page,
   // and not resting.
   function updateContext() {
-    var context = audio.context;
+    const context = audio.context;
     if (!context || ended) return;
-    var state = context.state;
+    const state = context.state;
     if (state == 'closed') return;
     if (audio.resting || document.hidden) {
       if (state == 'running') context.suspend();
@@ -249,20 +259,24 @@ var skyWeb = (function () {
   // Hands back, in order, the blocks at the front that are done.
   function handBackDone() {
     while (audio.written.length && audio.written[0].done) {
-      var block = audio.written.shift();
+      const block = audio.written.shift();
       if (!ended && audio.open) Module['_skyAudioDone'](block.id);
     }
     // Nothing left for the node to play and only silence written lately: rest.
-    if (!audio.resting && audio.silentMs >= kRestAfterMs && audio.written.every(function (b) {
-      return b.clocked;
-    })) {
+    if (
+      !audio.resting &&
+      audio.silentMs >= kRestAfterMs &&
+      audio.written.every(function (b) {
+        return b.clocked;
+      })
+    ) {
       audio.resting = true;
       updateContext();
     }
   }
 
   function blockDone(id) {
-    for (var i = 0; i < audio.written.length; i++) {
+    for (let i = 0; i < audio.written.length; i++) {
       if (audio.written[i].id == id) {
         audio.written[i].done = true;
         break;
@@ -272,7 +286,7 @@ var skyWeb = (function () {
   }
 
   function blocksPlayed(ids) {
-    for (var i = 0; i < ids.length; i++) {
+    for (let i = 0; i < ids.length; i++) {
       audio.played++;
       blockDone(ids[i]);
     }
@@ -284,27 +298,31 @@ var skyWeb = (function () {
       return;
     }
     audio.sink = sink;
-    var pending = audio.pending;
+    const pending = audio.pending;
     audio.pending = [];
-    for (var i = 0; i < pending.length; i++) sink.send(pending[i]);
+    for (let i = 0; i < pending.length; i++) sink.send(pending[i]);
   }
 
   // Where worklets are missing (older browsers, pages served without a secure origin) the same
   // player runs in a ScriptProcessor on the main thread.
   function scriptSink(context, step) {
     if (typeof SkyBlockPlayer != 'function' || !context.createScriptProcessor) return null;
-    var player = new SkyBlockPlayer(step);
-    var node = context.createScriptProcessor(2048, 0, 2);
+    const player = new SkyBlockPlayer(step);
+    const node = context.createScriptProcessor(2048, 0, 2);
     node.onaudioprocess = function (e) {
-      var out = e.outputBuffer;
-      var done = player.render(out.getChannelData(0), out.getChannelData(1));
+      const out = e.outputBuffer;
+      const done = player.render(out.getChannelData(0), out.getChannelData(1));
       if (done.length) blocksPlayed(done);
     };
     node.connect(context.destination);
     return {
       kind: 'script',
-      send: function (m) { player.handle(m); },
-      stop: function () { node.disconnect(); },
+      send: function (m) {
+        player.handle(m);
+      },
+      stop: function () {
+        node.disconnect();
+      },
     };
   }
 
@@ -315,10 +333,10 @@ var skyWeb = (function () {
   // itself while music plays. The samples are played as they are, as the worklet plays them at
   // this rate.
   function bufferSink(context) {
-    var scheduled = [];  // {id, source}, in the order they play
-    var endsAt = 0;      // context time at which the last scheduled block ends
+    let scheduled = []; // {id, source}, in the order they play
+    let endsAt = 0; // context time at which the last scheduled block ends
     function clear() {
-      var sources = scheduled;
+      const sources = scheduled;
       scheduled = [];
       endsAt = 0;
       sources.forEach(function (b) {
@@ -334,13 +352,13 @@ var skyWeb = (function () {
           clear();
           return;
         }
-        var frames = m.samples.length >> 1;
-        var block = { id: m.id, source: context.createBufferSource() };
+        const frames = m.samples.length >> 1;
+        const block = { id: m.id, source: context.createBufferSource() };
         if (frames > 0) {
-          var buffer = context.createBuffer(2, frames, context.sampleRate);
-          var left = buffer.getChannelData(0);
-          var right = buffer.getChannelData(1);
-          for (var i = 0; i < frames; i++) {
+          const buffer = context.createBuffer(2, frames, context.sampleRate);
+          const left = buffer.getChannelData(0);
+          const right = buffer.getChannelData(1);
+          for (let i = 0; i < frames; i++) {
             left[i] = m.samples[2 * i];
             right[i] = m.samples[2 * i + 1];
           }
@@ -349,12 +367,14 @@ var skyWeb = (function () {
         block.source.connect(context.destination);
         // Ended sources report in the order they were scheduled, this one with any before it.
         block.source.onended = function () {
-          var at = scheduled.indexOf(block);
+          const at = scheduled.indexOf(block);
           if (at < 0) return;
-          var ids = scheduled.splice(0, at + 1).map(function (b) { return b.id; });
+          const ids = scheduled.splice(0, at + 1).map(function (b) {
+            return b.id;
+          });
           blocksPlayed(ids);
         };
-        var start = Math.max(endsAt, context.currentTime);
+        const start = Math.max(endsAt, context.currentTime);
         block.source.start(start);
         endsAt = start + frames / context.sampleRate;
         scheduled.push(block);
@@ -364,17 +384,17 @@ var skyWeb = (function () {
   }
 
   function createContext() {
-    var context;
+    let context;
     try {
       context = new AudioContextClass({ sampleRate: audio.rate, latencyHint: 'interactive' });
-    } catch (e) {
-      context = new AudioContextClass();  // resampled in the player
+    } catch {
+      context = new AudioContextClass(); // resampled in the player
     }
     audio.context = context;
-    var step = audio.rate / context.sampleRate;
+    const step = audio.rate / context.sampleRate;
     function fallBack(why) {
       if (why) console.warn('skytally: audio worklet unavailable, using a script processor', why);
-      var sink = scriptSink(context, step);
+      const sink = scriptSink(context, step);
       if (sink) attachSink(context, sink);
     }
     if (step == 1 && context.createBufferSource) {
@@ -386,13 +406,15 @@ var skyWeb = (function () {
       return;
     }
     context.audioWorklet.addModule(locateFile('skyAudio.js')).then(function () {
-      var node = new AudioWorkletNode(context, 'sky-audio', {
+      const node = new AudioWorkletNode(context, 'sky-audio', {
         numberOfInputs: 0,
         numberOfOutputs: 1,
         outputChannelCount: [2],
         processorOptions: { step: step },
       });
-      node.port.onmessage = function (e) { blocksPlayed(e.data); };
+      node.port.onmessage = function (e) {
+        blocksPlayed(e.data);
+      };
       node.connect(context.destination);
       attachSink(context, {
         kind: 'worklet',
@@ -429,21 +451,21 @@ var skyWeb = (function () {
   // True when the `frames` whole frames at `ptr` are silence (or the volume is off).
   function silentBlock(ptr, frames, gain) {
     if (gain == 0) return true;
-    var i, n = frames * audio.channels * (audio.bits / 8);
+    const n = frames * audio.channels * (audio.bits / 8);
     // 16-bit silence is zero bytes, 8-bit silence the middle value.
-    var quiet = audio.bits == 16 ? 0 : 128;
-    for (i = 0; i < n; i++) if (HEAPU8[ptr + i] != quiet) return false;
+    const quiet = audio.bits == 16 ? 0 : 128;
+    for (let i = 0; i < n; i++) if (HEAPU8[ptr + i] != quiet) return false;
     return true;
   }
 
   // Converts `frames` whole frames at `ptr` to interleaved stereo floats with the device volume.
   function blockSamples(ptr, frames, gain) {
-    var out = new Float32Array(frames * 2);
-    var ch = audio.channels;
-    var i, l;
+    const out = new Float32Array(frames * 2);
+    const ch = audio.channels;
+    let i, l;
     if (audio.bits == 16) {
-      var scale = gain / 32768;
-      var view = new DataView(HEAPU8.buffer, ptr, frames * ch * 2);
+      const scale = gain / 32768;
+      const view = new DataView(HEAPU8.buffer, ptr, frames * ch * 2);
       for (i = 0; i < frames; i++) {
         l = view.getInt16(i * ch * 2, true) * scale;
         out[2 * i] = l;
@@ -461,13 +483,13 @@ var skyWeb = (function () {
 
   // Takes a written block: to the node or, in a rest, to the clock.
   function audioWrite(id, ptr, frames, gain) {
-    var silent = silentBlock(ptr, frames, gain);
-    var ms = (frames * 1000) / audio.rate;
-    var now = performance.now();
-    var start = Math.max(now, audio.writtenEnd);
+    const silent = silentBlock(ptr, frames, gain);
+    const ms = (frames * 1000) / audio.rate;
+    const now = performance.now();
+    const start = Math.max(now, audio.writtenEnd);
     audio.writtenEnd = start + ms;
     audio.silentMs = silent ? audio.silentMs + ms : 0;
-    var block = { id: id, clocked: false, done: false, timer: 0 };
+    const block = { id: id, clocked: false, done: false, timer: 0 };
     audio.written.push(block);
 
     if (audio.sink && silent && audio.silentMs >= kRestAfterMs) {
@@ -477,21 +499,21 @@ var skyWeb = (function () {
         audio.rested++;
         blockDone(id);
       }, audio.writtenEnd - now);
-      handBackDone();  // may begin the rest
+      handBackDone(); // may begin the rest
       return;
     }
-    var message = { type: 'block', id: id, samples: blockSamples(ptr, frames, gain) };
+    const message = { type: 'block', id: id, samples: blockSamples(ptr, frames, gain) };
     if (!audio.sink) {
       // No gesture yet: the block waits for the node, as every block before it.
       audio.pending.push(message);
       return;
     }
-    var wasResting = audio.resting;
+    const wasResting = audio.resting;
     audio.resting = false;
     if (wasResting) updateContext();
     // After clocked silence the node gets this block when that silence has run out; blocks
     // written meanwhile wait behind it.
-    var previous = audio.written[audio.written.length - 2];
+    const previous = audio.written[audio.written.length - 2];
     if (audio.held.length) {
       audio.held.push(message);
     } else if (previous && previous.clocked && !previous.done && start > now) {
@@ -503,15 +525,17 @@ var skyWeb = (function () {
   }
 
   function sendHeld() {
-    var held = audio.held;
+    const held = audio.held;
     audio.held = [];
     audio.heldTimer = 0;
-    for (var i = 0; i < held.length; i++) audio.sink.send(held[i]);
+    for (let i = 0; i < held.length; i++) audio.sink.send(held[i]);
   }
 
   function audioReset() {
     audio.pending = [];
-    audio.written.forEach(function (b) { if (b.timer) clearTimeout(b.timer); });
+    audio.written.forEach(function (b) {
+      if (b.timer) clearTimeout(b.timer);
+    });
     audio.written = [];
     if (audio.heldTimer) clearTimeout(audio.heldTimer);
     audio.heldTimer = 0;

@@ -24,10 +24,7 @@ sh scripts/web.sh
 # The reference picture of the home menu comes from the headless runner built for this machine.
 cmake --build build-webhost --target skytally-headless -j "$jobs" >/dev/null
 
-if [ ! -d tests/web/node_modules/playwright-core ] ||
-   [ tests/web/package-lock.json -nt tests/web/node_modules/.package-lock.json ]; then
-    (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
-fi
+webPackages
 
 SKY_WEB_SITE="$(pwd)/build-web/site" SKY_WEB_SITE_B="$(pwd)/build-web/site-b" \
     SKY_HEADLESS="$(pwd)/build-webhost/app/skytally-headless" \

@@ -41,18 +41,9 @@ probe=$work/winprobe.exe
 x86_64-w64-mingw32-g++-posix -O1 -static -o "$probe" "$(dirname "$0")/helpers/winprobe.cpp" 2>"$work/winprobe.log" ||
     fail "could not build the probe: $(cat "$work/winprobe.log")"
 
-# The level-20 save with two records, as the game writes it.
+# The level-20 save with two records, as the game writes it (the page test reads it too).
 level20() {
-    printf '%s' '1120'
-    i=1
-    while [ $i -le 56 ]; do
-        case $i in
-            3) printf '%s' '     ANN      75' ;;
-            19) printf '%s' '     BOB     412' ;;
-            *) printf '%s' '--------       0' ;;
-        esac
-        i=$((i + 1))
-    done
+    cat "$(dirname "$0")/../fixtures/level20.dat"
 }
 
 # The game window's client area must be a whole multiple of 240 x 320 ($2 times, when given)

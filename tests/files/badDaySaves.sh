@@ -42,18 +42,9 @@ gameUser() {
     if [ -n "$as" ]; then chown -R nobody:nogroup "$@"; fi
 }
 
-# The level-20 save with two records, as the game writes it.
+# The level-20 save with two records, as the game writes it (the page test reads it too).
 level20() {
-    printf '%s' '1120'
-    i=1
-    while [ $i -le 56 ]; do
-        case $i in
-            3) printf '%s' '     ANN      75' ;;
-            19) printf '%s' '     BOB     412' ;;
-            *) printf '%s' '--------       0' ;;
-        esac
-        i=$((i + 1))
-    done
+    cat "$(dirname "$0")/../fixtures/level20.dat"
 }
 
 # PLAY on the home menu, then SOUND on the board, twice: three saves the game tries.

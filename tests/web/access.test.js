@@ -7,8 +7,7 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const { AxeBuilder } = require('@axe-core/playwright');
-const { serveSiteInBrowser } = require('./siteBrowser.js');
-
+const { serveSiteInBrowser, dump, until } = require('./siteBrowser.js');
 
 let url;
 let browser;
@@ -25,22 +24,6 @@ async function openPage(initScript) {
   page.on('pageerror', (e) => errors.push(e.message));
   if (initScript) await page.addInitScript(initScript);
   await page.goto(url);
-  const dump = async () => JSON.parse(await page.evaluate(() => Module.UTF8ToString(Module._skyDump())));
-  const until = async (check, what, timeoutMs = 15000) => {
-    const end = Date.now() + timeoutMs;
-    let last = null;
-    for (;;) {
-      try {
-        last = await dump();
-        if (check(last)) return last;
-      } catch (e) {
-        // still loading
-      }
-      if (Date.now() > end) assert.fail(`timed out waiting for ${what}; screen ${last && last.screen}`);
-      await page.waitForTimeout(20);
-    }
-  };
-  await until((d) => d.screen == 'HomeMenu' && d.frameTicks > 1, 'the home menu', 30000);
   const live = () => page.evaluate(() => document.getElementById('live').textContent.trim());
   const said = async (check, what) => {
     const end = Date.now() + 5000;
@@ -51,7 +34,17 @@ async function openPage(initScript) {
       await page.waitForTimeout(20);
     }
   };
-  return { context, page, errors, dump, until, live, said };
+  const g = {
+    context,
+    page,
+    errors,
+    live,
+    said,
+    dump: () => dump(page),
+    until: (check, what, timeoutMs) => until(page, check, what, timeoutMs),
+  };
+  await g.until((d) => d.screen == 'HomeMenu' && d.frameTicks > 1, 'the home menu');
+  return g;
 }
 
 // Presses `key` until the dump shows `screen`, as many times as the tutorial needs.
@@ -66,7 +59,9 @@ async function pressUntil(g, key, screen, most) {
 
 async function noViolations(page, where) {
   const result = await new AxeBuilder({ page }).analyze();
-  const found = result.violations.map((v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target).join(' ')}`);
+  const found = result.violations.map(
+    (v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target).join(' ')}`,
+  );
   assert.deepEqual(found, [], `axe-core on ${where}`);
 }
 
@@ -74,24 +69,32 @@ test('the keyboard alone: from page load to a placed tower, without a click', as
   const g = await openPage();
   const focus = await g.page.evaluate(() => {
     const c = document.getElementById('screen');
-    return { active: document.activeElement === c, role: c.getAttribute('role'),
-      label: c.getAttribute('aria-label'), tab: c.tabIndex };
+    return {
+      active: document.activeElement === c,
+      role: c.getAttribute('role'),
+      label: c.getAttribute('aria-label'),
+      tab: c.tabIndex,
+    };
   });
   assert.ok(focus.active, 'the canvas has the keyboard focus at load');
   assert.equal(focus.role, 'application');
   assert.match(focus.label, /Skytally/);
   assert.equal(focus.tab, 0);
-  assert.equal(await g.page.evaluate(() => Module.skyAccess.listening()), true, 'a pad is looked for at load');
+  assert.equal(
+    await g.page.evaluate(() => Module.skyAccess.listening()),
+    true,
+    'a pad is looked for at load',
+  );
   await g.page.keyboard.press('ArrowDown');
   let d = await g.until((s) => s.focus == 'menu HELP', 'the focus on HELP');
   assert.equal(d.focusShown, 1);
   // Played by keyboard, the page stops looking for pads (Chromium would poll them all the time).
   assert.equal(await g.page.evaluate(() => Module.skyAccess.listening()), false);
   await g.page.keyboard.press('ArrowUp');
-  await g.page.keyboard.press('Enter');  // PLAY on a first visit: the tutorial
+  await g.page.keyboard.press('Enter'); // PLAY on a first visit: the tutorial
   await g.until((s) => s.screen == 'HelpIntroduction', 'the tutorial');
   await pressUntil(g, 'Enter', 'Board', 60);
-  d = await g.until((s) => s.focus == 'tile 0 0', 'the focus on the first tile');
+  await g.until((s) => s.focus == 'tile 0 0', 'the focus on the first tile');
   await g.page.keyboard.press('2');
   d = await g.until((s) => s.placed[0][0] == 2, 'a tower of height 2 on the first tile');
   assert.equal(d.selectedItem, 1);
@@ -134,13 +137,15 @@ test('the live region says what a sighted player sees change', async () => {
   await g.page.keyboard.press('Enter');
   await g.said((t) => t.startsWith('Tutorial. Introduction. Welcome to'), 'the tutorial');
   await pressUntil(g, 'Enter', 'Board', 60);
-  await g.said((t) => /^Level 1, 1 by 2, time \d\d:\d\d\. palette: towers 1 and 2\. row 1, column 1: empty$/.test(t),
-    'the board');
+  await g.said(
+    (t) => /^Level 1, 1 by 2, time \d\d:\d\d\. palette: towers 1 and 2\. row 1, column 1: empty$/.test(t),
+    'the board',
+  );
   // The tutorial was read to the end, skipped through as it was: each page's text as it opened,
   // the demonstration's captions as they appeared, and how to go on.
   const transcript = await g.page.evaluate(() => window.transcript);
   for (const text of [
-    'Tutorial. Introduction. Welcome to Korvel\'s Skytally! A puzzle game that requires simple math logic and ' +
+    "Tutorial. Introduction. Welcome to Korvel's Skytally! A puzzle game that requires simple math logic and " +
       'creative imagination. This tutorial will guide you about the game and give you some tips on finishing ' +
       'all the levels the shortest time possible.',
     'Tap the screen or press Enter to continue.',
@@ -150,16 +155,29 @@ test('the live region says what a sighted player sees change', async () => {
   ]) {
     assert.ok(transcript.includes(text), `the transcript has "${text}"`);
   }
-  for (const start of ['Tutorial page 1. Game controls. ', 'Tutorial page 2. Playing the game.',
-    'Tutorial page 3. Basic strategy. ']) {
-    assert.ok(transcript.some((t) => t.startsWith(start)), `the transcript has "${start}..."`);
+  for (const start of [
+    'Tutorial page 1. Game controls. ',
+    'Tutorial page 2. Playing the game.',
+    'Tutorial page 3. Basic strategy. ',
+  ]) {
+    assert.ok(
+      transcript.some((t) => t.startsWith(start)),
+      `the transcript has "${start}..."`,
+    );
   }
   await g.page.keyboard.press('v');
-  await g.said((t) => /^Level 1, 1 by 2\. Top: \d\. Row 1: left 1, empty, right 1\. Row 2: left 1, empty, right 1\. Bottom: \d$/.test(t),
-    'the whole board');
+  await g.said(
+    (t) =>
+      /^Level 1, 1 by 2\. Top: \d\. Row 1: left 1, empty, right 1\. Row 2: left 1, empty, right 1\. Bottom: \d$/.test(
+        t,
+      ),
+    'the whole board',
+  );
   await g.page.keyboard.press('c');
-  await g.said((t) => /^row 1: left clue 1, right clue 1\. column 1: top clue \d, bottom clue \d$/.test(t),
-    'the clues of the focused tile');
+  await g.said(
+    (t) => /^row 1: left clue 1, right clue 1\. column 1: top clue \d, bottom clue \d$/.test(t),
+    'the clues of the focused tile',
+  );
   // The answer on both tiles (read from the game), key by key: the viewpoints light, the level
   // is complete with a record, the name is said as it is typed.
   const d = await g.dump();
@@ -174,11 +192,14 @@ test('the live region says what a sighted player sees change', async () => {
   // The next record finds that name in the field, and says so.
   await g.page.keyboard.press('Enter');
   await g.until((s) => s.screen == 'Board' && s.currentLevel == 2, 'level 2');
-  await g.page.keyboard.press('s');  // SOLVE, then the first tile's own height again completes
+  await g.page.keyboard.press('s'); // SOLVE, then the first tile's own height again completes
   const next = await g.dump();
   await g.page.keyboard.press(String(next.solution[0][0]));
-  await g.said((t) => /a new record\. Type your name, then Enter\. Name: SK\. Backspace deletes a letter\. letter A$/.test(t),
-    'the name already in the field');
+  await g.said(
+    (t) =>
+      /a new record\. Type your name, then Enter\. Name: SK\. Backspace deletes a letter\. letter A$/.test(t),
+    'the name already in the field',
+  );
   await g.context.close();
 });
 
@@ -188,15 +209,26 @@ test('a gamepad through the Gamepad API, polled only while one is connected', as
   // A standard-mapping pad the test moves by hand.
   const g = await openPage(() => {
     const buttons = Array.from({ length: 17 }, () => ({ pressed: false, value: 0 }));
-    window.testPad = { index: 0, id: 'test pad', connected: true, mapping: 'standard', buttons, axes: [0, 0, 0, 0] };
+    window.testPad = {
+      index: 0,
+      id: 'test pad',
+      connected: true,
+      mapping: 'standard',
+      buttons,
+      axes: [0, 0, 0, 0],
+    };
     window.testPadConnected = false;
     navigator.getGamepads = () => [window.testPadConnected ? window.testPad : null];
   });
   assert.equal(await g.page.evaluate(() => Module.skyAccess.polling()), false, 'no pad, no polling');
   const press = async (index) => {
-    await g.page.evaluate((i) => { testPad.buttons[i].pressed = true; }, index);
+    await g.page.evaluate((i) => {
+      window.testPad.buttons[i].pressed = true;
+    }, index);
     await g.page.waitForTimeout(80);
-    await g.page.evaluate((i) => { testPad.buttons[i].pressed = false; }, index);
+    await g.page.evaluate((i) => {
+      window.testPad.buttons[i].pressed = false;
+    }, index);
     await g.page.waitForTimeout(80);
   };
   await g.page.evaluate(() => {
@@ -206,21 +238,25 @@ test('a gamepad through the Gamepad API, polled only while one is connected', as
     window.dispatchEvent(e);
   });
   assert.equal(await g.page.evaluate(() => Module.skyAccess.polling()), true);
-  await press(13);  // d-pad down
+  await press(13); // d-pad down
   await g.until((s) => s.focus == 'menu HELP' && s.focusShown == 1, 'the d-pad moving the focus');
-  await g.page.evaluate(() => { testPad.axes[1] = -0.9; });  // the left stick up
+  await g.page.evaluate(() => {
+    window.testPad.axes[1] = -0.9;
+  }); // the left stick up
   await g.until((s) => s.focus == 'menu PLAY', 'the stick moving the focus');
-  await g.page.evaluate(() => { testPad.axes[1] = 0; });
-  await press(0);  // A: PLAY, the tutorial on a first visit
+  await g.page.evaluate(() => {
+    window.testPad.axes[1] = 0;
+  });
+  await press(0); // A: PLAY, the tutorial on a first visit
   await g.until((s) => s.screen == 'HelpIntroduction', 'the tutorial');
   for (let i = 0; i < 60 && (await g.dump()).screen != 'Board'; i++) await press(0);
   await g.until((s) => s.screen == 'Board', 'the board');
-  await press(3);  // Y: the next palette item
+  await press(3); // Y: the next palette item
   await g.until((s) => s.selectedItem == 0, 'the first item selected');
   await press(0);
   await g.until((s) => s.placed[0][0] == 1, 'a tower placed with A');
-  await g.page.keyboard.press('ArrowDown');  // the keyboard too
-  await press(8);  // Back: home, the pad still read
+  await g.page.keyboard.press('ArrowDown'); // the keyboard too
+  await press(8); // Back: home, the pad still read
   await g.until((s) => s.screen == 'HomeMenu', 'the home menu');
   await g.page.evaluate(() => {
     window.testPadConnected = false;
@@ -242,7 +278,7 @@ test('axe-core finds nothing on the home menu, the board and the name entry', as
   await g.page.keyboard.press('Enter');
   await pressUntil(g, 'Enter', 'Board', 60);
   await noViolations(g.page, 'the board');
-  await g.page.keyboard.press('s');  // SOLVE, then the first tile's own height again completes
+  await g.page.keyboard.press('s'); // SOLVE, then the first tile's own height again completes
   const d = await g.dump();
   await g.page.keyboard.press(String(d.solution[0][0]));
   await g.until((s) => s.screen == 'NewRecord', 'the name entry');
@@ -256,7 +292,7 @@ test('after QUIT the note is a button the keyboard reaches', async () => {
   await g.page.keyboard.press('ArrowDown');
   await g.page.keyboard.press('Enter');
   await g.until((s) => s.screen == 'Credits', 'the credits');
-  await g.page.keyboard.press('Enter');  // the tap that ends the game
+  await g.page.keyboard.press('Enter'); // the tap that ends the game
   await g.page.waitForFunction(() => Module.skyWeb.state().ended, null, { timeout: 10000 });
   const note = await g.page.evaluate(() => {
     const b = document.querySelector('#note button');

@@ -9,8 +9,10 @@ const vm = require('vm');
 
 // skyAudio.js is a plain script (worklet module and page script); load it into a context.
 const sandbox = vm.createContext({});
-vm.runInContext(fs.readFileSync(path.join(__dirname, '..', '..', 'platform', 'web', 'skyAudio.js'), 'utf8'),
-  sandbox);
+vm.runInContext(
+  fs.readFileSync(path.join(__dirname, '..', '..', 'platform', 'web', 'skyAudio.js'), 'utf8'),
+  sandbox,
+);
 const SkyBlockPlayer = vm.runInContext('SkyBlockPlayer', sandbox);
 
 // A block of `frames` stereo frames: left = base + i, right = -(base + i).
@@ -25,9 +27,12 @@ function block(id, frames, base) {
 
 // Renders `quanta` output buffers of `size` frames; returns both channels and the done ids.
 function play(player, quanta, size = 128) {
-  const left = [], right = [], done = [];
+  const left = [],
+    right = [],
+    done = [];
   for (let q = 0; q < quanta; q++) {
-    const l = new Float32Array(size), r = new Float32Array(size);
+    const l = new Float32Array(size),
+      r = new Float32Array(size);
     done.push(...player.render(l, r));
     left.push(...l);
     right.push(...r);
@@ -40,13 +45,16 @@ test('at the game rate, blocks play back to back unchanged and come back in orde
   player.handle(block(7, 100, 0));
   player.handle(block(8, 100, 100));
   player.handle(block(9, 1, 200));
-  const { left, right, done } = play(player, 2);  // 256 frames: 201 of them queued
+  const { left, right, done } = play(player, 2); // 256 frames: 201 of them queued
   assert.deepEqual(done, [7, 8, 9]);
   for (let i = 0; i < 201; i++) {
     assert.equal(left[i], i);
     assert.equal(right[i], -i);
   }
-  assert.ok(left.slice(201).every((v) => v == 0), 'silence once the queue is empty');
+  assert.ok(
+    left.slice(201).every((v) => v == 0),
+    'silence once the queue is empty',
+  );
 });
 
 test('a block is reported only once its last frame has been rendered', () => {

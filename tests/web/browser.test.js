@@ -19,7 +19,7 @@ const path = require('path');
 const { execFileSync } = require('child_process');
 const { chromium } = require('playwright-core');
 const { serve } = require('../../platform/web/serve.js');
-const { kRoot, kSite, kChromium, kLaunchArgs, serveSiteInBrowser } = require('./siteBrowser.js');
+const { kSite, kChromium, kLaunchArgs, serveSiteInBrowser, dump, until } = require('./siteBrowser.js');
 const { readPng } = require('./png.js');
 
 // A second build of the same site from changed code, for the update test (optional).
@@ -30,13 +30,18 @@ const kHeight = 320;
 
 // Tap targets in screen pixels.
 const kPlay = [180, 140];
-const kPageTap = [120, 150];  // anywhere on a help page: the next block, then the next page
+const kPageTap = [120, 150]; // anywhere on a help page: the next block, then the next page
 const kPaletteY = 240;
-const paletteX = (item) => 20 + 40 * item;  // items 0..5: tile codes 1..6
+const paletteX = (item) => 20 + 40 * item; // items 0..5: tile codes 1..6
 const kOk = [120, 235];
 const kDeepBlue = 'rgb(10, 26, 76)';
 // The smallest button, SOUND on the board's panel: its tap area's corner pixels.
-const kSoundCorners = [[171, 301], [183, 301], [171, 319], [183, 319]];
+const kSoundCorners = [
+  [171, 301],
+  [183, 301],
+  [171, 319],
+  [183, 319],
+];
 // Letter keys of the name entry: A..Z row by row, nine a row, odd columns 3 pixels lower.
 function letterKey(letter) {
   const index = letter.charCodeAt(0) - 65;
@@ -54,9 +59,12 @@ const kPhone = {
 const kDesktop = { viewport: { width: 1280, height: 800 }, deviceScaleFactor: 1, hasTouch: false };
 // Phones and a tablet, each upright and turned: CSS viewport and device pixel ratio.
 const kTouchScreens = [
-  { width: 360, height: 640, ratio: 3 }, { width: 640, height: 360, ratio: 3 },
-  { width: 390, height: 844, ratio: 3 }, { width: 844, height: 390, ratio: 3 },
-  { width: 820, height: 1180, ratio: 2 }, { width: 1180, height: 820, ratio: 2 },
+  { width: 360, height: 640, ratio: 3 },
+  { width: 640, height: 360, ratio: 3 },
+  { width: 390, height: 844, ratio: 3 },
+  { width: 844, height: 390, ratio: 3 },
+  { width: 820, height: 1180, ratio: 2 },
+  { width: 1180, height: 820, ratio: 2 },
 ];
 
 let url;
@@ -81,36 +89,25 @@ class Game {
   async open() {
     const started = Date.now();
     await this.page.goto(url);
-    await this.until((d) => d.screen == 'HomeMenu' && d.frameTicks > 1 && d.web.shownCount > 0,
-      'the home menu', 30000);
+    await this.until(
+      (d) => d.screen == 'HomeMenu' && d.frameTicks > 1 && d.web.shownCount > 0,
+      'the home menu',
+      30000,
+    );
     const shownAfter = await this.page.evaluate(() => Module.skyShownAfterMs);
     return { wallMs: Date.now() - started, shownAfterMs: shownAfter };
   }
 
   async dump() {
-    return JSON.parse(await this.page.evaluate(() => Module.UTF8ToString(Module._skyDump())));
+    return dump(this.page);
   }
 
   async runtime() {
     return this.page.evaluate(() => Module.skyWeb.state());
   }
 
-  // Polls the dump until `check` holds; fails with `what` after `timeoutMs`.
-  async until(check, what, timeoutMs = 10000) {
-    const end = Date.now() + timeoutMs;
-    let last = null;
-    for (;;) {
-      try {
-        last = await this.dump();
-        if (check(last)) return last;
-      } catch (e) {
-        // The module is still loading.
-      }
-      if (Date.now() > end) {
-        assert.fail(`timed out waiting for ${what}; screen ${last && last.screen}`);
-      }
-      await this.page.waitForTimeout(25);
-    }
+  async until(check, what, timeoutMs) {
+    return until(this.page, check, what, timeoutMs);
   }
 
   // Waits until the game has run `n` more frames and the canvas shows the newest picture: a new
@@ -142,37 +139,48 @@ class Game {
       const canvas = document.getElementById('screen');
       const r = canvas.getBoundingClientRect();
       const view = window.visualViewport;
-      return { left: r.left, top: r.top, width: r.width, height: r.height, ratio: devicePixelRatio,
-        viewWidth: view.width, viewHeight: view.height,
+      return {
+        left: r.left,
+        top: r.top,
+        width: r.width,
+        height: r.height,
+        ratio: devicePixelRatio,
+        viewWidth: view.width,
+        viewHeight: view.height,
         rendering: getComputedStyle(canvas).imageRendering,
-        surround: getComputedStyle(document.body).backgroundColor };
+        surround: getComputedStyle(document.body).backgroundColor,
+      };
     });
   }
 
   // The canvas's pixels and the back buffer widened the same way, both RGBA.
   async pictures() {
-    return this.page.evaluate(() => {
-      const canvas = document.getElementById('screen');
-      const shown = canvas.getContext('2d').getImageData(0, 0, 240, 320).data;
-      const ptr = Module._skyBackBuffer();
-      const back = new Uint8Array(240 * 320 * 4);
-      for (let i = 0; i < 240 * 320; i++) {
-        const p = Module.HEAPU16[(ptr >> 1) + i];
-        const r = p >> 11, g = (p >> 5) & 63, b = p & 31;
-        back[4 * i] = (r << 3) | (r >> 2);
-        back[4 * i + 1] = (g << 2) | (g >> 4);
-        back[4 * i + 2] = (b << 3) | (b >> 2);
-        back[4 * i + 3] = 255;
-      }
-      const base64 = (bytes) => {
-        let text = '';
-        for (let i = 0; i < bytes.length; i += 0x8000) {
-          text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return this.page
+      .evaluate(() => {
+        const canvas = document.getElementById('screen');
+        const shown = canvas.getContext('2d').getImageData(0, 0, 240, 320).data;
+        const ptr = Module._skyBackBuffer();
+        const back = new Uint8Array(240 * 320 * 4);
+        for (let i = 0; i < 240 * 320; i++) {
+          const p = Module.HEAPU16[(ptr >> 1) + i];
+          const r = p >> 11,
+            g = (p >> 5) & 63,
+            b = p & 31;
+          back[4 * i] = (r << 3) | (r >> 2);
+          back[4 * i + 1] = (g << 2) | (g >> 4);
+          back[4 * i + 2] = (b << 3) | (b >> 2);
+          back[4 * i + 3] = 255;
         }
-        return btoa(text);
-      };
-      return { shown: base64(new Uint8Array(shown.buffer)), back: base64(back) };
-    }).then((p) => ({ shown: Buffer.from(p.shown, 'base64'), back: Buffer.from(p.back, 'base64') }));
+        const base64 = (bytes) => {
+          let text = '';
+          for (let i = 0; i < bytes.length; i += 0x8000) {
+            text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+          }
+          return btoa(text);
+        };
+        return { shown: base64(new Uint8Array(shown.buffer)), back: base64(back) };
+      })
+      .then((p) => ({ shown: Buffer.from(p.shown, 'base64'), back: Buffer.from(p.back, 'base64') }));
   }
 
   // The canvas once the game has drawn a frame after everything before this call.
@@ -186,20 +194,23 @@ class Game {
   // The save file as the browser keeps it in IndexedDB, once no flush is under way.
   async storedSave() {
     await this.page.waitForFunction(() => !Module.skyWeb.state().saving);
-    return this.page.evaluate(() => new Promise((resolve, reject) => {
-      const open = indexedDB.open('/skytally');
-      open.onerror = () => reject(open.error);
-      open.onsuccess = () => {
-        const db = open.result;
-        if (!db.objectStoreNames.contains('FILE_DATA')) {
-          resolve(null);
-          return;
-        }
-        const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('/skytally/game.dat');
-        get.onsuccess = () => resolve(get.result ? Array.from(get.result.contents) : null);
-        get.onerror = () => reject(get.error);
-      };
-    }));
+    return this.page.evaluate(
+      () =>
+        new Promise((resolve, reject) => {
+          const open = indexedDB.open('/skytally');
+          open.onerror = () => reject(open.error);
+          open.onsuccess = () => {
+            const db = open.result;
+            if (!db.objectStoreNames.contains('FILE_DATA')) {
+              resolve(null);
+              return;
+            }
+            const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('/skytally/game.dat');
+            get.onsuccess = () => resolve(get.result ? Array.from(get.result.contents) : null);
+            get.onerror = () => reject(get.error);
+          };
+        }),
+    );
   }
 
   // Screen pixel centre of a board tile, from the bounds the board's last frame used.
@@ -220,7 +231,8 @@ function regionChanged(before, after, [x1, y1, x2, y2]) {
   for (let y = y1; y <= y2; y++) {
     for (let x = x1; x <= x2; x++) {
       const i = 4 * (y * kWidth + x);
-      if (before[i] != after[i] || before[i + 1] != after[i + 1] || before[i + 2] != after[i + 2]) return true;
+      if (before[i] != after[i] || before[i + 1] != after[i + 1] || before[i + 2] != after[i + 2])
+        return true;
     }
   }
   return false;
@@ -242,11 +254,15 @@ function referenceHomeMenu() {
 // ---- builds: the site's id, its service worker's file list, a deploy, what a page runs
 
 function siteBuild(site) {
-  return /<meta name="sky-build" content="([^"]+)">/.exec(fs.readFileSync(path.join(site, 'index.html'), 'utf8'))[1];
+  return /<meta name="sky-build" content="([^"]+)">/.exec(
+    fs.readFileSync(path.join(site, 'index.html'), 'utf8'),
+  )[1];
 }
 
 function swFiles(site) {
-  return JSON.parse(/const kFiles = (\[[^\]]*\]);/.exec(fs.readFileSync(path.join(site, 'sw.js'), 'utf8'))[1]);
+  return JSON.parse(
+    /const kFiles = (\[[^\]]*\]);/.exec(fs.readFileSync(path.join(site, 'sw.js'), 'utf8'))[1],
+  );
 }
 
 // Replaces the served folder's files with a build's.
@@ -272,13 +288,17 @@ async function cacheNames(page) {
 // one of `caches` (one cache name each) is the only cache, for a second on end.
 async function settled(page, caches) {
   let since = 0;
-  let last = null;
   for (const end = Date.now() + 30000; ;) {
-    last = await page.evaluate(async () => {
+    const last = await page.evaluate(async () => {
       const r = await navigator.serviceWorker.getRegistration();
       const state = (w) => (w ? w.state : null);
-      return { ready: !!(r && r.active && !r.installing && !r.waiting), caches: await window.caches.keys(),
-        installing: state(r && r.installing), waiting: state(r && r.waiting), active: state(r && r.active) };
+      return {
+        ready: !!(r && r.active && !r.installing && !r.waiting),
+        caches: await window.caches.keys(),
+        installing: state(r && r.installing),
+        waiting: state(r && r.waiting),
+        active: state(r && r.active),
+      };
     });
     const ok = last.ready && last.caches.length == 1 && caches.includes(last.caches[0]);
     if (!ok) since = 0;
@@ -299,8 +319,7 @@ async function solveBoard(game) {
       await game.tap([paletteX(code - 1), kPaletteY]);
       await game.until((s) => s.selectedItem == code - 1, `palette item ${code - 1}`);
       await game.tap(game.tileCentre(d, col, row));
-      await game.until((s) => s.placed[col][row] == code || s.screen != 'Board',
-        `tile ${col},${row}`);
+      await game.until((s) => s.placed[col][row] == code || s.screen != 'Board', `tile ${col},${row}`);
       d = await game.dump();
       if (d.screen != 'Board') return d;
     }
@@ -334,16 +353,18 @@ test('on a phone: menu, tutorial, board, a record, all of it kept across a reloa
   });
   const game = new Game(await context.newPage(), true);
 
-  await t.test('the home menu appears, filling the phone\'s width on deep blue', async () => {
+  await t.test("the home menu appears, filling the phone's width on deep blue", async () => {
     const timing = await game.open();
-    t.diagnostic(`home menu shown ${Math.round(timing.shownAfterMs)} ms after the page's script ran, ` +
-      `${timing.wallMs} ms after navigation began`);
+    t.diagnostic(
+      `home menu shown ${Math.round(timing.shownAfterMs)} ms after the page's script ran, ` +
+        `${timing.wallMs} ms after navigation began`,
+    );
     const d = await game.dump();
     assert.equal(d.appActive, 1);
     assert.equal(d.tutorialSeen, 0);
     const shown = await game.canvasMatchesGame();
     if (kHeadless) {
-      assert.equal(countDifferent(shown, referenceHomeMenu()), 0, 'the canvas equals the runner\'s shot');
+      assert.equal(countDifferent(shown, referenceHomeMenu()), 0, "the canvas equals the runner's shot");
     } else {
       t.diagnostic('SKY_HEADLESS not set: the reference shot comparison was skipped');
     }
@@ -388,12 +409,16 @@ test('on a phone: menu, tutorial, board, a record, all of it kept across a reloa
   });
 
   await t.test('audio runs after the first tap and played blocks come back in order', async () => {
-    await game.page.waitForFunction(() => Module.skyWeb.state().audio.context == 'running', null,
-      { timeout: 10000 });
+    await game.page.waitForFunction(() => Module.skyWeb.state().audio.context == 'running', null, {
+      timeout: 10000,
+    });
     const before = await game.dump();
     assert.equal(before.sound.deviceOpen, 1);
-    const after = await game.until((s) => s.sound.blocksPlayed >= before.sound.blocksPlayed + 5,
-      'five more played blocks', 15000);
+    const after = await game.until(
+      (s) => s.sound.blocksPlayed >= before.sound.blocksPlayed + 5,
+      'five more played blocks',
+      15000,
+    );
     // Two blocks circulate: every block written is either back or one of the two queued.
     assert.equal(after.web.blocksWritten, after.web.blocksReturned + after.web.blocksQueued);
     assert.ok(after.web.blocksQueued <= 2);
@@ -410,7 +435,7 @@ test('on a phone: menu, tutorial, board, a record, all of it kept across a reloa
   });
 
   await t.test('a tap places a tower', async () => {
-    await game.frames(2);  // the board's frame gives the hit test its bounds
+    await game.frames(2); // the board's frame gives the hit test its bounds
     const d = await game.dump();
     const tile = game.tileCentre(d, 0, 0);
     const before = (await game.pictures()).shown;
@@ -419,48 +444,65 @@ test('on a phone: menu, tutorial, board, a record, all of it kept across a reloa
     await game.tap(tile);
     await game.until((s) => s.placed[0][0] == 1, 'the tower');
     const after = await game.canvasMatchesGame();
-    assert.ok(regionChanged(before, after, [tile[0] - 8, tile[1] - 8, tile[0] + 8, tile[1] + 8]),
-      'the tower shows on the canvas');
+    assert.ok(
+      regionChanged(before, after, [tile[0] - 8, tile[1] - 8, tile[0] + 8, tile[1] + 8]),
+      'the tower shows on the canvas',
+    );
   });
 
-  await t.test('with the sound off the audio context rests, the blocks keep their pace, and the music wakes it', async () => {
-    const kSound = [177, 310];
-    await game.tap(kSound);
-    await game.until((s) => s.soundOn == 0, 'the sound off');
-    await game.page.waitForFunction(() => {
-      const a = Module.skyWeb.state().audio;
-      return a.resting && a.context == 'suspended';
-    }, null, { timeout: 10000 });
-    // Resting, the silent blocks still come back one by one at the pace of playing them.
-    const before = await game.dump();
-    const restedBefore = (await game.runtime()).audio.rested;
-    await game.page.waitForTimeout(2000);
-    const after = await game.dump();
-    const played = after.sound.blocksPlayed - before.sound.blocksPlayed;
-    assert.ok(played >= 16 && played <= 23, `${played} blocks of 0.1 s in 2 s`);
-    assert.equal(after.web.blocksWritten, after.web.blocksReturned + after.web.blocksQueued);
-    assert.ok(after.web.blocksQueued <= 2);
-    const runtime = await game.runtime();
-    assert.equal(runtime.audio.context, 'suspended');
-    assert.ok(runtime.audio.rested - restedBefore >= played - 2);
-    // The music is sound: the context runs again and the node plays it.
-    await game.tap(kSound);
-    await game.until((s) => s.soundOn == 1 && s.sound.musicPlaying == 1, 'the music');
-    await game.page.waitForFunction(() => {
-      const a = Module.skyWeb.state().audio;
-      return !a.resting && a.context == 'running';
-    }, null, { timeout: 10000 });
-    const nodePlayed = runtime.audio.played;
-    await game.page.waitForFunction((n) => Module.skyWeb.state().audio.played >= n + 5, nodePlayed,
-      { timeout: 10000 });
-    const end = await game.dump();
-    assert.equal(end.web.blocksWritten, end.web.blocksReturned + end.web.blocksQueued);
-  });
+  await t.test(
+    'with the sound off the audio context rests, the blocks keep their pace, and the music wakes it',
+    async () => {
+      const kSound = [177, 310];
+      await game.tap(kSound);
+      await game.until((s) => s.soundOn == 0, 'the sound off');
+      await game.page.waitForFunction(
+        () => {
+          const a = Module.skyWeb.state().audio;
+          return a.resting && a.context == 'suspended';
+        },
+        null,
+        { timeout: 10000 },
+      );
+      // Resting, the silent blocks still come back one by one at the pace of playing them.
+      const before = await game.dump();
+      const restedBefore = (await game.runtime()).audio.rested;
+      await game.page.waitForTimeout(2000);
+      const after = await game.dump();
+      const played = after.sound.blocksPlayed - before.sound.blocksPlayed;
+      assert.ok(played >= 16 && played <= 23, `${played} blocks of 0.1 s in 2 s`);
+      assert.equal(after.web.blocksWritten, after.web.blocksReturned + after.web.blocksQueued);
+      assert.ok(after.web.blocksQueued <= 2);
+      const runtime = await game.runtime();
+      assert.equal(runtime.audio.context, 'suspended');
+      assert.ok(runtime.audio.rested - restedBefore >= played - 2);
+      // The music is sound: the context runs again and the node plays it.
+      await game.tap(kSound);
+      await game.until((s) => s.soundOn == 1 && s.sound.musicPlaying == 1, 'the music');
+      await game.page.waitForFunction(
+        () => {
+          const a = Module.skyWeb.state().audio;
+          return !a.resting && a.context == 'running';
+        },
+        null,
+        { timeout: 10000 },
+      );
+      const nodePlayed = runtime.audio.played;
+      await game.page.waitForFunction((n) => Module.skyWeb.state().audio.played >= n + 5, nodePlayed, {
+        timeout: 10000,
+      });
+      const end = await game.dump();
+      assert.equal(end.web.blocksWritten, end.web.blocksReturned + end.web.blocksQueued);
+    },
+  );
 
   let record;
   await t.test('solving the level sets a record under a typed name', async () => {
-    let d = await solveBoard(game);
-    d = await game.until((s) => s.screen == 'NewRecord' || s.screen == 'LevelComplete', 'the record test');
+    await solveBoard(game);
+    let d = await game.until(
+      (s) => s.screen == 'NewRecord' || s.screen == 'LevelComplete',
+      'the record test',
+    );
     assert.equal(d.screen, 'NewRecord', 'a first solve beats the default record');
     for (const letter of 'WE') {
       await game.tap(letterKey(letter));
@@ -468,7 +510,9 @@ test('on a phone: menu, tutorial, board, a record, all of it kept across a reloa
     }
     // The tab going away here keeps the level just solved, under the name typed so far; the page
     // kept in the history comes back to the same name entry.
-    await game.page.evaluate(() => window.dispatchEvent(new PageTransitionEvent('pagehide', { persisted: true })));
+    await game.page.evaluate(() =>
+      window.dispatchEvent(new PageTransitionEvent('pagehide', { persisted: true })),
+    );
     const kept = Buffer.from(await game.storedSave()).toString('latin1');
     assert.equal(kept.slice(2, 4), ' 2', 'the next level is reached');
     assert.equal(kept.slice(4, 12), '      WE', 'the record is kept under the name so far');
@@ -485,7 +529,11 @@ test('on a phone: menu, tutorial, board, a record, all of it kept across a reloa
 
   await t.test('a reload keeps tutorialSeen and the records', async () => {
     await game.page.reload();
-    await game.until((s) => s.screen == 'HomeMenu' && s.frameTicks > 1 && s.web.shownCount > 0, 'the home menu again', 30000);
+    await game.until(
+      (s) => s.screen == 'HomeMenu' && s.frameTicks > 1 && s.web.shownCount > 0,
+      'the home menu again',
+      30000,
+    );
     const d = await game.dump();
     assert.equal(d.tutorialSeen, 1);
     assert.equal(d.recordNames[0], record.name);
@@ -494,63 +542,93 @@ test('on a phone: menu, tutorial, board, a record, all of it kept across a reloa
     await game.until((s) => s.screen == 'Board', 'the board without the tutorial');
   });
 
-  await t.test('on phones and a tablet, both ways up, the picture fills the screen and taps land on the pixel under them', async () => {
-    const cdp = await context.newCDPSession(game.page);
-    try {
-      for (const screen of kTouchScreens) {
-        const name = `${screen.width} x ${screen.height} at ${screen.ratio}x`;
-        await cdp.send('Emulation.setDeviceMetricsOverride', { width: screen.width, height: screen.height,
-          deviceScaleFactor: screen.ratio, mobile: true });
-        // The page has laid the picture out for this viewport (it does so on the resize event,
-        // which may come a frame after the viewport changed).
-        await game.page.waitForFunction((want) => document.getElementById('screen').dataset.laidOutFor == want,
-          `${screen.width}x${screen.height}@${screen.ratio}`);
-        await game.frames(1);
-        const css = await game.layout();
-        // The largest 3:4 area: at least 95% of the limiting side, inside the viewport, centred.
-        const fit = Math.min(screen.width / 3, screen.height / 4);
-        assert.ok(css.width >= 0.95 * 3 * fit && css.height >= 0.95 * 4 * fit, `${name}: ${css.width} x ${css.height}`);
-        assert.ok(Math.abs(css.width * 4 - css.height * 3) < 4 / css.ratio, `${name}: 3:4`);
-        assert.ok(css.left >= 0 && css.top >= 0 && css.left + css.width <= screen.width + 0.01 &&
-          css.top + css.height <= screen.height + 0.01, `${name}: inside the viewport`);
-        assert.ok(Math.abs(css.left * 2 + css.width - screen.width) <= 2 &&
-          Math.abs(css.top * 2 + css.height - screen.height) <= 2, `${name}: centred`);
-        // A tap just inside each outer edge of SOUND's corner pixels toggles the sound; one just
-        // above its top edge does not.
-        let sound = (await game.dump()).soundOn;
-        for (const [x, y] of kSoundCorners) {
-          const px = css.left + ((x + (x == 171 ? 0.1 : 0.9)) * css.width) / kWidth;
-          const py = css.top + ((y + (y == 301 ? 0.1 : 0.9)) * css.height) / kHeight;
-          await game.tapAt(px, py);
-          const d = await game.until((s) => s.soundOn != sound, `${name}: SOUND at ${x},${y}`);
-          sound = d.soundOn;
-        }
-        await game.tapAt(css.left + (177.5 * css.width) / kWidth, css.top + (300.9 * css.height) / kHeight);
-        await game.frames(2);
-        assert.equal((await game.dump()).soundOn, sound, `${name}: a tap above SOUND`);
-      }
-      // A notched phone: the picture keeps out of the safe-area insets.
-      await cdp.send('Emulation.setDeviceMetricsOverride', { width: 390, height: 844, deviceScaleFactor: 3, mobile: true });
-      let insets = true;
+  await t.test(
+    'on phones and a tablet, both ways up, the picture fills the screen and taps land on the pixel under them',
+    async () => {
+      const cdp = await context.newCDPSession(game.page);
       try {
-        await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 120, bottom: 100 } });
-      } catch (e) {
-        insets = false;
-        t.diagnostic('this Chromium cannot emulate safe-area insets: that check was skipped');
+        for (const screen of kTouchScreens) {
+          const name = `${screen.width} x ${screen.height} at ${screen.ratio}x`;
+          await cdp.send('Emulation.setDeviceMetricsOverride', {
+            width: screen.width,
+            height: screen.height,
+            deviceScaleFactor: screen.ratio,
+            mobile: true,
+          });
+          // The page has laid the picture out for this viewport (it does so on the resize event,
+          // which may come a frame after the viewport changed).
+          await game.page.waitForFunction(
+            (want) => document.getElementById('screen').dataset.laidOutFor == want,
+            `${screen.width}x${screen.height}@${screen.ratio}`,
+          );
+          await game.frames(1);
+          const css = await game.layout();
+          // The largest 3:4 area: at least 95% of the limiting side, inside the viewport, centred.
+          const fit = Math.min(screen.width / 3, screen.height / 4);
+          assert.ok(
+            css.width >= 0.95 * 3 * fit && css.height >= 0.95 * 4 * fit,
+            `${name}: ${css.width} x ${css.height}`,
+          );
+          assert.ok(Math.abs(css.width * 4 - css.height * 3) < 4 / css.ratio, `${name}: 3:4`);
+          assert.ok(
+            css.left >= 0 &&
+              css.top >= 0 &&
+              css.left + css.width <= screen.width + 0.01 &&
+              css.top + css.height <= screen.height + 0.01,
+            `${name}: inside the viewport`,
+          );
+          assert.ok(
+            Math.abs(css.left * 2 + css.width - screen.width) <= 2 &&
+              Math.abs(css.top * 2 + css.height - screen.height) <= 2,
+            `${name}: centred`,
+          );
+          // A tap just inside each outer edge of SOUND's corner pixels toggles the sound; one just
+          // above its top edge does not.
+          let sound = (await game.dump()).soundOn;
+          for (const [x, y] of kSoundCorners) {
+            const px = css.left + ((x + (x == 171 ? 0.1 : 0.9)) * css.width) / kWidth;
+            const py = css.top + ((y + (y == 301 ? 0.1 : 0.9)) * css.height) / kHeight;
+            await game.tapAt(px, py);
+            const d = await game.until((s) => s.soundOn != sound, `${name}: SOUND at ${x},${y}`);
+            sound = d.soundOn;
+          }
+          await game.tapAt(css.left + (177.5 * css.width) / kWidth, css.top + (300.9 * css.height) / kHeight);
+          await game.frames(2);
+          assert.equal((await game.dump()).soundOn, sound, `${name}: a tap above SOUND`);
+        }
+        // A notched phone: the picture keeps out of the safe-area insets.
+        await cdp.send('Emulation.setDeviceMetricsOverride', {
+          width: 390,
+          height: 844,
+          deviceScaleFactor: 3,
+          mobile: true,
+        });
+        let insets = true;
+        try {
+          await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 120, bottom: 100 } });
+        } catch {
+          insets = false;
+          t.diagnostic('this Chromium cannot emulate safe-area insets: that check was skipped');
+        }
+        if (insets) {
+          await game.page.waitForFunction(
+            () => document.getElementById('screen').getBoundingClientRect().top >= 119.9,
+          );
+          const css = await game.layout();
+          assert.ok(
+            css.top >= 120 - 0.01 && css.top + css.height <= 844 - 100 + 0.01,
+            `${css.top} + ${css.height}`,
+          );
+          // 390 x 624 left: the width limits, as without the notch.
+          assert.ok(css.width >= 0.95 * 390, `width ${css.width}`);
+          await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: {} });
+        }
+      } finally {
+        await cdp.send('Emulation.clearDeviceMetricsOverride').catch(() => {});
+        await cdp.detach().catch(() => {});
       }
-      if (insets) {
-        await game.page.waitForFunction(() => document.getElementById('screen').getBoundingClientRect().top >= 119.9);
-        const css = await game.layout();
-        assert.ok(css.top >= 120 - 0.01 && css.top + css.height <= 844 - 100 + 0.01, `${css.top} + ${css.height}`);
-        // 390 x 624 left: the width limits, as without the notch.
-        assert.ok(css.width >= 0.95 * 390, `width ${css.width}`);
-        await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: {} });
-      }
-    } finally {
-      await cdp.send('Emulation.clearDeviceMetricsOverride').catch(() => {});
-      await cdp.detach().catch(() => {});
-    }
-  });
+    },
+  );
 
   assert.deepEqual(game.errors, []);
   await context.close();
@@ -563,7 +641,9 @@ test('on a desktop: mouse and keyboard, focus, one tab at a time, offline, and t
   await context.addInitScript(() => {
     delete window.AudioWorkletNode;
     const Native = window.AudioContext;
-    window.AudioContext = function () { return new Native({ sampleRate: 48000 }); };
+    window.AudioContext = function () {
+      return new Native({ sampleRate: 48000 });
+    };
   });
   const game = new Game(await context.newPage(), false);
   await game.open();
@@ -582,8 +662,13 @@ test('on a desktop: mouse and keyboard, focus, one tab at a time, offline, and t
   await t.test('a second tab finds the game running and stays out', async () => {
     const second = await context.newPage();
     await second.goto(url);
-    await second.waitForFunction(() => !document.getElementById('note').hidden &&
-      /another tab/.test(document.getElementById('note').textContent), null, { timeout: 10000 });
+    await second.waitForFunction(
+      () =>
+        !document.getElementById('note').hidden &&
+        /another tab/.test(document.getElementById('note').textContent),
+      null,
+      { timeout: 10000 },
+    );
     assert.equal(await second.evaluate(() => Module.skyWeb.state().firstFrameAt), 0, 'no frame drawn');
     await second.close();
     const d = await game.dump();
@@ -600,11 +685,15 @@ test('on a desktop: mouse and keyboard, focus, one tab at a time, offline, and t
   });
 
   await t.test('without worklets, a script processor plays the blocks, resampled', async () => {
-    await game.page.waitForFunction(() => Module.skyWeb.state().audio.context == 'running', null,
-      { timeout: 10000 });
+    await game.page.waitForFunction(() => Module.skyWeb.state().audio.context == 'running', null, {
+      timeout: 10000,
+    });
     const before = await game.dump();
-    const after = await game.until((s) => s.sound.blocksPlayed >= before.sound.blocksPlayed + 5,
-      'five more played blocks', 15000);
+    const after = await game.until(
+      (s) => s.sound.blocksPlayed >= before.sound.blocksPlayed + 5,
+      'five more played blocks',
+      15000,
+    );
     assert.equal(after.web.blocksWritten, after.web.blocksReturned + after.web.blocksQueued);
     const runtime = await game.runtime();
     assert.equal(runtime.audio.sink, 'script');
@@ -629,47 +718,71 @@ test('on a desktop: mouse and keyboard, focus, one tab at a time, offline, and t
     assert.equal(d.sound.musicPaused, 0);
   });
 
-  await t.test('the keyboard types the record\'s name; on the board stray keys do nothing, Escape goes home', async () => {
-    await skipTutorial(game);
-    await game.frames(2);
-    let d = await solveBoard(game);
-    d = await game.until((s) => s.screen == 'NewRecord' || s.screen == 'LevelComplete', 'the record test');
-    assert.equal(d.screen, 'NewRecord', 'a first solve beats the default record');
-    // Either case, Backspace deletes, keys that are no letters do nothing, Enter confirms.
-    for (const key of ['k', 'X', 'Backspace', 'E', 'Digit7', 'Escape', 'y']) {
-      await game.page.keyboard.press(key);
-      await game.frames(1);
-      assert.equal((await game.dump()).screen, 'NewRecord', `after ${key}`);
-    }
-    await game.page.keyboard.press('Enter');
-    d = await game.until((s) => s.screen != 'NewRecord', 'the name confirmed by Enter');
-    assert.equal(d.recordNames[0].trim(), 'KEY');
-    const stored = Buffer.from(await game.storedSave()).toString('latin1');
-    assert.ok(stored.includes('KEY'), 'the record is in the stored save');
-    if (d.screen != 'Board') {
-      await game.tap(kPageTap);
-      d = await game.until((s) => s.screen == 'Board', 'the next board');
-    }
-    // Modifiers, locks, function and navigation keys the game does not name, and a letter or a
-    // sign of no meaning on the board: the board stays as it is. Tab last, as it takes the
-    // keyboard's focus off the canvas.
-    const board = (s) => JSON.stringify([s.screen, s.placed, s.selectedItem, s.focus, s.focusShown]);
-    const before = board(await game.dump());
-    for (const key of ['Shift', 'Control', 'CapsLock', 'NumLock', 'ScrollLock', 'F1', 'F12', 'Insert',
-      'Home', 'End', 'Pause', 'ContextMenu', 'q', 'Semicolon', 'Tab']) {
-      await game.page.keyboard.press(key);  // a key the page passes on reaches the game at once
-      assert.equal(board(await game.dump()), before, `after ${key}`);
-    }
-    await game.page.keyboard.press('Escape');
-    await game.until((s) => s.screen == 'HomeMenu', 'the home menu after Escape on the board');
-  });
+  await t.test(
+    "the keyboard types the record's name; on the board stray keys do nothing, Escape goes home",
+    async () => {
+      await skipTutorial(game);
+      await game.frames(2);
+      await solveBoard(game);
+      let d = await game.until(
+        (s) => s.screen == 'NewRecord' || s.screen == 'LevelComplete',
+        'the record test',
+      );
+      assert.equal(d.screen, 'NewRecord', 'a first solve beats the default record');
+      // Either case, Backspace deletes, keys that are no letters do nothing, Enter confirms.
+      for (const key of ['k', 'X', 'Backspace', 'E', 'Digit7', 'Escape', 'y']) {
+        await game.page.keyboard.press(key);
+        await game.frames(1);
+        assert.equal((await game.dump()).screen, 'NewRecord', `after ${key}`);
+      }
+      await game.page.keyboard.press('Enter');
+      d = await game.until((s) => s.screen != 'NewRecord', 'the name confirmed by Enter');
+      assert.equal(d.recordNames[0].trim(), 'KEY');
+      const stored = Buffer.from(await game.storedSave()).toString('latin1');
+      assert.ok(stored.includes('KEY'), 'the record is in the stored save');
+      if (d.screen != 'Board') {
+        await game.tap(kPageTap);
+        await game.until((s) => s.screen == 'Board', 'the next board');
+      }
+      // Modifiers, locks, function and navigation keys the game does not name, and a letter or a
+      // sign of no meaning on the board: the board stays as it is. Tab last, as it takes the
+      // keyboard's focus off the canvas.
+      const board = (s) => JSON.stringify([s.screen, s.placed, s.selectedItem, s.focus, s.focusShown]);
+      const before = board(await game.dump());
+      for (const key of [
+        'Shift',
+        'Control',
+        'CapsLock',
+        'NumLock',
+        'ScrollLock',
+        'F1',
+        'F12',
+        'Insert',
+        'Home',
+        'End',
+        'Pause',
+        'ContextMenu',
+        'q',
+        'Semicolon',
+        'Tab',
+      ]) {
+        await game.page.keyboard.press(key); // a key the page passes on reaches the game at once
+        assert.equal(board(await game.dump()), before, `after ${key}`);
+      }
+      await game.page.keyboard.press('Escape');
+      await game.until((s) => s.screen == 'HomeMenu', 'the home menu after Escape on the board');
+    },
+  );
 
   await t.test('once loaded, the page plays offline', async () => {
     await game.page.evaluate(() => navigator.serviceWorker.ready);
     await context.setOffline(true);
     try {
       await game.page.reload();
-      const d = await game.until((s) => s.screen == 'HomeMenu' && s.frameTicks > 1 && s.web.shownCount > 0, 'the home menu offline');
+      const d = await game.until(
+        (s) => s.screen == 'HomeMenu' && s.frameTicks > 1 && s.web.shownCount > 0,
+        'the home menu offline',
+      );
       assert.equal(d.tutorialSeen, 1);
     } finally {
       await context.setOffline(false);
@@ -696,24 +809,32 @@ test('installed as an app: the manifest, its icons, storage that lasts, and a ne
   const site = fs.mkdtempSync(path.join(os.tmpdir(), 'skyweb-site-'));
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'skyweb-profile-'));
   fs.cpSync(kSite, site, { recursive: true });
-  const failOnce = new Set();  // paths whose next request fails
+  const failOnce = new Set(); // paths whose next request fails
   let siteServer;
   const siteUrl = await new Promise((resolve) => {
-    siteServer = serve(site, 0, (s, u) => resolve(u), (name, req, res) => {
-      // A flaky connection: the answer breaks off once, after its headers and a few bytes.
-      if (!failOnce.delete(name)) return false;
-      res.writeHead(200, { 'Content-Length': 100000, 'Cache-Control': 'no-cache' });
-      res.write('broken');
-      setTimeout(() => res.socket.destroy(), 50);
-      return true;
-    });
+    siteServer = serve(
+      site,
+      0,
+      (s, u) => resolve(u),
+      (name, req, res) => {
+        // A flaky connection: the answer breaks off once, after its headers and a few bytes.
+        if (!failOnce.delete(name)) return false;
+        res.writeHead(200, { 'Content-Length': 100000, 'Cache-Control': 'no-cache' });
+        res.write('broken');
+        setTimeout(() => res.socket.destroy(), 50);
+        return true;
+      },
+    );
   });
   // Installability is judged on a persistent, non-incognito profile only.
   const context = await chromium.launchPersistentContext(profile, {
-    executablePath: kChromium, headless: true, args: kLaunchArgs, viewport: { width: 800, height: 800 },
+    executablePath: kChromium,
+    headless: true,
+    args: kLaunchArgs,
+    viewport: { width: 800, height: 800 },
   });
   try {
-    const game = new Game(context.pages()[0] || await context.newPage(), false);
+    const game = new Game(context.pages()[0] || (await context.newPage()), false);
     await game.page.goto(siteUrl);
     await game.until((s) => s.screen == 'HomeMenu' && s.frameTicks > 1, 'the home menu', 30000);
     await game.page.evaluate(() => navigator.serviceWorker.ready);
@@ -723,7 +844,8 @@ test('installed as an app: the manifest, its icons, storage that lasts, and a ne
       const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
       assert.deepEqual(installabilityErrors, []);
       const manifest = JSON.parse(fs.readFileSync(path.join(site, 'manifest.webmanifest'), 'utf8'));
-      for (const key of ['id', 'scope', 'start_url', 'display', 'name', 'short_name']) assert.ok(manifest[key], key);
+      for (const key of ['id', 'scope', 'start_url', 'display', 'name', 'short_name'])
+        assert.ok(manifest[key], key);
       assert.equal(manifest.orientation, 'portrait');
       assert.equal(manifest.theme_color, '#0a1a4c');
       assert.equal(manifest.background_color, '#0a1a4c');
@@ -731,17 +853,28 @@ test('installed as an app: the manifest, its icons, storage that lasts, and a ne
       for (const icon of icons) {
         assert.equal(`${icon.png.width}x${icon.png.height}`, icon.sizes, icon.src);
       }
-      const sizes = (purpose) => icons.filter((i) => i.purpose == purpose).map((i) => i.sizes).sort();
+      const sizes = (purpose) =>
+        icons
+          .filter((i) => i.purpose == purpose)
+          .map((i) => i.sizes)
+          .sort();
       assert.deepEqual(sizes('any'), ['192x192', '512x512']);
       assert.deepEqual(sizes('maskable'), ['512x512']);
       // A maskable icon is opaque to its edges; the plain ones keep their corners clear.
       const alpha = (png, x, y) => png.rgba[4 * (y * png.width + x) + 3];
       const maskable = icons.find((i) => i.purpose == 'maskable').png;
-      assert.ok(maskable.rgba.every((v, i) => i % 4 != 3 || v == 255), 'the maskable icon is opaque');
+      assert.ok(
+        maskable.rgba.every((v, i) => i % 4 != 3 || v == 255),
+        'the maskable icon is opaque',
+      );
       assert.equal(alpha(icons[0].png, 0, 0), 0);
       // The favicon and the home-screen icon the page links to are real PNG files of their sizes.
-      const links = await game.page.evaluate(() => Array.from(document.querySelectorAll('link[rel~=icon], link[rel=apple-touch-icon]'))
-        .map((l) => ({ href: l.getAttribute('href'), sizes: l.getAttribute('sizes') })));
+      const links = await game.page.evaluate(() =>
+        Array.from(document.querySelectorAll('link[rel~=icon], link[rel=apple-touch-icon]')).map((l) => ({
+          href: l.getAttribute('href'),
+          sizes: l.getAttribute('sizes'),
+        })),
+      );
       assert.ok(links.some((l) => l.href == 'apple-touch-icon.png'));
       for (const link of links) {
         const png = readPng(path.join(site, link.href));
@@ -750,68 +883,101 @@ test('installed as an app: the manifest, its icons, storage that lasts, and a ne
     });
 
     await t.test('after the first save the page asks for storage that is not evicted', async () => {
-      await game.page.waitForFunction(() => /^(granted|denied)$/.test(Module.skyWeb.state().persistence), null,
-        { timeout: 10000 });
+      await game.page.waitForFunction(
+        () => /^(granted|denied)$/.test(Module.skyWeb.state().persistence),
+        null,
+        { timeout: 10000 },
+      );
     });
 
-    await t.test('a new build is taken whole, never mixed with the old, whatever single request fails', async (t) => {
-      if (!kSiteB) {
-        t.skip('no second build (SKY_WEB_SITE_B; scripts/test.d/web.sh builds one)');
-        return;
-      }
-      const buildA = siteBuild(kSite);
-      const buildB = siteBuild(kSiteB);
-      assert.notEqual(buildA, buildB);
-      assert.deepEqual(await pageBuilds(game.page), { page: buildA, script: buildA, wasm: buildA });
-      assert.deepEqual(await cacheNames(game.page), [`skytally-${buildA}`]);
-      // Each round starts with A installed and running, then deploys B over it as a host would
-      // (A's files are gone) and lets one of B's files fail once. The page started then runs A
-      // from its installed copy; the attempt to install B fails whole, or a second attempt of the
-      // browser's own succeeds whole: either way one whole build is stored afterwards.
-      const installA = async () => {
-        deploy(kSite, site);
-        await game.page.evaluate(async () => {
-          for (const r of await navigator.serviceWorker.getRegistrations()) await r.unregister();
-          for (const k of await caches.keys()) await caches.delete(k);
-        });
-        await game.page.reload();
-        await game.until((s) => s.screen == 'HomeMenu' && s.frameTicks > 1, 'the home menu of the first build', 30000);
-        await settled(game.page, [`skytally-${buildA}`]);
-      };
-      const files = ['sw.js', ...swFiles(kSiteB)].map((f) => (f == './' ? '/' : '/' + f));
-      for (const file of files) {
-        await installA();
-        deploy(kSiteB, site);
-        failOnce.add(file);
-        await game.page.reload();
-        await game.until((s) => s.screen == 'HomeMenu' && s.frameTicks > 1, `the home menu with ${file} failing`, 30000);
-        assert.deepEqual(await pageBuilds(game.page), { page: buildA, script: buildA, wasm: buildA }, `${file} failing`);
-        for (const end = Date.now() + 20000; failOnce.has(file);) {
-          assert.ok(Date.now() < end, `${file} was never asked for`);
-          await game.page.waitForTimeout(50);
+    await t.test(
+      'a new build is taken whole, never mixed with the old, whatever single request fails',
+      async (t) => {
+        if (!kSiteB) {
+          t.skip('no second build (SKY_WEB_SITE_B; scripts/test.d/web.sh builds one)');
+          return;
         }
-        const kept = await settled(game.page, [`skytally-${buildA}`, `skytally-${buildB}`]);
-        t.diagnostic(`${file} failing once: ${kept} stored`);
-      }
+        const buildA = siteBuild(kSite);
+        const buildB = siteBuild(kSiteB);
+        assert.notEqual(buildA, buildB);
+        assert.deepEqual(await pageBuilds(game.page), { page: buildA, script: buildA, wasm: buildA });
+        assert.deepEqual(await cacheNames(game.page), [`skytally-${buildA}`]);
+        // Each round starts with A installed and running, then deploys B over it as a host would
+        // (A's files are gone) and lets one of B's files fail once. The page started then runs A
+        // from its installed copy; the attempt to install B fails whole, or a second attempt of the
+        // browser's own succeeds whole: either way one whole build is stored afterwards.
+        const installA = async () => {
+          deploy(kSite, site);
+          await game.page.evaluate(async () => {
+            for (const r of await navigator.serviceWorker.getRegistrations()) await r.unregister();
+            for (const k of await caches.keys()) await caches.delete(k);
+          });
+          await game.page.reload();
+          await game.until(
+            (s) => s.screen == 'HomeMenu' && s.frameTicks > 1,
+            'the home menu of the first build',
+            30000,
+          );
+          await settled(game.page, [`skytally-${buildA}`]);
+        };
+        const files = ['sw.js', ...swFiles(kSiteB)].map((f) => (f == './' ? '/' : '/' + f));
+        for (const file of files) {
+          await installA();
+          deploy(kSiteB, site);
+          failOnce.add(file);
+          await game.page.reload();
+          await game.until(
+            (s) => s.screen == 'HomeMenu' && s.frameTicks > 1,
+            `the home menu with ${file} failing`,
+            30000,
+          );
+          assert.deepEqual(
+            await pageBuilds(game.page),
+            { page: buildA, script: buildA, wasm: buildA },
+            `${file} failing`,
+          );
+          for (const end = Date.now() + 20000; failOnce.has(file);) {
+            assert.ok(Date.now() < end, `${file} was never asked for`);
+            await game.page.waitForTimeout(50);
+          }
+          const kept = await settled(game.page, [`skytally-${buildA}`, `skytally-${buildB}`]);
+          t.diagnostic(`${file} failing once: ${kept} stored`);
+        }
 
-      // Nothing fails: B installs whole and the old copy goes; the next start runs B, online and offline.
-      await game.page.reload();
-      for (const end = Date.now() + 20000; JSON.stringify(await cacheNames(game.page)) != `["skytally-${buildB}"]`;) {
-        assert.ok(Date.now() < end, `the offline copies: ${JSON.stringify(await cacheNames(game.page))}`);
-        await game.page.waitForTimeout(100);
-      }
-      await game.page.reload();
-      await game.until((s) => s.screen == 'HomeMenu' && s.frameTicks > 1, 'the home menu of the new build', 30000);
-      assert.deepEqual(await pageBuilds(game.page), { page: buildB, script: buildB, wasm: buildB }, 'online');
-      await context.setOffline(true);
-      try {
+        // Nothing fails: B installs whole and the old copy goes; the next start runs B, online and offline.
         await game.page.reload();
-        await game.until((s) => s.screen == 'HomeMenu' && s.frameTicks > 1, 'the home menu offline', 30000);
-        assert.deepEqual(await pageBuilds(game.page), { page: buildB, script: buildB, wasm: buildB }, 'offline');
-      } finally {
-        await context.setOffline(false);
-      }
-    });
+        for (
+          const end = Date.now() + 20000;
+          JSON.stringify(await cacheNames(game.page)) != `["skytally-${buildB}"]`;
+        ) {
+          assert.ok(Date.now() < end, `the offline copies: ${JSON.stringify(await cacheNames(game.page))}`);
+          await game.page.waitForTimeout(100);
+        }
+        await game.page.reload();
+        await game.until(
+          (s) => s.screen == 'HomeMenu' && s.frameTicks > 1,
+          'the home menu of the new build',
+          30000,
+        );
+        assert.deepEqual(
+          await pageBuilds(game.page),
+          { page: buildB, script: buildB, wasm: buildB },
+          'online',
+        );
+        await context.setOffline(true);
+        try {
+          await game.page.reload();
+          await game.until((s) => s.screen == 'HomeMenu' && s.frameTicks > 1, 'the home menu offline', 30000);
+          assert.deepEqual(
+            await pageBuilds(game.page),
+            { page: buildB, script: buildB, wasm: buildB },
+            'offline',
+          );
+        } finally {
+          await context.setOffline(false);
+        }
+      },
+    );
 
     assert.deepEqual(game.errors, []);
   } finally {
@@ -841,8 +1007,9 @@ test('a game script and a wasm of two builds refuse to start together', async (t
   try {
     const page = await context.newPage();
     await page.goto(mixedUrl);
-    await page.waitForFunction(() => /two builds/.test(document.getElementById('note').textContent), null,
-      { timeout: 30000 });
+    await page.waitForFunction(() => /two builds/.test(document.getElementById('note').textContent), null, {
+      timeout: 30000,
+    });
     assert.equal(await page.evaluate(() => Module.skyWeb.state().firstFrameAt), 0, 'no frame drawn');
   } finally {
     await context.close();

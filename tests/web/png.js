@@ -16,7 +16,9 @@ function readPng(file) {
   const data = fs.readFileSync(file);
   if (data.readUInt32BE(0) != 0x89504e47) throw new Error(file + ': not a PNG');
   let pos = 8;
-  let width = 0, height = 0, channels = 0;
+  let width = 0,
+    height = 0,
+    channels = 0;
   const idat = [];
   while (pos < data.length) {
     const length = data.readUInt32BE(pos);
@@ -25,7 +27,9 @@ function readPng(file) {
     if (type == 'IHDR') {
       width = body.readUInt32BE(0);
       height = body.readUInt32BE(4);
-      const depth = body[8], color = body[9], interlace = body[12];
+      const depth = body[8],
+        color = body[9],
+        interlace = body[12];
       if (depth != 8 || (color != 2 && color != 6) || interlace != 0) {
         throw new Error(file + ': only 8-bit RGB or RGBA PNGs are read');
       }

@@ -10,64 +10,38 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { serveSiteInBrowser } = require('./siteBrowser.js');
+const { serveSiteInBrowser, until, kLevel20Save } = require('./siteBrowser.js');
 
 const kPlay = [180, 140];
 const kSaveKey = '/skytally/game.dat';
 
-// The level-20 save with two records, as the game writes it.
-function level20() {
-  let bytes = '1120';
-  for (let level = 1; level <= 56; level++) {
-    if (level == 3) bytes += '     ANN      75';
-    else if (level == 19) bytes += '     BOB     412';
-    else bytes += '--------       0';
-  }
-  return bytes;
-}
-
 // In the page: the stored game.dat as text, read with a cursor (the test breaks `get`), or
 // replaced by `text` when given.
 async function storedSave(page, text) {
-  return page.evaluate(([key, text]) => new Promise((resolve, reject) => {
-    const open = indexedDB.open('/skytally');
-    open.onerror = () => reject(open.error);
-    open.onsuccess = () => {
-      const store = open.result.transaction('FILE_DATA', 'readwrite').objectStore('FILE_DATA');
-      const cursor = store.openCursor(key);
-      cursor.onerror = () => reject(cursor.error);
-      cursor.onsuccess = () => {
-        const found = cursor.result;
-        if (!found) return reject(new Error('no game.dat in the store'));
-        if (text === undefined) return resolve(new TextDecoder('latin1').decode(found.value.contents));
-        const entry = found.value;
-        entry.contents = new Uint8Array([...text].map((c) => c.charCodeAt(0)));
-        entry.timestamp = new Date();
-        const put = found.update(entry);
-        put.onerror = () => reject(put.error);
-        put.onsuccess = () => resolve(text);
-      };
-    };
-  }), [kSaveKey, text]);
-}
-
-async function dump(page) {
-  return JSON.parse(await page.evaluate(() => Module.UTF8ToString(Module._skyDump())));
-}
-
-async function until(page, check, what, timeoutMs = 30000) {
-  const end = Date.now() + timeoutMs;
-  let last = null;
-  for (;;) {
-    try {
-      last = await dump(page);
-      if (check(last)) return last;
-    } catch (e) {
-      // still loading
-    }
-    if (Date.now() > end) assert.fail(`timed out waiting for ${what}; screen ${last && last.screen}`);
-    await page.waitForTimeout(25);
-  }
+  return page.evaluate(
+    ([key, text]) =>
+      new Promise((resolve, reject) => {
+        const open = indexedDB.open('/skytally');
+        open.onerror = () => reject(open.error);
+        open.onsuccess = () => {
+          const store = open.result.transaction('FILE_DATA', 'readwrite').objectStore('FILE_DATA');
+          const cursor = store.openCursor(key);
+          cursor.onerror = () => reject(cursor.error);
+          cursor.onsuccess = () => {
+            const found = cursor.result;
+            if (!found) return reject(new Error('no game.dat in the store'));
+            if (text === undefined) return resolve(new TextDecoder('latin1').decode(found.value.contents));
+            const entry = found.value;
+            entry.contents = new Uint8Array([...text].map((c) => c.charCodeAt(0)));
+            entry.timestamp = new Date();
+            const put = found.update(entry);
+            put.onerror = () => reject(put.error);
+            put.onsuccess = () => resolve(text);
+          };
+        };
+      }),
+    [kSaveKey, text],
+  );
 }
 
 async function tap(page, [x, y]) {
@@ -90,7 +64,7 @@ test('a stored save that cannot be read is never written over', async () => {
     await page.goto(url);
     await until(page, (d) => d.screen == 'HomeMenu' && d.web.filesFlushed >= 1, 'the first save');
     await page.waitForFunction(() => !Module.skyWeb.state().saving && Module.skyWeb.state().flushes >= 1);
-    const progress = await storedSave(page, level20());
+    const progress = await storedSave(page, kLevel20Save);
     await page.close();
 
     // The next visit cannot read it.
@@ -164,7 +138,9 @@ test('a store cleared during play is said once and filled again at the next save
     // PLAY writes the save (the tutorial is seen): the store fails.
     await tap(page, kPlay);
     await until(page, (d) => d.screen == 'HelpIntroduction', 'the tutorial');
-    await page.waitForFunction(() => Module.skyWeb.state().storeFailures >= 1 && !Module.skyWeb.state().saving);
+    await page.waitForFunction(
+      () => Module.skyWeb.state().storeFailures >= 1 && !Module.skyWeb.state().saving,
+    );
     const note = page.locator('#note');
     assert.equal(await note.isVisible(), true, 'the note tells the player');
     assert.match(await note.textContent(), /could not be stored.*next save/);
@@ -179,9 +155,15 @@ test('a store cleared during play is said once and filled again at the next save
     const flushed = await page.evaluate(() => Module.skyWeb.state().flushes);
     await page.keyboard.press('m');
     await until(page, (d) => d.soundOn == 0, 'the sound off');
-    await page.waitForFunction((n) => Module.skyWeb.state().flushes > n && !Module.skyWeb.state().saving, flushed);
-    assert.equal(await storedSave(page, undefined), '01 1' + '--------       0'.repeat(56),
-      'the store holds the save again');
+    await page.waitForFunction(
+      (n) => Module.skyWeb.state().flushes > n && !Module.skyWeb.state().saving,
+      flushed,
+    );
+    assert.equal(
+      await storedSave(page, undefined),
+      '01 1' + '--------       0'.repeat(56),
+      'the store holds the save again',
+    );
     assert.deepEqual(await page.evaluate(() => window.skyTold.length), 1, 'said once');
   } finally {
     await context.close();

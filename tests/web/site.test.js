@@ -31,15 +31,19 @@ const swFiles = () => JSON.parse(/const kFiles = (\[[^\]]*\]);/.exec(swText())[1
 
 function get(url, headers = {}) {
   return new Promise((resolve, reject) => {
-    http.get(url, { headers }, (res) => {
-      const chunks = [];
-      res.on('data', (c) => chunks.push(c));
-      res.on('end', () => resolve({ status: res.statusCode, headers: res.headers, body: Buffer.concat(chunks) }));
-    }).on('error', reject);
+    http
+      .get(url, { headers }, (res) => {
+        const chunks = [];
+        res.on('data', (c) => chunks.push(c));
+        res.on('end', () =>
+          resolve({ status: res.statusCode, headers: res.headers, body: Buffer.concat(chunks) }),
+        );
+      })
+      .on('error', reject);
   });
 }
 
-test('the site\'s files', async (t) => {
+test("the site's files", async (t) => {
   assert.ok(fs.existsSync(path.join(kSite, 'index.html')), `no page at ${kSite}: run make web first`);
 
   await t.test('every script but sw.js and the wasm carry the hash of their content in their name', () => {
@@ -55,9 +59,13 @@ test('the site\'s files', async (t) => {
   await t.test('index.html names the hashed files only, and has no inline script', () => {
     const html = indexHtml();
     const named = [...html.matchAll(/(?:src|href)="([^"]+)"/g)].map((m) => m[1]);
-    for (const name of named) assert.ok(fs.existsSync(path.join(kSite, name)), `index.html names ${name}, which is missing`);
+    for (const name of named)
+      assert.ok(fs.existsSync(path.join(kSite, name)), `index.html names ${name}, which is missing`);
     for (const name of siteFiles().filter((n) => kHashedName.test(n))) {
-      assert.ok(named.includes(name) || swFiles().includes(name), `${name} is neither on the page nor in the worker's set`);
+      assert.ok(
+        named.includes(name) || swFiles().includes(name),
+        `${name} is neither on the page nor in the worker's set`,
+      );
     }
     assert.doesNotMatch(html, /<script(?![^>]*\ssrc=)[^>]*>/, 'an inline script');
     assert.match(html, /<meta name="description" content="[^"]{50,}">/);
@@ -69,13 +77,21 @@ test('the site\'s files', async (t) => {
     assert.match(swText(), new RegExp(`const kBuild = '${build}';`));
     const game = siteFiles().find((n) => /^skytally\.[0-9a-f]+\.js$/.test(n));
     assert.ok(read(game).toString('utf8').includes(`"${build}"`), 'the build id in the game script');
-    assert.ok(!siteFiles().some((n) => /\.(js|html)$/.test(n) && read(n).includes('@SKY_')), 'an unfilled stamp');
+    assert.ok(
+      !siteFiles().some((n) => /\.(js|html)$/.test(n) && read(n).includes('@SKY_')),
+      'an unfilled stamp',
+    );
   });
 
-  await t.test('the page names the project\'s version', () => {
-    const project = /^project\(Skytally VERSION ([0-9.]+)[ )]/m.exec(fs.readFileSync(path.join(kRoot, 'CMakeLists.txt'), 'utf8'));
+  await t.test("the page names the project's version", () => {
+    const project = /^project\(Skytally VERSION ([0-9.]+)[ )]/m.exec(
+      fs.readFileSync(path.join(kRoot, 'CMakeLists.txt'), 'utf8'),
+    );
     assert.ok(project, 'no version in CMakeLists.txt');
-    assert.match(indexHtml(), new RegExp(`<meta name="sky-version" content="${project[1].replace(/\./g, '\\.')}">`));
+    assert.match(
+      indexHtml(),
+      new RegExp(`<meta name="sky-version" content="${project[1].replace(/\./g, '\\.')}">`),
+    );
   });
 
   await t.test('the service worker installs every file the page needs, and only files that exist', () => {
@@ -87,7 +103,8 @@ test('the site\'s files', async (t) => {
 
   await t.test('every PNG is at most 32 KB, and the text and wasm files have .br and .gz copies', () => {
     for (const name of siteFiles()) {
-      if (name.endsWith('.png')) assert.ok(read(name).length <= kMaxPng, `${name}: ${read(name).length} bytes`);
+      if (name.endsWith('.png'))
+        assert.ok(read(name).length <= kMaxPng, `${name}: ${read(name).length} bytes`);
       if (/\.(html|js|wasm|webmanifest)$/.test(name)) {
         assert.deepEqual(zlib.brotliDecompressSync(read(name + '.br')), read(name), `${name}.br`);
         assert.deepEqual(zlib.gunzipSync(read(name + '.gz')), read(name), `${name}.gz`);
@@ -99,7 +116,8 @@ test('the site\'s files', async (t) => {
 test('icons are compressed without a pixel changing', () => {
   // A picture with what icons have: gradients, hard edges, transparent and half-transparent
   // pixels; stored as the asset generator stores it (no compression), RGBA and RGB.
-  const width = 37, height = 23;
+  const width = 37,
+    height = 23;
   for (const channels of [4, 3]) {
     const raw = Buffer.alloc((width * channels + 1) * height);
     for (let y = 0; y < height; y++) {
@@ -121,24 +139,32 @@ test('icons are compressed without a pixel changing', () => {
       const head = Buffer.alloc(8);
       head.writeUInt32BE(data.length);
       head.write(type, 4, 'latin1');
-      return Buffer.concat([head, data, Buffer.alloc(4)]);  // the reader ignores the CRC
+      return Buffer.concat([head, data, Buffer.alloc(4)]); // the reader ignores the CRC
     };
-    const stored = Buffer.concat([Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
-      chunk('IHDR', ihdr), chunk('IDAT', zlib.deflateSync(raw, { level: 0 })), chunk('IEND', Buffer.alloc(0))]);
+    const stored = Buffer.concat([
+      Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
+      chunk('IHDR', ihdr),
+      chunk('IDAT', zlib.deflateSync(raw, { level: 0 })),
+      chunk('IEND', Buffer.alloc(0)),
+    ]);
     const smaller = recompressPng(stored);
     assert.ok(smaller && smaller.length < stored.length, `channels ${channels}`);
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'skypng-'));
     try {
       fs.writeFileSync(path.join(dir, 'a.png'), stored);
       fs.writeFileSync(path.join(dir, 'b.png'), smaller);
-      assert.deepEqual(readPng(path.join(dir, 'b.png')), readPng(path.join(dir, 'a.png')), `channels ${channels}`);
+      assert.deepEqual(
+        readPng(path.join(dir, 'b.png')),
+        readPng(path.join(dir, 'a.png')),
+        `channels ${channels}`,
+      );
     } finally {
       fs.rmSync(dir, { recursive: true, force: true });
     }
   }
 });
 
-test('serve-web sends the site\'s headers, its encodings and revalidation', async (t) => {
+test("serve-web sends the site's headers, its encodings and revalidation", async (t) => {
   let server;
   const url = await new Promise((resolve) => {
     server = serve(kSite, 0, (s, u) => resolve(u));
@@ -153,7 +179,12 @@ test('serve-web sends the site\'s headers, its encodings and revalidation', asyn
       ['/sw.js', 'text/javascript; charset=utf-8', 'no-cache', true],
       ['/manifest.webmanifest', 'application/manifest+json', 'no-cache', true],
       ['/icon-192.png', 'image/png', 'no-cache', false],
-      ...hashed.map((n) => ['/' + n, n.endsWith('.wasm') ? 'application/wasm' : 'text/javascript; charset=utf-8', kYear, true]),
+      ...hashed.map((n) => [
+        '/' + n,
+        n.endsWith('.wasm') ? 'application/wasm' : 'text/javascript; charset=utf-8',
+        kYear,
+        true,
+      ]),
     ];
     for (const [name, type, cache, compressed] of cases) {
       await t.test(name, async () => {
@@ -171,7 +202,12 @@ test('serve-web sends the site\'s headers, its encodings and revalidation', asyn
         assert.match(csp, /(^|; )object-src 'none'(;|$)/);
         // The host's file says the same.
         const file = headersFor(rules, name);
-        for (const k of ['Cache-Control', 'Content-Security-Policy', 'X-Content-Type-Options', 'Referrer-Policy']) {
+        for (const k of [
+          'Cache-Control',
+          'Content-Security-Policy',
+          'X-Content-Type-Options',
+          'Referrer-Policy',
+        ]) {
           assert.equal(file[k], h[k.toLowerCase()], `_headers: ${k}`);
         }
         const original = read(name == '/' ? 'index.html' : name.slice(1));
@@ -192,13 +228,22 @@ test('serve-web sends the site\'s headers, its encodings and revalidation', asyn
         assert.equal(again.status, 304);
         assert.equal(again.body.length, 0);
         if (compressed) {
-          const other = await get(url + name.slice(1), { 'If-None-Match': h['etag'], 'Accept-Encoding': 'br' });
+          const other = await get(url + name.slice(1), {
+            'If-None-Match': h['etag'],
+            'Accept-Encoding': 'br',
+          });
           assert.equal(other.status, 200);
         }
       });
     }
-    await t.test('the server\'s own files and paths outside the site are not served', async () => {
-      for (const name of ['_headers', 'index.html.br', 'index.html.gz', '..%2F..%2Fetc%2Fpasswd', 'missing.js']) {
+    await t.test("the server's own files and paths outside the site are not served", async () => {
+      for (const name of [
+        '_headers',
+        'index.html.br',
+        'index.html.gz',
+        '..%2F..%2Fetc%2Fpasswd',
+        'missing.js',
+      ]) {
         const r = await get(url + name);
         assert.ok(r.status == 404 || r.status == 403, `${name}: ${r.status}`);
       }
