@@ -1,6 +1,18 @@
-# xvfb.sh — sourced by the desktop benchmarks: start_xvfb starts a private Xvfb (1024 x 768) for
-# the game and exports DISPLAY, XDG_RUNTIME_DIR (a private folder) and SDL_AUDIODRIVER (the
-# silent driver unless set). Needs $work (a scratch folder) and fail; sets xvfb_pid.
+# xvfb.sh — sourced by the desktop benchmarks. Sourcing it makes their scratch folder ($work),
+# removed at exit with the game ($game_pid) and the Xvfb ($xvfb_pid) ended. start_xvfb starts a
+# private Xvfb (1024 x 768) for the game and exports DISPLAY, XDG_RUNTIME_DIR (a private folder)
+# and SDL_AUDIODRIVER (the silent driver unless set); it needs fail.
+work=$(mktemp -d)
+xvfb_pid=""
+game_pid=""
+cleanup() {
+    for pid in $game_pid $xvfb_pid; do kill "$pid" 2>/dev/null; done
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+
 start_xvfb() {
     mkdir -p "$work/save" "$work/run"
     chmod 700 "$work/run"

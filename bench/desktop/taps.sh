@@ -25,18 +25,8 @@ for tool in Xvfb xdotool awk; do
     command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (make deps installs it)"
 done
 
-work=$(mktemp -d)
-xvfb_pid=""
-game_pid=""
-cleanup() {
-    for pid in $game_pid $xvfb_pid; do kill "$pid" 2>/dev/null; done
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
-
 . "$(dirname "$0")/../xvfb.sh"
+
 start_xvfb
 
 SKY_ANSWER_LOG=1 "$game" --scale "$scale" --save-dir "$work/save" 2>"$work/answers" &

@@ -24,16 +24,7 @@ xwin=${SKY_XWIN:-$build/tests/desktop/sky_xwin}
 title="Skytally v1.0"
 scale=2
 
-work=$(mktemp -d)
-xvfb_pid=""
-game_pid=""
-cleanup() {
-    for pid in $game_pid $xvfb_pid; do kill "$pid" 2>/dev/null; done
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
+. "$here/../xvfb.sh"
 
 fail() {
     echo "bench-rest: $*" >&2
@@ -118,7 +109,6 @@ echo "== desktop ($game, $seconds s each)"
 for tool in Xvfb xdotool awk; do
     command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (make deps installs it)"
 done
-. "$here/../xvfb.sh"
 start_xvfb
 
 start_game
@@ -134,13 +124,13 @@ board=$(cpu_share)
 # The figures mean something only if the taps reached the board: its picture is not the menu's.
 if command -v import >/dev/null 2>&1 && command -v compare >/dev/null 2>&1; then
     import -window "$win" "$work/board.png" 2>/dev/null
-    xdotool key x  # any key on the board: home
+    xdotool key Escape  # Escape on the board: home
     sleep 0.3
     import -window "$win" "$work/home.png" 2>/dev/null
     differ=$(compare -metric AE "$work/board.png" "$work/home.png" null: 2>&1)
     [ "$differ" -gt 10000 ] 2>/dev/null || fail "the taps did not reach the board; its figure would be the menu's"
 else
-    xdotool key x
+    xdotool key Escape
     sleep 0.3
 fi
 xdotool mousemove --window "$win" 1 1  # out of the way of the next start's window

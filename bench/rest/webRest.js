@@ -216,7 +216,7 @@ const kCases = [
     setUp: async (browser, url) => {
       const page = await gamePage(browser, url);
       await boardWithoutSound(page);
-      await page.keyboard.press('Escape'); // on the board any key goes home
+      await page.keyboard.press('Escape'); // Escape leaves the board
       await until(page, (d) => d.screen == 'HomeMenu', 'the home menu again');
       return page;
     },
