@@ -11,7 +11,7 @@ CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: all deps configure build run test test-fast fuzz-long bench bench-rest bench-taps bench-web clean install package web serve-web windows screenshots \
-	release release-check format-js
+	release release-check format-js pot
 
 all: build
 
@@ -74,6 +74,11 @@ package: build
 
 clean:
 	rm -rf $(BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) build-asan build-tsan
+
+# po/skytally.pot from the texts marked in the sources, merged into every po/CODE.po (a new
+# text comes in untranslated; make test fails until the template is current).
+pot:
+	sh scripts/pot.sh
 
 # Every JavaScript file (platform/web, tests/web, bench) rewritten as Prettier lays it out, and
 # what ESLint can mend mended; make test checks both (scripts/test.d/jslint.sh).

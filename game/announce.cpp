@@ -16,6 +16,7 @@
 #include "game/screens.h"
 #include "game/tutorial.h"
 #include "game/vocabulary.h"
+#include "lang/text.h"
 #include "platform/platform.h"
 
 namespace {
@@ -24,67 +25,67 @@ namespace {
 
 // The board's sides, in viewpoint order (gameState.h: top, right, bottom, left). Tiles, palette
 // items, buttons and keys are named in game/vocabulary.h.
-constexpr const char* kSideWords[4] = {"top", "right", "bottom", "left"};
+constexpr const char* kSideWords[4] = {TR("top"), TR("right"), TR("bottom"), TR("left")};
 
 // Screens as they open.
-constexpr char kHomeMenuWords[] = "Home menu: Play, Help, Quit";
+constexpr char kHomeMenuWords[] = TR("Home menu: Play, Help, Quit");
 constexpr char kCreditsWords[] =
-    "Credits. Programming and design: the Skytally team; code, art and levels. Sound engine: built "
-    "in-house. Original music: the Skytally team. Thanks to every player and every tester. Tap or press "
-    "Enter to end the game.";
-constexpr char kBoardWords[] = "Level {1}, {2} by {3}, time {4}. palette: {5}";
-constexpr char kNewRecordWords[] = "Level {1} complete in {2}, a new record. Type your name, then Enter";
-constexpr char kBackspaceWords[] = "Backspace deletes a letter";
-constexpr char kNoRecordWords[] = "Level {1} complete in {2}, no new record. Press Enter to go on";
+    TR("Credits. Programming and design: the Skytally team; code, art and levels. Sound engine: built "
+       "in-house. Original music: the Skytally team. Thanks to every player and every tester. Tap or press "
+       "Enter to end the game.");
+constexpr char kBoardWords[] = TR("Level {1}, {2} by {3}, time {4}. palette: {5}");
+constexpr char kNewRecordWords[] = TR("Level {1} complete in {2}, a new record. Type your name, then Enter");
+constexpr char kBackspaceWords[] = TR("Backspace deletes a letter");
+constexpr char kNoRecordWords[] = TR("Level {1} complete in {2}, no new record. Press Enter to go on");
 constexpr char kGameCompleteWords[] =
-    "Congratulations! You have completed the entire game. You can repeat from level 1 and beat the time "
-    "record for each level. Press Enter for the home menu.";
+    TR("Congratulations! You have completed the entire game. You can repeat from level 1 and beat the time "
+       "record for each level. Press Enter for the home menu.");
 // What the palette offers, by how many towers (1, 2, more), with the park after them.
-constexpr char kOneTowerWords[] = "tower 1";
-constexpr char kTwoTowersWords[] = "towers 1 and 2";
-constexpr char kTowersWords[] = "towers 1 to {1}";
-constexpr char kAndParkWords[] = "{1} and the park";
+constexpr char kOneTowerWords[] = TR("tower 1");
+constexpr char kTwoTowersWords[] = TR("towers 1 and 2");
+constexpr char kTowersWords[] = TR("towers 1 to {1}");
+constexpr char kAndParkWords[] = TR("{1} and the park");
 
 // The focused target.
-constexpr char kTileAtWords[] = "row {1}, column {2}: {3}";
-constexpr char kPaletteItemWords[] = "palette: {1}";
-constexpr char kSelectedItemWords[] = "palette: {1}, selected";
-constexpr char kSwitchWords[2][10] = {"{1}, off", "{1}, on"};
-constexpr char kLetterWords[] = "letter {1}";
-constexpr char kHomeLinkWords[] = "Home";
-constexpr char kPageLinkWords[] = "page {1}";
-constexpr char kPageWords[] = "continue";
+constexpr char kTileAtWords[] = TR("row {1}, column {2}: {3}");
+constexpr char kPaletteItemWords[] = TR("palette: {1}");
+constexpr char kSelectedItemWords[] = TR("palette: {1}, selected");
+constexpr const char* kSwitchWords[2] = {TR("{1}, off"), TR("{1}, on")};
+constexpr char kLetterWords[] = TR("letter {1}");
+constexpr char kHomeLinkWords[] = TR("Home");
+constexpr char kPageLinkWords[] = TR("page {1}");
+constexpr char kPageWords[] = TR("continue");
 
 // Changes: a viewpoint (its line, side and number) that lit or went dark, many at once, the
 // selection, the sound, the name.
-constexpr char kRowClueWords[] = "row {1}, {2} clue {3}";
-constexpr char kColumnClueWords[] = "column {1}, {2} clue {3}";
-constexpr char kLitNowWords[] = "{1}, lit";
-constexpr char kDarkNowWords[] = "{1}, dark";
-constexpr char kAllLitWords[] = "every viewpoint lit";
-constexpr char kSomeLitWords[] = "{1} viewpoints lit";
-constexpr char kSomeDarkWords[] = "{1} viewpoints dark";
-constexpr char kLitAndDarkWords[] = "{1} viewpoints lit, {2} dark";
-constexpr char kSelectedWords[] = "selected: {1}";
-constexpr char kNothingSelectedWords[] = "nothing selected";
-constexpr char kSoundWords[2][10] = {"sound off", "sound on"};
-constexpr char kNameWords[] = "Name: {1}";
-constexpr char kEmptyNameWords[] = "Name: empty";
+constexpr char kRowClueWords[] = TR("row {1}, {2} clue {3}");
+constexpr char kColumnClueWords[] = TR("column {1}, {2} clue {3}");
+constexpr char kLitNowWords[] = TR("{1}, lit");
+constexpr char kDarkNowWords[] = TR("{1}, dark");
+constexpr char kAllLitWords[] = TR("every viewpoint lit");
+constexpr lang::Counted kSomeLitWords = TRN("{1} viewpoint lit", "{1} viewpoints lit");
+constexpr lang::Counted kSomeDarkWords = TRN("{1} viewpoint dark", "{1} viewpoints dark");
+constexpr lang::Counted kLitAndDarkWords = TRN("{1} viewpoint lit, {2} dark", "{1} viewpoints lit, {2} dark");
+constexpr char kSelectedWords[] = TR("selected: {1}");
+constexpr char kNothingSelectedWords[] = TR("nothing selected");
+constexpr const char* kSoundWords[2] = {TR("sound off"), TR("sound on")};
+constexpr char kNameWords[] = TR("Name: {1}");
+constexpr char kEmptyNameWords[] = TR("Name: empty");
 
 // The V key: the whole board.
-constexpr char kLevelWords[] = "Level {1}, {2} by {3}";
-constexpr char kTopWords[] = "Top: {1}";
-constexpr char kRowWords[] = "Row {1}: left {2}, {3}, right {4}";
-constexpr char kBottomWords[] = "Bottom: {1}";
-constexpr char kNumberWords[] = "{1}";
-constexpr char kLitNumberWords[] = "{1} lit";
+constexpr char kLevelWords[] = TR("Level {1}, {2} by {3}");
+constexpr char kTopWords[] = TR("Top: {1}");
+constexpr char kRowWords[] = TR("Row {1}: left {2}, {3}, right {4}");
+constexpr char kBottomWords[] = TR("Bottom: {1}");
+constexpr char kNumberWords[] = TR("{1}");
+constexpr char kLitNumberWords[] = TR("{1} lit");
 constexpr char kListSeparator[] = ", ";
 
 // The C key: the focused tile's row and column with their clues.
-constexpr char kCluesWords[] = "row {1}: {2}, {3}. column {4}: {5}, {6}";
-constexpr char kClueWords[] = "{1} clue {2}";
-constexpr char kLitClueWords[] = "{1} clue {2} lit";
-constexpr char kNoTileWords[] = "no tile focused";
+constexpr char kCluesWords[] = TR("row {1}: {2}, {3}. column {4}: {5}, {6}");
+constexpr char kClueWords[] = TR("{1} clue {2}");
+constexpr char kLitClueWords[] = TR("{1} clue {2} lit");
+constexpr char kNoTileWords[] = TR("no tile focused");
 
 // More viewpoints than this changing at once (SOLVE) are said as a count.
 constexpr int kViewpointsSaidOneByOne = 4;
@@ -107,19 +108,15 @@ struct Said {
 };
 Said said;
 
-// `pattern` with each {N} replaced by the Nth of `parts`.
-std::string fill(const char* pattern, std::initializer_list<std::string> parts) {
-    std::string out;
-    for (const char* p = pattern; *p != '\0'; ++p) {
-        if (p[0] == '{' && p[1] >= '1' && p[1] <= '9' && p[2] == '}') {
-            const auto i = static_cast<std::size_t>(p[1] - '1');
-            if (i < parts.size()) out += parts.begin()[i];
-            p += 2;
-        } else {
-            out += *p;
-        }
-    }
-    return out;
+using lang::tr;
+
+// The phrase `pattern` in the language in use with each {N} replaced by the Nth of `parts`.
+std::string fill(const char* pattern, std::initializer_list<std::string_view> parts) {
+    return lang::fill(tr(pattern), parts);
+}
+// The same for a counted phrase, counting `n`.
+std::string fill(lang::Counted pattern, long n, std::initializer_list<std::string_view> parts) {
+    return lang::fill(lang::trn(pattern, n), parts);
 }
 
 std::string num(int n) {
@@ -153,8 +150,8 @@ void add(std::string& text, const std::string& part) {
 std::string paletteText() {
     const int kinds = gameState.towerKinds;
     const int towers = std::min(kinds, kTilePark - 1) + (kinds > kTileTower5 - 1 ? 1 : 0);
-    const std::string text = towers <= 1   ? kOneTowerWords
-                             : towers == 2 ? kTwoTowersWords
+    const std::string text = towers <= 1   ? tr(kOneTowerWords)
+                             : towers == 2 ? tr(kTwoTowersWords)
                                            : fill(kTowersWords, {num(towers)});
     return kinds > kTilePark - 1 ? fill(kAndParkWords, {text}) : text;
 }
@@ -169,7 +166,7 @@ std::string viewpointText(int v) {
     while (side > 0 && v < sideStart[side]) --side;
     const bool isRow = side == 1 || side == 3;
     return fill(isRow ? kRowClueWords : kColumnClueWords,
-                {num(v - sideStart[side] + 1), kSideWords[side], num(g.viewpoints[v])});
+                {num(v - sideStart[side] + 1), tr(kSideWords[side]), num(g.viewpoints[v])});
 }
 
 // The viewpoints in reading order: each row's left and right, then each column's top and bottom.
@@ -207,21 +204,21 @@ std::string viewpointChanges() {
     if (lit + dark <= kViewpointsSaidOneByOne) return text;
     int allLit = 1;
     for (int i = 0; i < count; ++i) allLit &= g.viewpointLit[order[i]] == 1 ? 1 : 0;
-    if (allLit == 1) return kAllLitWords;
-    if (dark == 0) return fill(kSomeLitWords, {num(lit)});
-    if (lit == 0) return fill(kSomeDarkWords, {num(dark)});
-    return fill(kLitAndDarkWords, {num(lit), num(dark)});
+    if (allLit == 1) return tr(kAllLitWords);
+    if (dark == 0) return fill(kSomeLitWords, lit, {num(lit)});
+    if (lit == 0) return fill(kSomeDarkWords, dark, {num(dark)});
+    return fill(kLitAndDarkWords, lit, {num(lit), num(dark)});
 }
 
 std::string nameText() {
-    return gameState.typedName[0] == '\0' ? kEmptyNameWords : fill(kNameWords, {gameState.typedName});
+    return gameState.typedName[0] == '\0' ? tr(kEmptyNameWords) : fill(kNameWords, {gameState.typedName});
 }
 
 // Tile `index` (tileIndex) in words: "row 2, column 3: tower 3".
 std::string tileText(int index) {
     const int col = tileColumn(index);
     const int row = tileRow(index);
-    return fill(kTileAtWords, {num(row + 1), num(col + 1), tileWords(gameState.placed[col][row])});
+    return fill(kTileAtWords, {num(row + 1), num(col + 1), tr(tileWords(gameState.placed[col][row]))});
 }
 
 // The one tile of the board changed since the last text (its tileIndex); -1 when
@@ -262,8 +259,8 @@ std::string helpChanges() {
     std::string text;
     for (int b = 0; b <= last; ++b) {
         if (g.helpBlock[b] != 1 || said.helpBlock[b] == 1) continue;
-        if (speech->captions && speech->blocks[b] != nullptr) add(text, speech->blocks[b]);
-        if (b == last) add(text, kHelpContinueWords);
+        if (speech->captions && speech->blocks[b] != nullptr) add(text, tr(speech->blocks[b]));
+        if (b == last) add(text, tr(kHelpContinueWords));
     }
     return text;
 }
@@ -271,10 +268,10 @@ std::string helpChanges() {
 // A help page as it opens: where it is, then its words (all of them unless they come as captions).
 std::string helpOpening(ScreenState page) {
     const HelpSpeech* speech = helpSpeech(page);
-    std::string text = speech->opening;
+    std::string text = tr(speech->opening);
     if (speech->captions) return text;
     for (const char* block : speech->blocks) {
-        if (block != nullptr) add(text, block);
+        if (block != nullptr) add(text, tr(block));
     }
     return text;
 }
@@ -282,11 +279,11 @@ std::string helpOpening(ScreenState page) {
 // ---------------------------------------------------------------- each screen's speech
 
 std::string homeMenuOpening(ScreenState) {
-    return kHomeMenuWords;
+    return tr(kHomeMenuWords);
 }
 
 std::string creditsOpening(ScreenState) {
-    return kCreditsWords;
+    return tr(kCreditsWords);
 }
 
 std::string boardOpening(ScreenState) {
@@ -305,10 +302,10 @@ std::string boardChanges(bool focusedTileSaid) {
     add(text, viewpointChanges());
     if (g.selectedItem != said.selectedItem) {
         add(text, g.selectedItem == kNoItem
-                      ? std::string(kNothingSelectedWords)
-                      : fill(kSelectedWords, {kPaletteItemNames[g.selectedItem].words}));
+                      ? std::string(tr(kNothingSelectedWords))
+                      : fill(kSelectedWords, {tr(kPaletteItemNames[g.selectedItem].words)}));
     }
-    if (g.soundOn != said.soundOn) add(text, kSoundWords[g.soundOn == 1 ? 1 : 0]);
+    if (g.soundOn != said.soundOn) add(text, tr(kSoundWords[g.soundOn == 1 ? 1 : 0]));
     return text;
 }
 
@@ -322,7 +319,7 @@ std::string newRecordOpening(ScreenState) {
     std::string text = fill(kNewRecordWords, {num(g.currentLevel), clockText(g.elapsedSeconds)});
     add(text, nameText());
     // A name left from the last record is in the field: typing adds to it.
-    if (g.typedName[0] != '\0') add(text, kBackspaceWords);
+    if (g.typedName[0] != '\0') add(text, tr(kBackspaceWords));
     return text;
 }
 
@@ -336,7 +333,7 @@ std::string levelCompleteOpening(ScreenState) {
 }
 
 std::string gameCompleteOpening(ScreenState) {
-    return kGameCompleteWords;
+    return tr(kGameCompleteWords);
 }
 
 std::string helpPageChanges(bool) {
@@ -385,22 +382,22 @@ std::string targetText(const FocusTarget& t) {
             return tileText(t.index);
         case FocusKind::Palette:
             return fill(g.selectedItem == t.index ? kSelectedItemWords : kPaletteItemWords,
-                        {kPaletteItemNames[t.index].words});
+                        {tr(kPaletteItemNames[t.index].words)});
         case FocusKind::Panel:
             if (t.index == kPanelSound)
-                return fill(kSwitchWords[g.soundOn == 1 ? 1 : 0], {kPanelButtonNames[t.index].words});
-            return kPanelButtonNames[t.index].words;
+                return fill(kSwitchWords[g.soundOn == 1 ? 1 : 0], {tr(kPanelButtonNames[t.index].words)});
+            return tr(kPanelButtonNames[t.index].words);
         case FocusKind::Menu:
-            return kMenuItemNames[t.index].words;
+            return tr(kMenuItemNames[t.index].words);
         case FocusKind::Key:
-            if (const NameKeyName* key = nameKeyName(t.index)) return key->words;
+            if (const NameKeyName* key = nameKeyName(t.index)) return tr(key->words);
             return fill(kLetterWords, {std::string(1, static_cast<char>('A' + t.index - 1))});
         case FocusKind::Link:
-            return t.index == 0 ? std::string(kHomeLinkWords) : fill(kPageLinkWords, {num(t.index)});
+            return t.index == 0 ? std::string(tr(kHomeLinkWords)) : fill(kPageLinkWords, {num(t.index)});
         case FocusKind::Page:
             break;
     }
-    return kPageWords;
+    return tr(kPageWords);
 }
 
 std::string boardReading() {
@@ -421,7 +418,7 @@ std::string boardReading() {
     for (int r = 0; r < h; ++r) {
         std::string tiles;
         for (int c = 0; c < w; ++c)
-            tiles += std::string(c == 0 ? "" : kListSeparator) + tileWords(g.placed[c][r]);
+            tiles += std::string(c == 0 ? "" : kListSeparator) + tr(tileWords(g.placed[c][r]));
         add(text, fill(kRowWords, {num(r + 1), view(2 * w + h + r), tiles, view(w + r)}));
     }
     add(text, fill(kBottomWords, {views(w + h)}));
@@ -431,14 +428,14 @@ std::string boardReading() {
 std::string cluesReading() {
     const GameState& g = gameState;
     const FocusTarget t = currentFocus();
-    if (t.kind != FocusKind::Tile) return kNoTileWords;
+    if (t.kind != FocusKind::Tile) return tr(kNoTileWords);
     const int w = g.boardWidth;
     const int h = g.boardHeight;
     const int col = tileColumn(t.index);
     const int row = tileRow(t.index);
     auto clue = [&](int side, int v) {
         return fill(g.viewpointLit[v] == 1 ? kLitClueWords : kClueWords,
-                    {kSideWords[side], num(g.viewpoints[v])});
+                    {tr(kSideWords[side]), num(g.viewpoints[v])});
     };
     return fill(kCluesWords, {num(row + 1), clue(3, 2 * w + h + row), clue(1, w + row), num(col + 1),
                               clue(0, col), clue(2, w + h + col)});

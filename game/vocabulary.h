@@ -6,16 +6,17 @@
 
 #include "game/gameState.h"
 #include "game/screens.h"
+#include "lang/text.h"
 
 struct PanelButtonName {
     PanelButton button;
     const char* name;   // "panel NAME" in the focus's name
-    const char* words;  // what the screen reader says
+    const char* words;  // what the screen reader says (English, marked; lang::tr gives the language in use)
 };
 inline constexpr PanelButtonName kPanelButtonNames[kPanelButtonCount] = {
-    {kPanelHome, "HOME", "Home button"},    {kPanelPrev, "PREV", "Previous level button"},
-    {kPanelSolve, "SOLVE", "Solve button"}, {kPanelReset, "RESET", "Reset button"},
-    {kPanelSound, "SOUND", "Sound button"}, {kPanelNext, "NEXT", "Next level button"},
+    {kPanelHome, "HOME", TR("Home button")},    {kPanelPrev, "PREV", TR("Previous level button")},
+    {kPanelSolve, "SOLVE", TR("Solve button")}, {kPanelReset, "RESET", TR("Reset button")},
+    {kPanelSound, "SOUND", TR("Sound button")}, {kPanelNext, "NEXT", TR("Next level button")},
 };
 
 struct MenuItemName {
@@ -24,9 +25,9 @@ struct MenuItemName {
     const char* words;
 };
 inline constexpr MenuItemName kMenuItemNames[kMenuButtonCount] = {
-    {kMenuPlay, "PLAY", "Play"},
-    {kMenuHelp, "HELP", "Help"},
-    {kMenuQuit, "QUIT", "Quit"},
+    {kMenuPlay, "PLAY", TR("Play")},
+    {kMenuHelp, "HELP", TR("Help")},
+    {kMenuQuit, "QUIT", TR("Quit")},
 };
 
 // Palette item i places tile code i + 1 (tower 1..4, park, tower 5).
@@ -35,10 +36,10 @@ struct PaletteItemName {
     const char* words;  // also the words for a tile holding it
 };
 inline constexpr PaletteItemName kPaletteItemNames[kPaletteItems] = {
-    {kTileTower1, "tower 1"}, {kTileTower2, "tower 2"}, {kTileTower3, "tower 3"},
-    {kTileTower4, "tower 4"}, {kTilePark, "park"},      {kTileTower5, "tower 5"},
+    {kTileTower1, TR("tower 1")}, {kTileTower2, TR("tower 2")}, {kTileTower3, TR("tower 3")},
+    {kTileTower4, TR("tower 4")}, {kTilePark, TR("park")},      {kTileTower5, TR("tower 5")},
 };
-inline constexpr char kEmptyTileWords[] = "empty";
+inline constexpr char kEmptyTileWords[] = TR("empty");
 
 // The name entry's keys that are no letters; a letter key 1..kLetterKeys is "key A".."key Z"
 // and says "letter A".."letter Z".
@@ -48,8 +49,8 @@ struct NameKeyName {
     const char* words;
 };
 inline constexpr NameKeyName kNameKeyNames[] = {
-    {kKeyDelete, "DELETE", "Delete"},
-    {kKeyOk, "OK", "OK"},
+    {kKeyDelete, "DELETE", TR("Delete")},
+    {kKeyOk, "OK", TR("OK")},
 };
 
 [[nodiscard]] constexpr bool vocabularyInOrder() {

@@ -1,6 +1,8 @@
 // main.cpp — assetgen's command line: writes the generated assets and the embedded table.
 //
 //   assetgen --out DIR        raw files DIR/<id>_<name>.<type> and DIR/embeddedResources.cpp
+//   assetgen --catalogues DIR the translations' compiled catalogues DIR/CODE.mo, embedded with
+//                             the rest (a language whose catalogue is missing is left out)
 //   assetgen --preview DIR    PNG previews of the images (2x)
 //   assetgen --icons DIR      the desktop icon: DIR/hicolor/NxN/apps/ID.png per size, and ID.svg
 //   assetgen --windows-icon FILE  the same icon as a Windows .ico file, for the .exe's resources
@@ -12,6 +14,8 @@
 #include <fstream>
 #include <string>
 
+#include "lang/catalogue.h"
+#include "lang/languages.h"
 #include "tools/assetgen/assetgen.h"
 #include "tools/assetgen/icons.h"
 #include "tools/assetgen/webIcons.h"
@@ -85,16 +89,44 @@ bool matchesCatalogue(const AssetList& assets) {
     return true;
 }
 
+// Adds each translation's compiled catalogue found in `dir` as resource (kCatalogueFirstId + its
+// index in kLanguages, "MO"). False when one is there but unreadable or not a catalogue.
+bool addCatalogues(const std::string& dir, AssetList& assets) {
+    for (std::size_t i = 0; i < lang::kLanguages.size(); ++i) {
+        if (!lang::hasCatalogue(static_cast<int>(i))) continue;
+        const std::filesystem::path path =
+            std::filesystem::path(dir) / (std::string(lang::kLanguages[i].code) + ".mo");
+        if (!std::filesystem::exists(path)) continue;
+        std::ifstream in(path, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        lang::Catalogue check;
+        if (!check.load({reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()})) {
+            std::fprintf(stderr, "assetgen: %s is not a compiled catalogue\n", path.string().c_str());
+            return false;
+        }
+        Asset a;
+        a.id = lang::kCatalogueFirstId + static_cast<int>(i);
+        a.name = std::string("catalogue_") + lang::kLanguages[i].code;
+        a.type = lang::kCatalogueType;
+        a.bytes.assign(bytes.begin(), bytes.end());
+        assets.push_back(std::move(a));
+    }
+    return true;
+}
+
 }  // namespace
 
 constexpr char kUsage[] =
-    "usage: assetgen [--out DIR] [--preview DIR] [--icons DIR] [--web-icons DIR] [--windows-icon FILE]\n";
+    "usage: assetgen [--out DIR] [--catalogues DIR] [--preview DIR] [--icons DIR] [--web-icons DIR]\n"
+    "                [--windows-icon FILE]\n";
 
 int main(int argc, char** argv) {
-    std::string outDir, previewDir, iconDir, webIconDir, windowsIcon;
+    std::string outDir, catalogueDir, previewDir, iconDir, webIconDir, windowsIcon;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) {
             outDir = argv[++i];
+        } else if (std::strcmp(argv[i], "--catalogues") == 0 && i + 1 < argc) {
+            catalogueDir = argv[++i];
         } else if (std::strcmp(argv[i], "--preview") == 0 && i + 1 < argc) {
             previewDir = argv[++i];
         } else if (std::strcmp(argv[i], "--icons") == 0 && i + 1 < argc) {
@@ -125,6 +157,7 @@ int main(int argc, char** argv) {
     assetgen::makeMusic(assets);
     assetgen::makeWindowIcon(assets);
     if (!matchesCatalogue(assets)) return 1;
+    if (!catalogueDir.empty() && !addCatalogues(catalogueDir, assets)) return 1;
 
     if (!outDir.empty()) {
         std::filesystem::create_directories(outDir);
