@@ -9,27 +9,15 @@
 
 #include "game/boardView.h"
 #include "game/gameState.h"
+#include "game/textLayout.h"
 #include "gfx/frameBuffer.h"
 #include "gfx/image.h"
+#include "lang/text.h"
 
-const char* const kCreditNames[kCreditNameLines] = {
-    "THE SKYTALLY TEAM", "CODE, ART AND LEVELS",  // programming and design
-    "BUILT IN-HOUSE",                             // sound engine
-    "THE SKYTALLY TEAM",                          // original music
-    "EVERY PLAYER",      "AND EVERY TESTER",      // thanks to
-};
 const char kWebAddress[] = "WWW.KORVEL.EXAMPLE";
 
 namespace {
 
-struct ScreenText {
-    const char* text;
-    int x;
-    int y;
-    int style;
-};
-
-constexpr int kGlyphStep = 8;
 constexpr int kImageStride = imageWidth(TitleArt);    // the title art
 constexpr int kMenuStride = imageWidth(MenuButtons);  // normal column at x 0, highlighted at x 108
 constexpr int kMenuX = 132;
@@ -42,35 +30,41 @@ constexpr int kKeyLabelHeight = 13;
 constexpr int kSheetStride = imageWidth(TutorialSheet);
 static_assert(kSheetDeleteLabel.width == kKeyLabelWidth && kSheetDeleteLabel.height == kKeyLabelHeight);
 
-constexpr ScreenText kCreditsTexts[] = {
-    {"V1.0", 204, 306, 0},        {"PROGRAMMING AND DESIGN", 30, 56, 1},
-    {"SOUND ENGINE", 67, 104, 1}, {"ORIGINAL MUSIC", 60, 139, 1},
-    {"THANKS TO", 77, 174, 1},
+// The screens' texts as paragraphs (game/textLayout.h): text, y, style, centred, each English
+// line's x, the most lines, pitch. A translation flows down the screen's text area.
+constexpr TextArea kCreditsTextArea = {kCreditsTextTop, kCreditsTextBottom};
+constexpr Paragraph kCreditsTexts[] = {
+    // TRANSLATORS: the credits: headings (green) and what comes under each.
+    {TR("PROGRAMMING AND DESIGN"), 56, 1, true, {30}},
+    {TR("THE SKYTALLY TEAM\nCODE, ART AND LEVELS"), 71, 0, true, {52, 40}, kFlowingLines, 13},
+    {TR("SOUND ENGINE"), 104, 1, true, {67}},
+    {TR("BUILT IN-HOUSE"), 119, 0, true, {64}},
+    {TR("ORIGINAL MUSIC"), 139, 1, true, {60}},
+    {TR("THE SKYTALLY TEAM"), 154, 0, true, {52}},
+    {TR("THANKS TO"), 174, 1, true, {77}},
+    {TR("EVERY PLAYER\nAND EVERY TESTER"), 189, 0, true, {72, 56}, kFlowingLines, 13},
 };
-constexpr int kCreditNameY[kCreditNameLines] = {71, 84, 119, 154, 189, 202};
+constexpr char kVersionText[] = "V1.0";
+constexpr int kVersionX = 204;
+constexpr int kVersionY = 306;
 
-constexpr ScreenText kLevelCompleteTexts[] = {
-    {"CONGRATULATIONS!", 54, 100, 1},
-    {"LEVEL COMPLETE", 60, 116, 1},
-    {"TAP THE SCREEN TO MOVE", 32, 186, 0},
-    {"ON TO THE NEXT LEVEL", 36, 201, 0},
+// Over the shaded board: down to the palette.
+constexpr TextArea kMessageTextArea = {kMessageTextTop, kPaletteTop};
+constexpr Paragraph kLevelCompleteTexts[] = {
+    {TR("CONGRATULATIONS!"), 100, 1, true, {54}},
+    {TR("LEVEL COMPLETE"), 116, 1, true, {60}},
+    {TR("TAP THE SCREEN TO MOVE\nON TO THE NEXT LEVEL"), 186, 0, true, {32, 36}},
 };
 
-constexpr ScreenText kGameCompleteTexts[] = {
-    {"CONGRATULATIONS!", 54, 40, 1},
-    {"LEVEL COMPLETE", 64, 56, 1},
-    {"YOU HAVE COMPLETED THE", 32, 96, 0},
-    {"ENTIRE GAME", 66, 111, 0},
-    {"YOU CAN REPEAT FROM LEVEL 1", 10, 146, 0},
-    {"AND BEAT THE TIME RECORD", 22, 161, 0},
-    {"FOR EACH LEVEL", 63, 176, 0},
-    {kWebAddress, 24, 200, 0},
+constexpr Paragraph kGameCompleteTexts[] = {
+    {TR("CONGRATULATIONS!"), 40, 1, true, {54}},
+    {TR("LEVEL COMPLETE"), 56, 1, true, {64}},
+    {TR("YOU HAVE COMPLETED THE\nENTIRE GAME"), 96, 0, true, {32, 66}},
+    {TR("YOU CAN REPEAT FROM LEVEL 1\nAND BEAT THE TIME RECORD\nFOR EACH LEVEL"), 146, 0, true, {10, 22, 63}},
 };
-
-template <std::size_t N>
-void drawTexts(const ScreenText (&texts)[N]) {
-    for (const ScreenText& t : texts) drawText(t.text, t.x, t.y, t.style);
-}
+constexpr int kWebAddressX = 24;
+constexpr int kWebAddressY = 200;
+constexpr TextArea kGameCompleteTextArea = {kMessageTextTop, kWebAddressY - 2};
 
 void blitMenuPart(const MenuPart& part, int sourceX) {
     blitRegion(gameImage(MenuButtons), sourceX, part.sourceY, kMenuStride, kMenuX, part.y, part.rows,
@@ -109,12 +103,8 @@ void drawCredits() {
     blitImage(gameImage(HomeBackground), 0, 0, kScreenHeight, kScreenWidth);
     blitRegion(gameImage(TitleArt), 0, kCreditsBand.sourceY, kImageStride, 0, kCreditsBand.y,
                kCreditsBand.rows, kScreenWidth);
-    drawTexts(kCreditsTexts);
-    // Name lines are centred under their headings.
-    for (int i = 0; i < kCreditNameLines; ++i) {
-        const int width = kGlyphStep * static_cast<int>(std::strlen(kCreditNames[i]));
-        drawText(kCreditNames[i], (kScreenWidth - width) / 2, kCreditNameY[i], 0);
-    }
+    drawText(kVersionText, kVersionX, kVersionY, 0);
+    drawParagraphs(kCreditsTexts, kCreditsTextArea);
 }
 
 void drawNewRecord() {
@@ -144,10 +134,11 @@ void drawNewRecord() {
 
 void drawLevelComplete() {
     drawShadedBoardBackground();
-    drawTexts(kLevelCompleteTexts);
+    drawParagraphs(kLevelCompleteTexts, kMessageTextArea);
 }
 
 void drawGameComplete() {
     drawShadedBoardBackground();
-    drawTexts(kGameCompleteTexts);
+    drawParagraphs(kGameCompleteTexts, kGameCompleteTextArea);
+    drawText(kWebAddress, kWebAddressX, kWebAddressY, 0);
 }

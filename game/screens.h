@@ -22,6 +22,4 @@ void drawLevelComplete();
 void drawGameComplete();
 
 // The credits' name lines and the game-complete screen's web address (tests read them).
-inline constexpr int kCreditNameLines = 6;
-extern const char* const kCreditNames[kCreditNameLines];
 extern const char kWebAddress[];

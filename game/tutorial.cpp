@@ -12,8 +12,10 @@
 #include "game/boardView.h"
 #include "game/gameAudio.h"
 #include "game/generation.h"
+#include "game/textLayout.h"
 #include "gfx/frameBuffer.h"
 #include "gfx/image.h"
+#include "lang/text.h"
 
 namespace {
 
@@ -54,42 +56,51 @@ void drawSprite(const ImageBox& s, int x, int y) {
 
 // ---------------------------------------------------------------- texts
 
-struct PageText {
-    int block;  // 1..7
-    const char* text;
-    int x;
-    int y;
-    int style;
+// The pages' texts are paragraphs (game/textLayout.h): English line by line where the art
+// wants each line, a translation wrapped into the page's text area.
+constexpr TextArea kPageTextArea = {kPageTextTop, kHelpBarTop};
+
+// TRANSLATORS: the last line of a tutorial page, centred, one line of at most 29 letters.
+constexpr char kTapToContinue[] = TR("TAP THE SCREEN TO CONTINUE");
+
+// Paragraph fields: text, y, style, centred, each English line's x, the most lines, pitch, block.
+constexpr Paragraph kIntroductionTexts[] = {
+    // TRANSLATORS: a tutorial page's title, one line of at most 29 letters.
+    {TR("INTRODUCTION"), 40, 1, false, {4}, 1, kTextLineStep, 1},
+    {TR("WELCOME TO KORVEL'S\nSKYTALLY!"), 70, 0, false, {6, 4}, kFlowingLines, kTextLineStep, 1},
+    {TR("A PUZZLE GAME THAT REQUIRES\nSIMPLE MATH LOGIC AND\nCREATIVE IMAGINATION."),
+     115,
+     0,
+     false,
+     {4, 4, 2},
+     kFlowingLines,
+     kTextLineStep,
+     2},
+    {TR("THIS TUTORIAL WILL GUIDE YOU\nABOUT THE GAME AND GIVE YOU\nSOME TIPS ON FINISHING ALL\nTHE LEVELS "
+        "THE "
+        "SHORTEST TIME\nPOSSIBLE."),
+     175,
+     0,
+     false,
+     {4, 4, 4, 4, 4},
+     kFlowingLines,
+     kTextLineStep,
+     3},
+    {kTapToContinue, 283, 1, true, {14}, 1, kTextLineStep, 4},
 };
 
-constexpr char kTapToContinue[] = "TAP THE SCREEN TO CONTINUE";
-
-constexpr PageText kIntroductionTexts[] = {
-    {1, "INTRODUCTION", 4, 40, 1},
-    {1, "WELCOME TO KORVEL'S", 6, 70, 0},
-    {1, "SKYTALLY!", 4, 85, 0},
-    {2, "A PUZZLE GAME THAT REQUIRES", 4, 115, 0},
-    {2, "SIMPLE MATH LOGIC AND", 4, 130, 0},
-    {2, "CREATIVE IMAGINATION.", 2, 145, 0},
-    {3, "THIS TUTORIAL WILL GUIDE YOU", 4, 175, 0},
-    {3, "ABOUT THE GAME AND GIVE YOU", 4, 190, 0},
-    {3, "SOME TIPS ON FINISHING ALL", 4, 205, 0},
-    {3, "THE LEVELS THE SHORTEST TIME", 4, 220, 0},
-    {3, "POSSIBLE.", 4, 235, 0},
-    {4, kTapToContinue, 14, 283, 1},
-};
-
-constexpr PageText kControlsTexts[] = {
-    {1, "GAME CONTROLS", 4, 40, 1},
-    {1, "THE GAME PANEL IS SHOWN", 6, 70, 0},
-    {1, "BELOW.", 6, 85, 0},
-    {2, "- GO TO HOME MENU", 80, 112, 0},
-    {3, "- PREVIOUS LEVEL", 80, 127, 0},
-    {4, "- SOLVE LEVEL", 80, 142, 0},
-    {5, "- RESET LEVEL", 80, 157, 0},
-    {6, "- TOGGLE SOUND", 80, 172, 0},
-    {7, "- NEXT LEVEL", 80, 187, 0},
-    {7, kTapToContinue, 14, 263, 1},
+constexpr Paragraph kControlsTexts[] = {
+    {TR("GAME CONTROLS"), 40, 1, false, {4}, 1, kTextLineStep, 1},
+    {TR("THE GAME PANEL IS SHOWN\nBELOW."), 70, 0, false, {6, 6}, kFlowingLines, kTextLineStep, 1},
+    // TRANSLATORS: what a panel button does, beside its picture: one line of at most 19 letters,
+    // starting with "- ".
+    {TR("- GO TO HOME MENU"), 112, 0, false, {80}, 1, kTextLineStep, 2},
+    {TR("- PREVIOUS LEVEL"), 127, 0, false, {80}, 1, kTextLineStep, 3},
+    {TR("- SOLVE LEVEL"), 142, 0, false, {80}, 1, kTextLineStep, 4},
+    {TR("- RESET LEVEL"), 157, 0, false, {80}, 1, kTextLineStep, 5},
+    {TR("- TOGGLE SOUND"), 172, 0, false, {80}, 1, kTextLineStep, 6},
+    {TR("- NEXT LEVEL"), 187, 0, false, {80}, 1, kTextLineStep, 7},
+    {kTapToContinue, 263, 1, true, {14}, 1, kTextLineStep, 7},
 };
 // Page 1's blocks 2..7 each show one panel button from the sheet, in panel order.
 struct ButtonPlace {
@@ -100,19 +111,34 @@ constexpr ButtonPlace kControlsButtons[kPanelButtonCount] = {
     {14, 109}, {18, 124}, {50, 139}, {50, 154}, {52, 169}, {18, 184},
 };
 
-constexpr PageText kStrategyTexts[] = {
-    {1, "BASIC STRATEGY", 4, 40, 1},
-    {1, "YOUR GOAL IS TO FINISH THE", 6, 70, 0},
-    {1, "LEVEL WITH THE SHORTEST", 4, 85, 0},
-    {1, "TIME POSSIBLE.", 4, 100, 0},
-    {2, "TO SAVE TIME, FILL THE", 4, 130, 0},
-    {2, "ENTIRE BOARD WITH THE", 4, 145, 0},
-    {2, "TALLEST BUILDING AVAILABLE.", 2, 160, 0},
-    {3, "THEN YOU CAN FOCUS ON THE", 4, 190, 0},
-    {3, "VIEWPOINTS WHICH ARE NOT", 4, 205, 0},
-    {3, "YET LIT AND START FILLING", 4, 220, 0},
-    {3, "THEM WITH SMALLER BUILDINGS.", 4, 235, 0},
-    {4, kTapToContinue, 14, 283, 1},
+constexpr Paragraph kStrategyTexts[] = {
+    {TR("BASIC STRATEGY"), 40, 1, false, {4}, 1, kTextLineStep, 1},
+    {TR("YOUR GOAL IS TO FINISH THE\nLEVEL WITH THE SHORTEST\nTIME POSSIBLE."),
+     70,
+     0,
+     false,
+     {6, 4, 4},
+     kFlowingLines,
+     kTextLineStep,
+     1},
+    {TR("TO SAVE TIME, FILL THE\nENTIRE BOARD WITH THE\nTALLEST BUILDING AVAILABLE."),
+     130,
+     0,
+     false,
+     {4, 4, 2},
+     kFlowingLines,
+     kTextLineStep,
+     2},
+    {TR("THEN YOU CAN FOCUS ON THE\nVIEWPOINTS WHICH ARE NOT\nYET LIT AND START FILLING\nTHEM WITH SMALLER "
+        "BUILDINGS."),
+     190,
+     0,
+     false,
+     {4, 4, 4, 4},
+     kFlowingLines,
+     kTextLineStep,
+     3},
+    {kTapToContinue, 283, 1, true, {14}, 1, kTextLineStep, 4},
 };
 
 // The page links on the bar: the current page's number and those before it in green.
@@ -131,36 +157,51 @@ template <std::size_t N>
 void drawBar(const BarText (&links)[N]) {
     penColor = kHelpBar;
     fillRect(0, kHelpBarTop, kScreenWidth - 1, kScreenHeight - 1);
-    drawText("HOME>>>", 4, kBarTextY, 0);
+    // TRANSLATORS: the tutorial bar's link back to the home menu, at most 7 characters.
+    drawText(lang::tr(TR("HOME>>>")), 4, kBarTextY, 0);
     for (const BarText& t : links) drawText(t.text, t.x, kBarTextY, t.style);
 }
 
-template <std::size_t N>
-void drawBlockTexts(const PageText (&texts)[N], int block) {
-    for (const PageText& t : texts) {
-        if (t.block == block) drawText(t.text, t.x, t.y, t.style);
-    }
-}
-
-// Page 2's captions, block by block: up to three lines at y 65, 80, 95 in style 0. Block 3 goes
-// on showing block 2's caption; block 5's line shows once its first tower stands.
-constexpr int kCaptionLines = 3;
-constexpr const char* kDemoCaptions[kHelpBlockCount][kCaptionLines] = {
-    {"THE GOAL OF THE GAME IS TO", "PLACE THE TOWERS ON THE BOARD", "AND MATCH ALL THE VIEWPOINTS"},
-    {"TO DO THIS, TAP ON A TOWER...", "THEN TAP ON A TILE WHERE YOU", "WANT IT PLACED"},
-    {"TO DO THIS, TAP ON A TOWER...", "THEN TAP ON A TILE WHERE YOU", "WANT IT PLACED"},
-    {"THE VIEWPOINTS INDICATE THE", "NUMBER OF TOWERS WHICH SHOULD", "BE VISIBLE ON THAT SIDE"},
-    {"IMAGINE THE TOWERS IN 3D...", nullptr, nullptr},
-    {"THE VIEWPOINTS LIGHT UP WHEN", "A COLUMN OR ROW IS FILLED", "WITH THE CORRECT TOWERS"},
-    {"WHEN ALL THE VIEWPOINTS ARE", "CORRECT, THE LEVEL IS", "AUTOMATICALLY COMPLETED"},
+// Page 2's captions, block by block, from y 65 in style 0; block 3 goes on showing block 2's
+// caption, and block 5's line shows once its first tower stands. The last block adds how to go
+// on below its caption. A translation has the band above the board.
+constexpr TextArea kDemoTextArea = {kDemoCaptionTop, kDemoCaptionBottom};
+constexpr int kCaptionY = 65;
+constexpr const char* kGoalCaption =
+    TR("THE GOAL OF THE GAME IS TO\nPLACE THE TOWERS ON THE BOARD\nAND MATCH ALL THE VIEWPOINTS");
+constexpr const char* kTapCaption =
+    TR("TO DO THIS, TAP ON A TOWER...\nTHEN TAP ON A TILE WHERE YOU\nWANT IT PLACED");
+constexpr Paragraph kDemoCaptions[kHelpBlockCount] = {
+    {kGoalCaption, kCaptionY, 0, false, {4, 4, 4}},
+    {kTapCaption, kCaptionY, 0, false, {4, 4, 4}},
+    {kTapCaption, kCaptionY, 0, false, {4, 4, 4}},
+    {TR("THE VIEWPOINTS INDICATE THE\nNUMBER OF TOWERS WHICH SHOULD\nBE VISIBLE ON THAT SIDE"),
+     kCaptionY,
+     0,
+     false,
+     {4, 4, 4}},
+    {TR("IMAGINE THE TOWERS IN 3D..."), kCaptionY, 0, false, {4}},
+    {TR("THE VIEWPOINTS LIGHT UP WHEN\nA COLUMN OR ROW IS FILLED\nWITH THE CORRECT TOWERS"),
+     kCaptionY,
+     0,
+     false,
+     {4, 4, 4}},
+    {TR("WHEN ALL THE VIEWPOINTS ARE\nCORRECT, THE LEVEL IS\nAUTOMATICALLY COMPLETED"),
+     kCaptionY,
+     0,
+     false,
+     {4, 4, 4}},
 };
-constexpr const char* kDemoTitle = "PLAYING THE GAME";
+constexpr Paragraph kDemoContinue = {kTapToContinue, 110, 1, true, {14}, 1};
+constexpr Paragraph kDemoTitle = {TR("PLAYING THE GAME"), 40, 1, false, {4}, 1};
 
 void drawCaption(int block) {
-    for (int line = 0; line < kCaptionLines; ++line) {
-        const char* text = kDemoCaptions[block][line];
-        if (text != nullptr) drawText(text, 4, 65 + 15 * line, 0);
+    if (block == kHelpBlockCount - 1) {
+        const Paragraph last[] = {kDemoCaptions[block], kDemoContinue};
+        drawParagraphs(last, kDemoTextArea);
+        return;
     }
+    drawParagraphs(std::span(&kDemoCaptions[block], 1), kDemoTextArea);
 }
 
 // ---------------------------------------------------------------- spoken words
@@ -171,44 +212,44 @@ void drawCaption(int block) {
 // the caption shown is the one before, already said). The continue line is not among the blocks:
 // the announcer says kHelpContinueWords once the last block is shown.
 constexpr HelpSpeech kSpokenPages[kHelpPageCount] = {
-    {"Tutorial",
+    {TR("Tutorial"),
      false,
      {
-         "Introduction. Welcome to Korvel's Skytally!",
-         "A puzzle game that requires simple math logic and creative imagination.",
-         "This tutorial will guide you about the game and give you some tips on finishing all the levels "
-         "the shortest time possible.",
+         TR("Introduction. Welcome to Korvel's Skytally!"),
+         TR("A puzzle game that requires simple math logic and creative imagination."),
+         TR("This tutorial will guide you about the game and give you some tips on finishing all the levels "
+            "the shortest time possible."),
          "",
      }},
-    {"Tutorial page 1",
+    {TR("Tutorial page 1"),
      false,
      {
-         "Game controls. The game panel is shown below.",
-         "Home button: go to home menu.",
-         "Previous level button: previous level.",
-         "Solve button: solve level.",
-         "Reset button: reset level.",
-         "Sound button: toggle sound.",
-         "Next level button: next level.",
+         TR("Game controls. The game panel is shown below."),
+         TR("Home button: go to home menu."),
+         TR("Previous level button: previous level."),
+         TR("Solve button: solve level."),
+         TR("Reset button: reset level."),
+         TR("Sound button: toggle sound."),
+         TR("Next level button: next level."),
      }},
-    {"Tutorial page 2. Playing the game.",
+    {TR("Tutorial page 2. Playing the game."),
      true,
      {
-         "The goal of the game is to place the towers on the board and match all the viewpoints.",
-         "To do this, tap on a tower... then tap on a tile where you want it placed.",
+         TR("The goal of the game is to place the towers on the board and match all the viewpoints."),
+         TR("To do this, tap on a tower... then tap on a tile where you want it placed."),
          nullptr,
-         "The viewpoints indicate the number of towers which should be visible on that side.",
-         "Imagine the towers in 3D...",
-         "The viewpoints light up when a column or row is filled with the correct towers.",
-         "When all the viewpoints are correct, the level is automatically completed.",
+         TR("The viewpoints indicate the number of towers which should be visible on that side."),
+         TR("Imagine the towers in 3D..."),
+         TR("The viewpoints light up when a column or row is filled with the correct towers."),
+         TR("When all the viewpoints are correct, the level is automatically completed."),
      }},
-    {"Tutorial page 3",
+    {TR("Tutorial page 3"),
      false,
      {
-         "Basic strategy. Your goal is to finish the level with the shortest time possible.",
-         "To save time, fill the entire board with the tallest building available.",
-         "Then you can focus on the viewpoints which are not yet lit and start filling them with smaller "
-         "buildings.",
+         TR("Basic strategy. Your goal is to finish the level with the shortest time possible."),
+         TR("To save time, fill the entire board with the tallest building available."),
+         TR("Then you can focus on the viewpoints which are not yet lit and start filling them with smaller "
+            "buildings."),
          "",
      }},
 };
@@ -219,15 +260,24 @@ constexpr char upperCase(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-// Where `line` next appears in `text` from `from` on, case aside; the index after it, or -1.
+// Where `line` (ended by a line break or the text's end) next appears in `text` from `from` on,
+// case aside; the index after it, or -1.
 constexpr int findAfter(const char* text, int from, const char* line) {
     if (line[0] == '-' && line[1] == ' ') line += 2;
     for (int start = from; text[start] != '\0'; ++start) {
         int k = 0;
-        while (line[k] != '\0' && text[start + k] != '\0' && upperCase(text[start + k]) == line[k]) ++k;
-        if (line[k] == '\0') return start + k;
+        while (line[k] != '\0' && line[k] != '\n' && text[start + k] != '\0' &&
+               upperCase(text[start + k]) == line[k])
+            ++k;
+        if (line[k] == '\0' || line[k] == '\n') return start + k;
     }
     return -1;
+}
+
+// The line after `line` in its paragraph; null after the last.
+constexpr const char* nextLine(const char* line) {
+    while (*line != '\0' && *line != '\n') ++line;
+    return *line == '\n' ? line + 1 : nullptr;
 }
 
 constexpr bool sameText(const char* a, const char* b) {
@@ -236,36 +286,39 @@ constexpr bool sameText(const char* a, const char* b) {
     return *a == *b;
 }
 
+// Whether `spoken` holds every line of `paragraph` in order from `at` on (updated past them).
+constexpr bool saysLines(const char* spoken, int& at, const char* paragraph) {
+    for (const char* line = paragraph; line != nullptr; line = nextLine(line)) {
+        at = spoken == nullptr ? -1 : findAfter(spoken, at, line);
+        if (at < 0) return false;
+    }
+    return true;
+}
+
 template <std::size_t N>
-constexpr bool pageSaysItsLines(int page, const PageText (&texts)[N]) {
+constexpr bool pageSaysItsLines(int page, const Paragraph (&texts)[N]) {
     for (int b = 0; b < kPages[page].blockCount; ++b) {
-        const char* spoken = kSpokenPages[page].blocks[b];
         int at = 0;
-        for (const PageText& t : texts) {
-            if (t.block != b + 1 || sameText(t.text, kTapToContinue)) continue;
-            at = spoken == nullptr ? -1 : findAfter(spoken, at, t.text);
-            if (at < 0) return false;
+        for (const Paragraph& t : texts) {
+            if (t.block != b + 1 || sameText(t.english, kTapToContinue)) continue;
+            if (!saysLines(kSpokenPages[page].blocks[b], at, t.english)) return false;
         }
     }
     return true;
 }
 
 constexpr bool demoSaysItsCaptions() {
-    if (findAfter(kSpokenPages[kDemoPage].opening, 0, kDemoTitle) < 0) return false;
+    int at = 0;
+    if (!saysLines(kSpokenPages[kDemoPage].opening, at, kDemoTitle.english)) return false;
     for (int b = 0; b < kPages[kDemoPage].blockCount; ++b) {
         const char* spoken = kSpokenPages[kDemoPage].blocks[b];
-        int at = 0;
-        for (int line = 0; line < kCaptionLines; ++line) {
-            const char* text = kDemoCaptions[b][line];
-            if (text == nullptr) continue;
-            // A block said as nothing shows the caption said before it.
-            if (spoken == nullptr) {
-                if (b == 0 || !sameText(text, kDemoCaptions[b - 1][line])) return false;
-                continue;
-            }
-            at = findAfter(spoken, at, text);
-            if (at < 0) return false;
+        // A block said as nothing shows the caption said before it.
+        if (spoken == nullptr) {
+            if (b == 0 || !sameText(kDemoCaptions[b].english, kDemoCaptions[b - 1].english)) return false;
+            continue;
         }
+        at = 0;
+        if (!saysLines(spoken, at, kDemoCaptions[b].english)) return false;
     }
     return true;
 }
@@ -400,7 +453,6 @@ void drawDemoBlock(int n) {
     } else if (g.helpBlock[6] == 1) {
         drawSketch();
         drawCaption(6);
-        drawText(kTapToContinue, 14, 110, 1);
         drawSketchTowers();
     }
 }
@@ -428,10 +480,10 @@ void drawTextPage(int page) {
         if (g.helpBlock[b] != 1) continue;
         switch (page) {
             case kIntroduction:
-                drawBlockTexts(kIntroductionTexts, b + 1);
+                drawParagraphs(kIntroductionTexts, kPageTextArea, b + 1);
                 break;
             case kControlsPage:
-                drawBlockTexts(kControlsTexts, b + 1);
+                drawParagraphs(kControlsTexts, kPageTextArea, b + 1);
                 if (b == 0) {
                     // The game panel itself, from the board background.
                     blitRegion(gameImage(BoardBackground), 0, 300, kScreenWidth, 0, 280, 20, kScreenWidth);
@@ -440,7 +492,7 @@ void drawTextPage(int page) {
                 }
                 break;
             default:
-                drawBlockTexts(kStrategyTexts, b + 1);
+                drawParagraphs(kStrategyTexts, kPageTextArea, b + 1);
                 break;
         }
     }
@@ -457,7 +509,7 @@ void drawDemoPage() {
     drawHud();
     drawBoard(g.boardWidth, g.boardHeight, g.originRow, g.originCol);
     const int n = revealStep(kDemoPage);
-    drawText(kDemoTitle, 4, 40, 1);
+    drawParagraphs(std::span(&kDemoTitle, 1), kPageTextArea);
     drawDemoBlock(n);
 }
 

@@ -9,6 +9,7 @@
 
 #include "game/boardPlay.h"
 #include "game/gameState.h"
+#include "lang/text.h"
 
 inline constexpr uint16_t kHelpBackground = 0x0809;
 inline constexpr uint16_t kHelpBar = 0x0000;
@@ -29,7 +30,7 @@ struct HelpSpeech {
     bool captions;
     const char* blocks[kHelpBlockCount];
 };
-inline constexpr char kHelpContinueWords[] = "Tap the screen or press Enter to continue.";
+inline constexpr char kHelpContinueWords[] = TR("Tap the screen or press Enter to continue.");
 // The words of `page`; null for a screen that is no help page.
 [[nodiscard]] const HelpSpeech* helpSpeech(ScreenState page);
 

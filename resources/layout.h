@@ -70,6 +70,15 @@ inline constexpr int kHelpBarTop = 300;
 inline constexpr TapRect kHelpPageRect = {0, 0, 239, kHelpBarTop - 1};
 // The demonstration page's text area: rows 0..240; the board background's HUD captions below.
 inline constexpr int kDemoTextBottom = 240;
+// Where the help pages' texts may go in a language that wraps them: a text page below its
+// header down to the bar; the demonstration's captions between its title and the board.
+inline constexpr int kPageTextTop = 40;
+inline constexpr int kDemoCaptionTop = 56;
+inline constexpr int kDemoCaptionBottom = 126;
+// The same for the credits (down to the version) and the messages over the shaded board.
+inline constexpr int kCreditsTextTop = 56;
+inline constexpr int kCreditsTextBottom = 300;
+inline constexpr int kMessageTextTop = 40;
 
 // The bar at the bottom of every help page: HOME>>> and the page links.
 inline constexpr TapRect kHelpHomeRect = {0, 301, 65, 320};
