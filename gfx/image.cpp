@@ -1,10 +1,12 @@
 // image.cpp — image lookup in the embedded resources, the loaded-image table and text drawing.
 #include "gfx/image.h"
 
-#include <cstring>
+#include <string_view>
 
 #include "gfx/frameBuffer.h"
+#include "resources/glyphSet.h"
 #include "resources/resources.h"
+#include "resources/utf8.h"
 
 namespace {
 
@@ -14,6 +16,7 @@ constexpr int kTableSize = 32;
 Image loaded[kTableSize];
 
 constexpr int kStripStride = imageWidth(FontStrip);
+constexpr int kExtraStripStride = imageWidth(ExtraFontStrip);
 constexpr int kGlyphWidth = 11;
 constexpr int kGlyphHeight = 13;
 constexpr int kGlyphStep = 8;
@@ -45,15 +48,22 @@ void resetGameImages() {
 void drawText(const char* text, int x, int y, int style) {
     if (text == nullptr) return;
     const Image strip = gameImage(FontStrip);
+    const Image extraStrip = gameImage(ExtraFontStrip);
     const int sourceY = style != 0 ? kGlyphHeight : 0;
-    const int n = static_cast<int>(std::strlen(text));
-    for (int i = 0; i < n; ++i) {
-        // Bytes are taken as signed: 128..255 are negative and draw nothing, like the space and
-        // control codes. The strip ends at 'Z', so 91..127 have no glyph either: reading them
-        // would run past the strip's row into the next one or off its end.
-        const int k = static_cast<signed char>(text[i]);
-        if (k < kFirstGlyph || k > kLastGlyph) continue;
-        blitRegion(strip, kGlyphWidth * (k - kFirstGlyph), sourceY, kStripStride, x + kGlyphStep * i, y,
-                   kGlyphHeight, kGlyphWidth);
+    const std::string_view s(text);
+    int cx = x;
+    for (std::size_t i = 0; i < s.size(); cx += kGlyphStep) {
+        const char32_t c = nextCodePoint(s, i);
+        if (c >= kFirstGlyph && c <= kLastGlyph) {
+            blitRegion(strip, kGlyphWidth * static_cast<int>(c - kFirstGlyph), sourceY, kStripStride, cx, y,
+                       kGlyphHeight, kGlyphWidth);
+        } else if (const int k = extraGlyphIndex(c); k >= 0) {
+            blitRegion(extraStrip, kGlyphWidth * k, sourceY, kExtraStripStride, cx, y, kGlyphHeight,
+                       kGlyphWidth);
+        }
     }
+}
+
+int textWidth(const char* text) {
+    return text == nullptr ? 0 : kGlyphStep * static_cast<int>(codePointCount(text)) + 3;
 }

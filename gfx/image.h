@@ -32,9 +32,14 @@ Image& gameImage(int id);
 // Clears every loaded image (tests start from program start).
 void resetGameImages();
 
-// Draws a zero-terminated text with its first glyph's top-left at (x, y), 8 pixels per
-// character, glyphs 11 x 13 from the loaded font strip (gameImage(FontStrip)); each glyph
-// overlaps the previous one's last 3 columns. Style 0 white, any other value green.
-// Bytes are signed: below 33, from 91 to 127 and 128 and up (negative) draw nothing but keep
-// their 8-pixel step. A null text, or no font strip loaded, draws nothing.
+// Draws a zero-terminated UTF-8 text with its first glyph's top-left at (x, y), 8 pixels per
+// code point, glyphs 11 x 13; each glyph overlaps the previous one's last 3 columns. ASCII '!'
+// to 'Z' come from the loaded font strip (gameImage(FontStrip)), the extra glyphs of
+// resources/glyphSet.h from gameImage(ExtraFontStrip). Style 0 white, any other value green.
+// A code point without a glyph (the space, control codes, lower case, anything the fonts lack)
+// draws nothing but keeps its 8-pixel step; so does each byte of a malformed sequence. A null
+// text draws nothing; a strip that is not loaded leaves its glyphs out.
 void drawText(const char* text, int x, int y, int style);
+// The width in pixels of the cells drawText covers: 8 per code point plus 3 (0 for null), for
+// callers that centre a text.
+int textWidth(const char* text);

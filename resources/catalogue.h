@@ -22,6 +22,7 @@
     X(RecordPanel, 111, "recordPanel", 170, 187)         \
     X(KeyHighlight, 112, "keyHighlight", 16, 18)         \
     X(OkHighlight, 113, "okHighlight", 33, 25)           \
+    X(ExtraFontStrip, 114, "extraFontStrip", 869, 26)    \
     X(TutorialSheet, 122, "tutorialSheet", 240, 90)
 
 enum ImageId : int {

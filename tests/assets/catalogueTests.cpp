@@ -40,7 +40,7 @@ TEST(ResourceCatalogue, LooksUpEveryIdAndOnlyCataloguedOnes) {
         EXPECT_EQ(&resourceInfo(info.id), &info) << info.name;
         EXPECT_NE(std::string(info.name), "");
     }
-    for (int id : {0, -1, 102, 114, 121, 199, 201}) {
+    for (int id : {0, -1, 102, 116, 121, 199, 201}) {
         EXPECT_EQ(&resourceInfo(id), &kUnknownResource) << id;
     }
 }

@@ -9,6 +9,7 @@
 #include "game/screens.h"
 #include "gfx/frameBuffer.h"
 #include "gfx/image.h"
+#include "resources/glyphSet.h"
 #include "resources/layout.h"
 #include "resources/resources.h"
 
@@ -53,7 +54,7 @@ TEST(ImageResources, EveryCatalogueImageHasItsSize) {
 }
 
 TEST(ImageResources, MissingIdsAndOtherTypesGiveNull) {
-    for (int id : {0, -1, 102, 114, 121, 123, 125, 999}) EXPECT_EQ(loadImage(id), nullptr) << id;
+    for (int id : {0, -1, 102, 116, 121, 123, 125, 999}) EXPECT_EQ(loadImage(id), nullptr) << id;
 }
 
 TEST(ImageResources, FullScreenBackgroundsHaveNoTransparentPixel) {
@@ -66,6 +67,13 @@ TEST(ImageResources, FullScreenBackgroundsHaveNoTransparentPixel) {
     }
 }
 
+// The font strips: the ASCII glyphs '!'..'Z' and the extra ones in the order of kExtraGlyphs.
+struct FontStripCells {
+    ImageId id;
+    int cells;
+};
+constexpr FontStripCells kFontStrips[] = {{FontStrip, 58}, {ExtraFontStrip, kExtraGlyphCount}};
+
 // Every glyph cell: a transparent border, only its style's colours, a letter ringed by its
 // outline (no letter pixel touches a transparent one).
 TEST(ImageResources, GlyphCellsAreOutlinedLettersOnTransparency) {
@@ -75,38 +83,46 @@ TEST(ImageResources, GlyphCellsAreOutlinedLettersOnTransparency) {
         uint16_t outline;
     };
     const Style styles[] = {{0, {0xFFFF, 0xDEDF}, 0x0809}, {13, {0x07E0}, 0x02E4}};
-    for (const Style& st : styles) {
-        for (int k = 33; k <= 90; ++k) {
-            SCOPED_TRACE(testing::Message() << "char " << static_cast<char>(k) << " row " << st.row);
-            const int x0 = 11 * (k - 33);
-            int letters = 0;
-            for (int y = 0; y < 13; ++y) {
-                for (int x = 0; x < 11; ++x) {
-                    const uint16_t v = pixelOf(FontStrip, x0 + x, st.row + y);
-                    if (x == 0 || x == 10 || y == 0 || y == 12) {
-                        ASSERT_EQ(v, 0) << x << "," << y;
-                        continue;
-                    }
-                    if (v == 0 || v == st.outline) continue;
-                    ASSERT_TRUE(st.letter.count(v)) << std::hex << v << " at " << std::dec << x << "," << y;
-                    ++letters;
-                    for (int dy = -1; dy <= 1; ++dy) {
-                        for (int dx = -1; dx <= 1; ++dx) {
-                            EXPECT_NE(pixelOf(FontStrip, x0 + x + dx, st.row + y + dy), 0)
-                                << "letter pixel " << x << "," << y << " touches transparency";
+    for (const FontStripCells& strip : kFontStrips) {
+        ASSERT_EQ(widthOf(strip.id), 11 * strip.cells);
+        for (const Style& st : styles) {
+            for (int k = 0; k < strip.cells; ++k) {
+                SCOPED_TRACE(testing::Message()
+                             << "image " << strip.id << " cell " << k << " row " << st.row);
+                const int x0 = 11 * k;
+                int letters = 0;
+                for (int y = 0; y < 13; ++y) {
+                    for (int x = 0; x < 11; ++x) {
+                        const uint16_t v = pixelOf(strip.id, x0 + x, st.row + y);
+                        if (x == 0 || x == 10 || y == 0 || y == 12) {
+                            ASSERT_EQ(v, 0) << x << "," << y;
+                            continue;
+                        }
+                        if (v == 0 || v == st.outline) continue;
+                        ASSERT_TRUE(st.letter.count(v))
+                            << std::hex << v << " at " << std::dec << x << "," << y;
+                        ++letters;
+                        for (int dy = -1; dy <= 1; ++dy) {
+                            for (int dx = -1; dx <= 1; ++dx) {
+                                EXPECT_NE(pixelOf(strip.id, x0 + x + dx, st.row + y + dy), 0)
+                                    << "letter pixel " << x << "," << y << " touches transparency";
+                            }
                         }
                     }
                 }
+                EXPECT_GE(letters, 4);
             }
-            EXPECT_GE(letters, 4);
         }
     }
 }
 
 TEST(ImageResources, BothFontStylesHaveTheSameShapes) {
-    for (int y = 0; y < 13; ++y) {
-        for (int x = 0; x < 638; ++x) {
-            ASSERT_EQ(pixelOf(FontStrip, x, y) == 0, pixelOf(FontStrip, x, y + 13) == 0) << x << "," << y;
+    for (const FontStripCells& strip : kFontStrips) {
+        for (int y = 0; y < 13; ++y) {
+            for (int x = 0; x < 11 * strip.cells; ++x) {
+                ASSERT_EQ(pixelOf(strip.id, x, y) == 0, pixelOf(strip.id, x, y + 13) == 0)
+                    << strip.id << ": " << x << "," << y;
+            }
         }
     }
 }
@@ -236,6 +252,7 @@ protected:
     void SetUp() override {
         resetGameImages();
         gameImage(FontStrip) = loadImage(FontStrip);
+        gameImage(ExtraFontStrip) = loadImage(ExtraFontStrip);
         backBuffer = storage_.data();
         std::fill(storage_.begin(), storage_.end(), kBlank);
     }
@@ -248,12 +265,16 @@ protected:
 
     // True when the glyph of c in the given style is on screen at (x, y) exactly, with the
     // blank background where the glyph is transparent.
-    void expectGlyph(char c, int style, int x, int y) const {
-        const int sx = 11 * (c - 33), sy = style ? 13 : 0;
+    void expectGlyph(char32_t c, int style, int x, int y) const {
+        const bool ascii = c >= 33 && c <= 90;
+        const ImageId strip = ascii ? FontStrip : ExtraFontStrip;
+        const int sx = 11 * (ascii ? static_cast<int>(c) - 33 : extraGlyphIndex(c)), sy = style ? 13 : 0;
+        ASSERT_GE(sx, 0);
         for (int j = 0; j < 13; ++j) {
             for (int i = 0; i < 11; ++i) {
-                const uint16_t g = pixelOf(FontStrip, sx + i, sy + j);
-                ASSERT_EQ(at(x + i, y + j), g != 0 ? g : kBlank) << c << " at " << x + i << "," << y + j;
+                const uint16_t g = pixelOf(strip, sx + i, sy + j);
+                ASSERT_EQ(at(x + i, y + j), g != 0 ? g : kBlank)
+                    << static_cast<unsigned>(c) << " at " << x + i << "," << y + j;
             }
         }
     }
@@ -302,14 +323,18 @@ TEST_F(DrawTextTest, StyleOneDrawsTheGreenRows) {
     EXPECT_EQ(colours, (std::set<uint16_t>{kBlank, 0x07E0, 0x02E4}));
 }
 
-TEST_F(DrawTextTest, BytesWithoutAGlyphKeepTheirStep) {
-    // 128 and above (negative as signed bytes), 91 to 127, and control codes draw nothing.
+TEST_F(DrawTextTest, CharactersWithoutAGlyphKeepTheirStep) {
+    // Malformed bytes, code points the fonts lack, lower case and control codes draw nothing.
     const char* texts[] = {
         "\x80"
         "A",
         "\xFF"
         "A",
-        "[A",
+        "\\A",
+        "\xC3\xA9"
+        "A",
+        "\xF0\x9F\x98\x80"
+        "A",
         "aA",
         "\x7F"
         "A",
@@ -321,6 +346,30 @@ TEST_F(DrawTextTest, BytesWithoutAGlyphKeepTheirStep) {
         expectGlyph('A', 0, 48, 100);
         EXPECT_EQ(changedOutside({{48, 58}}, 100, 112), 0)
             << static_cast<int>(static_cast<unsigned char>(t[0]));
+    }
+}
+
+// A UTF-8 text is its characters drawn one by one, 8 pixels apart; the extra glyphs come from
+// their strip, in both styles.
+TEST_F(DrawTextTest, Utf8TextIsItsCharactersOneByOne) {
+    const char* pieces[] = {"\xC3\x89",     "T", "\xC3\x89", " ", "\xD0\xAF", "[", "\xE2\x80\xA6",
+                            "\xE1\xBA\x9E", "]"};
+    std::string text;
+    for (const char* p : pieces) text += p;
+    EXPECT_EQ(textWidth(text.c_str()), 8 * 9 + 3);
+    EXPECT_EQ(textWidth(""), 3);
+    for (int style : {0, 1}) {
+        std::fill(storage_.begin(), storage_.end(), kBlank);
+        for (int i = 0; i < 9; ++i) drawText(pieces[i], 30 + 8 * i, 60, style);
+        const std::vector<uint16_t> oneByOne = storage_;
+        std::fill(storage_.begin(), storage_.end(), kBlank);
+        drawText(text.c_str(), 30, 60, style);
+        EXPECT_EQ(storage_, oneByOne);
+        EXPECT_EQ(changedOutside({{30, 30 + 8 * 9 + 2}}, 60, 72), 0);
+        std::fill(storage_.begin(), storage_.end(), kBlank);
+        drawText("\xC3\x89 \xD0\xAF", 30, 60, style);
+        expectGlyph(U'É', style, 30, 60);
+        expectGlyph(U'Я', style, 46, 60);
     }
 }
 

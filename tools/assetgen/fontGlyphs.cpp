@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 
+#include "resources/utf8.h"
 #include "tools/assetgen/rasterFont.h"
 
 namespace assetgen {
@@ -135,10 +136,156 @@ constexpr std::array<Glyph, 58> kGlyphs = {{
     {"#######", ".....##", "....##.", "...##..", "..##...", ".##....", "##.....", "##.....", "#######"},
 }};
 
+// ---- the characters beyond ASCII (resources/glyphSet.h) ----
+//
+// Accented capitals keep the shape box: a mark on top, a clear row, then a shortened letter
+// (the main font's marks take two rows and the letters six, the small font's one and five).
+// Letters with a mark below (cedilla, ogonek) are drawn whole, the letter raised above it.
+
+enum Mark { kAcute, kGrave, kCircumflex, kTilde, kDiaeresis, kDotAbove, kBreve, kMarkCount };
+
+struct Accented {
+    char32_t c;
+    char32_t letter;  // the shortened letter under the mark
+    Mark mark;
+};
+
+// Shared by both fonts.
+constexpr Accented kAccented[] = {
+    {U'À', U'A', kGrave},      {U'Á', U'A', kAcute},      {U'Â', U'A', kCircumflex},
+    {U'Ã', U'A', kTilde},      {U'Ä', U'A', kDiaeresis},  {U'È', U'E', kGrave},
+    {U'É', U'E', kAcute},      {U'Ê', U'E', kCircumflex}, {U'Ë', U'E', kDiaeresis},
+    {U'Ì', U'I', kGrave},      {U'Í', U'I', kAcute},      {U'Î', U'I', kCircumflex},
+    {U'Ï', U'I', kDiaeresis},  {U'Ñ', U'N', kTilde},      {U'Ò', U'O', kGrave},
+    {U'Ó', U'O', kAcute},      {U'Ô', U'O', kCircumflex}, {U'Õ', U'O', kTilde},
+    {U'Ö', U'O', kDiaeresis},  {U'Ù', U'U', kGrave},      {U'Ú', U'U', kAcute},
+    {U'Û', U'U', kCircumflex}, {U'Ü', U'U', kDiaeresis},  {U'Ć', U'C', kAcute},
+    {U'Ń', U'N', kAcute},      {U'Ś', U'S', kAcute},      {U'Ÿ', U'Y', kDiaeresis},
+    {U'Ź', U'Z', kAcute},      {U'Ż', U'Z', kDotAbove},   {U'Ё', U'E', kDiaeresis},
+    {U'Й', U'И', kBreve},
+};
+
+// Characters drawn with another one's shape: the Cyrillic capitals that look like Latin ones,
+// З like the digit, the closing quote like the ASCII one. Shared by both fonts.
+struct SameShape {
+    char32_t c;
+    char32_t as;
+};
+constexpr SameShape kSameShapes[] = {
+    {U'А', U'A'}, {U'В', U'B'}, {U'Е', U'E'}, {U'З', U'3'}, {U'К', U'K'}, {U'М', U'M'}, {U'Н', U'H'},
+    {U'О', U'O'}, {U'Р', U'P'}, {U'С', U'C'}, {U'Т', U'T'}, {U'Х', U'X'}, {U'”', U'"'},
+};
+
+constexpr int kMarkRows = 2;
+constexpr std::array<std::array<const char*, kMarkRows>, kMarkCount> kMarks = {{
+    {"....##.", "...##.."},  // acute
+    {".##....", "..##..."},  // grave
+    {"..###..", ".##.##."},  // circumflex
+    {".###..#", "#...###"},  // tilde
+    {".##.##.", ".##.##."},  // diaeresis
+    {"..##...", "..##..."},  // dot above
+    {".#...#.", "..###.."},  // breve
+}};
+
+struct ShortLetter {
+    char32_t c;
+    std::array<const char*, kGlyphHeight - kMarkRows - 1> rows;
+};
+constexpr ShortLetter kShortLetters[] = {
+    {U'A', {"..###..", ".##.##.", "##...##", "#######", "##...##", "##...##"}},
+    {U'C', {".#####.", "##...##", "##.....", "##.....", "##...##", ".#####."}},
+    {U'E', {"#######", "##.....", "######.", "##.....", "##.....", "#######"}},
+    {U'I', {".####..", "..##...", "..##...", "..##...", "..##...", ".####.."}},
+    {U'N', {"##...##", "###..##", "##...##", "##...##", "....#..", ".....##"}},
+    {U'O', {".#####.", "##...##", "##...##", "##...##", "##...##", ".#####."}},
+    {U'S', {".#####.", "##.....", ".#####.", ".....##", "##...##", ".#####."}},
+    {U'U', {"##...##", "##...##", "##...##", "##...##", "##...##", ".#####."}},
+    {U'Y', {"##...##", ".##.##.", "..###..", "..##...", "..##...", "..##..."}},
+    {U'Z', {"#######", "....##.", "...##..", "..##...", ".##....", "#######"}},
+    {U'И', {"##...##", "##..###", "##.#.##", "##.#.##", "###..##", "##...##"}},
+};
+
+struct ExtraGlyph {
+    char32_t c;
+    Glyph rows;
+};
+constexpr ExtraGlyph kExtraShapes[] = {
+    {U'[',
+     {".####..", ".##....", ".##....", ".##....", ".##....", ".##....", ".##....", ".##....", ".####.."}},
+    {U']',
+     {"..####.", "....##.", "....##.", "....##.", "....##.", "....##.", "....##.", "....##.", "..####."}},
+    {U'¡',
+     {"..##...", "..##...", ".......", "..##...", "..##...", "..##...", "..##...", "..##...", "..##..."}},
+    {U'«',
+     {".......", ".......", "..##.##", ".##.##.", "##.##..", ".##.##.", "..##.##", ".......", "......."}},
+    {U'»',
+     {".......", ".......", "##.##..", ".##.##.", "..##.##", ".##.##.", "##.##..", ".......", "......."}},
+    {U'¿',
+     {"...##..", "...##..", ".......", "...##..", "..##...", ".##....", "##.....", "##...##", ".#####."}},
+    {U'Ç',
+     {".#####.", "##...##", "##.....", "##.....", "##.....", "##...##", ".#####.", "...##..", "..##..."}},
+    {U'Ą',
+     {"..###..", ".##.##.", "##...##", "##...##", "#######", "##...##", "##...##", "....#..", ".....##"}},
+    {U'Ę',
+     {"#######", "##.....", "##.....", "######.", "##.....", "##.....", "#######", "....#..", ".....##"}},
+    {U'Ł',
+     {".##....", ".##....", ".##....", ".##.#..", ".####..", "###....", ".##....", ".##....", ".######"}},
+    {U'Œ',
+     {".######", "##.##..", "##.##..", "##.##..", "##.####", "##.##..", "##.##..", "##.##..", ".######"}},
+    {U'Б',
+     {"#######", "##.....", "##.....", "##.....", "######.", "##...##", "##...##", "##...##", "######."}},
+    {U'Г',
+     {"#######", "##.....", "##.....", "##.....", "##.....", "##.....", "##.....", "##.....", "##....."}},
+    {U'Д',
+     {"..#####", ".##..##", ".##..##", ".##..##", ".##..##", ".##..##", "##...##", "#######", "##...##"}},
+    {U'Ж',
+     {"##.#.##", "##.#.##", ".#.#.#.", "..###..", "..###..", ".#.#.#.", "##.#.##", "##.#.##", "##.#.##"}},
+    {U'И',
+     {"##...##", "##..###", "##..###", "##.#.##", "##.#.##", "###..##", "###..##", "##...##", "##...##"}},
+    {U'Л',
+     {"...####", "..##.##", ".##..##", ".##..##", ".##..##", ".##..##", ".##..##", ".##..##", "##...##"}},
+    {U'П',
+     {"#######", "##...##", "##...##", "##...##", "##...##", "##...##", "##...##", "##...##", "##...##"}},
+    {U'У',
+     {"##...##", "##...##", "##...##", "##...##", ".######", ".....##", ".....##", "##...##", ".#####."}},
+    {U'Ф',
+     {"...#...", ".#####.", "##.#.##", "##.#.##", "##.#.##", "##.#.##", ".#####.", "...#...", "...#..."}},
+    {U'Ц',
+     {"##..##.", "##..##.", "##..##.", "##..##.", "##..##.", "##..##.", "##..##.", "#######", ".....##"}},
+    {U'Ч',
+     {"##...##", "##...##", "##...##", "##...##", ".######", ".....##", ".....##", ".....##", ".....##"}},
+    {U'Ш',
+     {"##.#.##", "##.#.##", "##.#.##", "##.#.##", "##.#.##", "##.#.##", "##.#.##", "##.#.##", "#######"}},
+    {U'Щ',
+     {"##.#.##", "##.#.##", "##.#.##", "##.#.##", "##.#.##", "##.#.##", "##.#.##", "#######", "......#"}},
+    {U'Ъ',
+     {"###....", ".##....", ".##....", ".##....", ".#####.", ".##..##", ".##..##", ".##..##", ".#####."}},
+    {U'Ы',
+     {"##...##", "##...##", "##...##", "##...##", "####.##", "##.#.##", "##.#.##", "##.#.##", "####.##"}},
+    {U'Ь',
+     {"##.....", "##.....", "##.....", "##.....", "######.", "##...##", "##...##", "##...##", "######."}},
+    {U'Э',
+     {".#####.", "##...##", ".....##", ".....##", "..#####", ".....##", ".....##", "##...##", ".#####."}},
+    {U'Ю',
+     {"##..##.", "##.#..#", "##.#..#", "##.#..#", "####..#", "##.#..#", "##.#..#", "##.#..#", "##..##."}},
+    {U'Я',
+     {".######", "##...##", "##...##", "##...##", ".######", "..##.##", ".##..##", "##...##", "##...##"}},
+    {U'ẞ',
+     {".#####.", "##...##", "##..##.", "##.##..", "##..##.", "##...##", "##...##", "##...##", "##.###."}},
+    {U'—',
+     {".......", ".......", ".......", ".......", "#######", ".......", ".......", ".......", "......."}},
+    {U'“',
+     {"..#..#.", ".##.##.", ".##.##.", ".......", ".......", ".......", ".......", ".......", "......."}},
+    {U'„',
+     {".......", ".......", ".......", ".......", ".......", ".......", ".##.##.", ".##.##.", ".#..#.."}},
+    {U'…',
+     {".......", ".......", ".......", ".......", ".......", ".......", ".......", "#..#..#", "#..#..#"}},
+};
+
 using SmallGlyph = std::array<const char*, kSmallHeight>;
 
 struct SmallEntry {
-    char c;
+    char32_t c;
     SmallGlyph rows;
 };
 
@@ -187,6 +334,77 @@ constexpr SmallEntry kSmallGlyphs[] = {
     {'?', {".###.", "#...#", "....#", "...#.", "..#..", ".....", "..#.."}},
     {'\'', {"..#..", "..#..", ".#...", ".....", ".....", ".....", "....."}},
     {',', {".....", ".....", ".....", ".....", ".##..", "..#..", ".#..."}},
+    {'(', {"...#.", "..#..", ".#...", ".#...", ".#...", "..#..", "...#."}},
+    {')', {".#...", "..#..", "...#.", "...#.", "...#.", "..#..", ".#..."}},
+    {'+', {".....", "..#..", "..#..", "#####", "..#..", "..#..", "....."}},
+    {'"', {".#.#.", ".#.#.", "#.#..", ".....", ".....", ".....", "....."}},
+    {'%', {"##...", "##..#", "...#.", "..#..", ".#...", "#..##", "...##"}},
+    {';', {".....", ".##..", ".##..", ".....", ".##..", "..#..", ".#..."}},
+    {'=', {".....", ".....", "#####", ".....", "#####", ".....", "....."}},
+    {U'[', {".###.", ".#...", ".#...", ".#...", ".#...", ".#...", ".###."}},
+    {U']', {".###.", "...#.", "...#.", "...#.", "...#.", "...#.", ".###."}},
+    {U'¡', {"..#..", ".....", "..#..", "..#..", "..#..", "..#..", "..#.."}},
+    {U'«', {".....", "..#.#", ".#.#.", "#.#..", ".#.#.", "..#.#", "....."}},
+    {U'»', {".....", "#.#..", ".#.#.", "..#.#", ".#.#.", "#.#..", "....."}},
+    {U'¿', {"..#..", ".....", "..#..", ".#...", "#....", "#...#", ".###."}},
+    {U'Ç', {".###.", "#...#", "#....", "#...#", ".###.", "..#..", ".##.."}},
+    {U'Ą', {".###.", "#...#", "#####", "#...#", "#...#", "...#.", "....#"}},
+    {U'Ę', {"#####", "#....", "####.", "#....", "#####", "...#.", "....#"}},
+    {U'Ł', {".#...", ".#...", ".#.#.", ".##..", "##...", ".#...", ".####"}},
+    {U'Œ', {".####", "#.#..", "#.#..", "#.###", "#.#..", "#.#..", ".####"}},
+    {U'Б', {"#####", "#....", "#....", "####.", "#...#", "#...#", "####."}},
+    {U'Г', {"#####", "#....", "#....", "#....", "#....", "#....", "#...."}},
+    {U'Д', {"..###", ".#..#", ".#..#", ".#..#", ".#..#", "#####", "#...#"}},
+    {U'Ж', {"#.#.#", "#.#.#", ".###.", "..#..", ".###.", "#.#.#", "#.#.#"}},
+    {U'И', {"#...#", "#...#", "#..##", "#.#.#", "##..#", "#...#", "#...#"}},
+    {U'Л', {"..###", ".#..#", ".#..#", ".#..#", ".#..#", ".#..#", "#...#"}},
+    {U'П', {"#####", "#...#", "#...#", "#...#", "#...#", "#...#", "#...#"}},
+    {U'У', {"#...#", "#...#", "#...#", ".####", "....#", "#...#", ".###."}},
+    {U'Ф', {"..#..", ".###.", "#.#.#", "#.#.#", "#.#.#", ".###.", "..#.."}},
+    {U'Ц', {"#..#.", "#..#.", "#..#.", "#..#.", "#..#.", "#####", "....#"}},
+    {U'Ч', {"#...#", "#...#", "#...#", ".####", "....#", "....#", "....#"}},
+    {U'Ш', {"#.#.#", "#.#.#", "#.#.#", "#.#.#", "#.#.#", "#.#.#", "#####"}},
+    {U'Щ', {"#.#.#", "#.#.#", "#.#.#", "#.#.#", "#.#.#", "#####", "....#"}},
+    {U'Ъ', {"##...", ".#...", ".#...", ".###.", ".#..#", ".#..#", ".###."}},
+    {U'Ы', {"#...#", "#...#", "#...#", "##..#", "#.#.#", "#.#.#", "##..#"}},
+    {U'Ь', {"#....", "#....", "#....", "####.", "#...#", "#...#", "####."}},
+    {U'Э', {".###.", "#...#", "....#", "..###", "....#", "#...#", ".###."}},
+    {U'Ю', {"#..#.", "#.#.#", "#.#.#", "###.#", "#.#.#", "#.#.#", "#..#."}},
+    {U'Я', {".####", "#...#", "#...#", ".####", "..#.#", ".#..#", "#...#"}},
+    {U'ẞ', {".###.", "#...#", "#..#.", "#.#..", "#..#.", "#...#", "#.##."}},
+    {U'—', {".....", ".....", ".....", "#####", ".....", ".....", "....."}},
+    {U'“', {"..#.#", ".#.#.", ".#.#.", ".....", ".....", ".....", "....."}},
+    {U'„', {".....", ".....", ".....", ".....", ".#.#.", ".#.#.", "#.#.."}},
+    {U'…', {".....", ".....", ".....", ".....", ".....", ".....", "#.#.#"}},
+};
+
+constexpr int kSmallMarkRows = 1;
+constexpr std::array<const char*, kMarkCount> kSmallMarks = {
+    "...#.",  // acute
+    ".#...",  // grave
+    ".###.",  // circumflex
+    "##.##",  // tilde
+    ".#.#.",  // diaeresis
+    "..#..",  // dot above
+    "#...#",  // breve
+};
+
+struct SmallShortLetter {
+    char32_t c;
+    std::array<const char*, kSmallHeight - kSmallMarkRows - 1> rows;
+};
+constexpr SmallShortLetter kSmallShortLetters[] = {
+    {U'A', {".###.", "#...#", "#####", "#...#", "#...#"}},
+    {U'C', {".###.", "#...#", "#....", "#...#", ".###."}},
+    {U'E', {"#####", "#....", "####.", "#....", "#####"}},
+    {U'I', {".###.", "..#..", "..#..", "..#..", ".###."}},
+    {U'N', {"#...#", "##..#", "#.#.#", "#..##", "#...#"}},
+    {U'O', {".###.", "#...#", "#...#", "#...#", ".###."}},
+    {U'S', {".####", "#....", ".###.", "....#", "####."}},
+    {U'U', {"#...#", "#...#", "#...#", "#...#", ".###."}},
+    {U'Y', {"#...#", ".#.#.", "..#..", "..#..", "..#.."}},
+    {U'Z', {"#####", "...#.", "..#..", ".#...", "#####"}},
+    {U'И', {"#...#", "#..##", "#.#.#", "##..#", "#...#"}},
 };
 
 // The lowest shape rows that take the shading colour.
@@ -194,18 +412,42 @@ constexpr int kShadeFromRow = 5;
 
 }  // namespace
 
-bool glyphBit(char c, int col, int row) {
-    const int k = static_cast<unsigned char>(c);
-    if (k < 33 || k > 90 || col < 0 || row < 0 || col >= kGlyphWidth || row >= kGlyphHeight) {
-        return false;
+namespace {
+
+template <typename Entry, std::size_t n>
+const Entry* findEntry(const Entry (&table)[n], char32_t c) {
+    for (const Entry& e : table) {
+        if (e.c == c) return &e;
     }
-    return kGlyphs[static_cast<size_t>(k - 33)][static_cast<size_t>(row)][col] == '#';
+    return nullptr;
 }
 
-bool smallGlyphBit(char c, int col, int row) {
+}  // namespace
+
+bool glyphBit(char32_t c, int col, int row) {
+    if (col < 0 || row < 0 || col >= kGlyphWidth || row >= kGlyphHeight) return false;
+    if (c >= 33 && c <= 90) return kGlyphs[c - 33][static_cast<size_t>(row)][col] == '#';
+    if (const SameShape* same = findEntry(kSameShapes, c)) return glyphBit(same->as, col, row);
+    if (const Accented* a = findEntry(kAccented, c)) {
+        if (row < kMarkRows) return kMarks[a->mark][static_cast<size_t>(row)][col] == '#';
+        const ShortLetter* letter = findEntry(kShortLetters, a->letter);
+        return row > kMarkRows && letter->rows[static_cast<size_t>(row - kMarkRows - 1)][col] == '#';
+    }
+    if (const ExtraGlyph* e = findEntry(kExtraShapes, c))
+        return e->rows[static_cast<size_t>(row)][col] == '#';
+    return false;
+}
+
+bool smallGlyphBit(char32_t c, int col, int row) {
     if (col < 0 || row < 0 || col >= kSmallWidth || row >= kSmallHeight) return false;
-    for (const SmallEntry& e : kSmallGlyphs) {
-        if (e.c == c) return e.rows[static_cast<size_t>(row)][col] == '#';
+    if (const SmallEntry* e = findEntry(kSmallGlyphs, c))
+        return e->rows[static_cast<size_t>(row)][col] == '#';
+    if (const SameShape* same = findEntry(kSameShapes, c)) return smallGlyphBit(same->as, col, row);
+    if (const Accented* a = findEntry(kAccented, c)) {
+        if (row < kSmallMarkRows) return kSmallMarks[a->mark][col] == '#';
+        const SmallShortLetter* letter = findEntry(kSmallShortLetters, a->letter);
+        return row > kSmallMarkRows &&
+               letter->rows[static_cast<size_t>(row - kSmallMarkRows - 1)][col] == '#';
     }
     return false;
 }
@@ -243,14 +485,14 @@ void paintPart(Canvas& canvas, int x, int y, CellPart part, const TextStyle& sty
 
 }  // namespace
 
-CellPart cellPart(char c, int x, int y) {
+CellPart cellPart(char32_t c, int x, int y) {
     return shapePart([c](int col, int row) { return glyphBit(c, col, row); }, x - 2, y - 2);
 }
 
 void drawPixelText(Canvas& canvas, int x, int y, std::string_view text, const TextStyle& style) {
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        const int cx = x + kGlyphPitch * static_cast<int>(i);
+    int cx = x;
+    for (size_t i = 0; i < text.size(); cx += kGlyphPitch) {
+        const char32_t c = nextCodePoint(text, i);
         for (int py = 0; py < kCellHeight; ++py) {
             for (int px = 0; px < kCellWidth; ++px)
                 paintPart(canvas, cx + px, y + py, cellPart(c, px, py), style);
@@ -273,18 +515,19 @@ void drawPixelShape(Canvas& canvas, int x, int y, std::span<const char* const> r
 }
 
 int pixelTextWidth(std::string_view text) {
-    return kGlyphPitch * static_cast<int>(text.size()) + 3;
+    return kGlyphPitch * static_cast<int>(codePointCount(text)) + 3;
 }
 
 void drawSmallText(Canvas& canvas, int x, int y, std::string_view text, Color color, Color shadow,
                    float shadowAlpha) {
     for (int pass = shadowAlpha > 0 ? 0 : 1; pass < 2; ++pass) {
         const int o = pass == 0 ? 1 : 0;
-        for (size_t i = 0; i < text.size(); ++i) {
-            const int cx = x + kSmallPitch * static_cast<int>(i);
+        int cx = x;
+        for (size_t i = 0; i < text.size(); cx += kSmallPitch) {
+            const char32_t c = nextCodePoint(text, i);
             for (int row = 0; row < kSmallHeight; ++row) {
                 for (int col = 0; col < kSmallWidth; ++col) {
-                    if (!smallGlyphBit(text[i], col, row)) continue;
+                    if (!smallGlyphBit(c, col, row)) continue;
                     if (pass == 0) {
                         canvas.blend(cx + col + o, y + row + o, shadow, shadowAlpha);
                     } else {
@@ -297,14 +540,15 @@ void drawSmallText(Canvas& canvas, int x, int y, std::string_view text, Color co
 }
 
 int smallTextWidth(std::string_view text) {
-    return text.empty() ? 0 : kSmallPitch * static_cast<int>(text.size()) - 1;
+    return text.empty() ? 0 : kSmallPitch * static_cast<int>(codePointCount(text)) - 1;
 }
 
 float addSmoothText(Mask& mask, float x, float y, std::string_view text, float scale, float spacing) {
     const float advance = (kGlyphWidth + spacing) * scale;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        const float gx = x + advance * static_cast<float>(i);
+    int n = 0;
+    for (size_t i = 0; i < text.size(); ++n) {
+        const char32_t c = nextCodePoint(text, i);
+        const float gx = x + advance * static_cast<float>(n);
         // Bilinear interpolation of the shape's pixels, thresholded at one half: straight
         // edges stay on the pixel boundaries, corners and steps come out rounded.
         const auto inside = [c, gx, y, scale](float px, float py) {
@@ -325,7 +569,7 @@ float addSmoothText(Mask& mask, float x, float y, std::string_view text, float s
 
 float smoothTextWidth(std::string_view text, float scale, float spacing) {
     if (text.empty()) return 0;
-    return (kGlyphWidth + spacing) * scale * static_cast<float>(text.size()) - spacing * scale;
+    return (kGlyphWidth + spacing) * scale * static_cast<float>(codePointCount(text)) - spacing * scale;
 }
 
 }  // namespace assetgen
