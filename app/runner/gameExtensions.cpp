@@ -15,19 +15,26 @@
 // `still-frames on|off` has the game skip the frames that would draw the picture on screen
 // again, as the desktop and browser programs do (off by default, so every frame presents);
 // the dump's `stillFramesSkipped` counts the frames skipped.
+//
+// `lang CODE` switches the game's language (its texts and pictures; "en" back to English), as
+// --lang and the page's ?lang= do at start; the dump shows `lang` and `textFaults`, the painted
+// texts that did not fit or had a letter the font lacks (empty when all is well).
 #include <cstdint>
 #include <cstring>
 
 #include "app/runner/dump.h"
 #include "game/boardView.h"
+#include "game/gameLanguage.h"
 #include "game/gameState.h"
 #include "game/generation.h"
 #include "game/keyFocus.h"
 #include "game/saveFile.h"
 #include "game/screenFlow.h"
 #include "game/stillFrames.h"
+#include "game/textLayout.h"
 #include "gfx/frameBuffer.h"
 #include "gfx/image.h"
+#include "lang/languages.h"
 
 namespace runner {
 
@@ -238,6 +245,10 @@ void registerGameExtensions(Extensions& ext) {
         root.set("focus", Value::str(gameState.startUpPending == 1 ? "page" : focusName(currentFocus())));
         root.set("focusShown", Value::num(focusShown()));
         root.set("stillFramesSkipped", Value::num(stillFramesSkipped()));
+        root.set("lang", Value::str(lang::kLanguages[static_cast<std::size_t>(gameLanguage())].code));
+        std::vector<Value> faults;
+        for (const std::string& f : textFaults()) faults.push_back(Value::str(f));
+        root.set("textFaults", Value::array(std::move(faults)));
     });
     ext.commands["level"] = levelCommand;
     ext.commands["board-screen"] = boardScreenCommand;
@@ -251,7 +262,15 @@ void registerGameExtensions(Extensions& ext) {
         setStillFrameSkipping(a[0] == "on" ? 1 : 0);
         return std::string();
     };
+    ext.commands["lang"] = [](const std::vector<std::string>& a) {
+        if (a.size() != 1) return std::string("usage: lang CODE");
+        if (lang::languageIndex(a[0]) < 0) return "lang: no language '" + a[0] + "'";
+        if (!setGameLanguage(a[0])) return "lang: '" + a[0] + "' is not in this build";
+        return std::string();
+    };
     ext.resets.push_back([] {
+        setGameLanguage(lang::kEnglish);
+        clearTextFaults();
         resetGameState();
         resetGameImages();
         resetSaveFile();
