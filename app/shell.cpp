@@ -12,8 +12,9 @@ StartOutcome startOutcome = StartOutcome::Started;
 
 namespace {
 
-// TRANSLATORS: a message box when the screen cannot show the game's colours, and its title.
+// TRANSLATORS: a message box when the screen cannot show the game's colours.
 constexpr char kDisplayRequiredText[] = TR("Full 16-bit color display is required!");
+// TRANSLATORS: the title of that message box.
 constexpr char kDisplayRequiredCaption[] = TR("Problem:");
 // The program's name before a message on stderr; not translated.
 constexpr char kProgramPrefix[] = "skytally: ";

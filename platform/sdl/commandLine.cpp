@@ -97,14 +97,17 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
         } else if (name == "--scale") {
             result.options.scale = parseScale(value);
             if (result.options.scale == 0) {
+                // TRANSLATORS: {1} is the option's name (--scale), {3} what was typed after it.
                 fail(lang::fill(lang::tr(TR("{1} needs a whole number from 1 to {2}, not '{3}'")),
                                 {name, std::to_string(kMaxScale), value}));
             }
         } else if (name == "--save-dir") {
-            if (value.empty())
+            if (value.empty()) {
+                // TRANSLATORS: {1} is the option's name (--save-dir).
                 fail(lang::fill(lang::tr(TR("{1} needs a folder")), {name}));
-            else
+            } else {
                 result.options.saveDir = std::string(value);
+            }
         } else if (name == "--lang") {
             result.options.language = std::string(value);
         } else if (arg.starts_with("-")) {
@@ -173,14 +176,16 @@ struct OptionHelp {
 std::vector<OptionHelp> optionHelp() {
     using lang::fill;
     using lang::tr;
-    // TRANSLATORS: the descriptions of the options in --help. N, DIR and CODE stand for what
-    // follows the option (--scale N, --save-dir DIR, --lang CODE): keep them as they are.
+    // The descriptions of the options in --help. N, DIR and CODE stand for what follows the option.
     return {
+        // TRANSLATORS: --help's description of --scale N: keep the N.
         {"--scale N", fill(tr(TR("window size, N times {1} x {2} (1 to {3}, default {4})")),
                            {std::to_string(platform::kScreenWidth), std::to_string(platform::kScreenHeight),
                             std::to_string(kMaxScale), std::to_string(kDefaultScale)})},
         {"--fullscreen", tr(TR("start full screen (F11 or Alt+Enter toggles)"))},
+        // TRANSLATORS: --help's description of --save-dir DIR: keep the DIR.
         {"--save-dir DIR", tr(TR("keep game.dat in DIR instead of the per-user data folder"))},
+        // TRANSLATORS: --help's description of --lang CODE; {1} is the list of the codes.
         {"--lang CODE", fill(tr(TR("the game's language: {1}")), {languageCodes()})},
         {"--version", tr(TR("print the version and end"))},
         {"--help", tr(TR("print this help and end"))},
