@@ -5,14 +5,19 @@
 
 #include "game/screenFlow.h"
 #include "gfx/frameBuffer.h"
+#include "lang/text.h"
 
 int appActive = 0;
 StartOutcome startOutcome = StartOutcome::Started;
 
 namespace {
 
-constexpr char kDisplayRequiredText[] = "Full 16-bit color display is required!";
-constexpr char kDisplayRequiredCaption[] = "Problem:";
+// TRANSLATORS: a message box when the screen cannot show the game's colours.
+constexpr char kDisplayRequiredText[] = TR("Full 16-bit color display is required!");
+// TRANSLATORS: the title of that message box.
+constexpr char kDisplayRequiredCaption[] = TR("Problem:");
+// The program's name before a message on stderr; not translated.
+constexpr char kProgramPrefix[] = "skytally: ";
 constexpr unsigned kWarningIcon = 0x30;
 
 using platform::Event;
@@ -142,7 +147,7 @@ int initInstance() {
     platform::openInput();
     displayProps = platform::displayProperties();
     if (displayProps.bitsPerPixel != 16 || (displayProps.formatFlags & platform::kFormatRgb565) == 0) {
-        platform::messageBox(kDisplayRequiredText, kDisplayRequiredCaption, kWarningIcon);
+        platform::messageBox(lang::tr(kDisplayRequiredText), lang::tr(kDisplayRequiredCaption), kWarningIcon);
         platform::closeDisplay();
         platform::closeInput();
         startOutcome = StartOutcome::DisplayRefused;
@@ -181,20 +186,25 @@ int processExitStatus(int appMainResult) {
 }
 
 std::string startOutcomeText(StartOutcome outcome) {
+    const char* why = nullptr;
     switch (outcome) {
         case StartOutcome::Started:
         case StartOutcome::HandedOver:
             return {};
         case StartOutcome::NoWindow:
-            return "skytally: the game window could not be created";
+            why = TR("the game window could not be created");
+            break;
         case StartOutcome::NoDisplay:
-            return "skytally: the display could not be opened";
+            why = TR("the display could not be opened");
+            break;
         case StartOutcome::DisplayRefused:
-            return std::string("skytally: ") + kDisplayRequiredText;
+            why = kDisplayRequiredText;
+            break;
         case StartOutcome::NoMemory:
-            return "skytally: not enough memory for the back buffer";
+            why = TR("not enough memory for the back buffer");
+            break;
     }
-    return {};
+    return why == nullptr ? std::string() : kProgramPrefix + std::string(lang::tr(why));
 }
 
 void resetShell() {

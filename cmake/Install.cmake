@@ -5,6 +5,7 @@
 # packaging", says why):
 #   share/applications/ID.desktop                      the menu entry
 #   share/metainfo/ID.metainfo.xml                     what software centres show
+#     (both made from their English templates in packaging/ with every translation of po/)
 #   share/icons/hicolor/{NxN,scalable}/apps/ID.{png,svg}  drawn by assetgen --icons
 #   share/man/man6/skytally.6.gz                       the manual page
 #   share/doc/skytally/manual.md and its pictures      the player's manual
@@ -53,7 +54,46 @@ foreach(_source packaging/skytally.6 packaging/debian/changelog)
     VERBATIM)
   list(APPEND _sky_gzipped ${_sky_pkg_dir}/${_name}.gz)
 endforeach()
-add_custom_target(sky_install_files ALL DEPENDS ${_sky_icons} ${_sky_gzipped})
+# The menu entry and the metadata in every language that has a catalogue: msgfmt fills the
+# translations of their texts into the English templates of packaging/. It reads the languages
+# from a LINGUAS file beside the catalogues: here the languages of po/LINGUAS that have their
+# po/CODE.po yet, in a folder of their own. A catalogue that po/LINGUAS leaves out would be
+# silently missing from both, so it stops the build.
+file(GLOB _sky_po_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/po/*.po)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/po/LINGUAS)
+file(STRINGS ${CMAKE_SOURCE_DIR}/po/LINGUAS _sky_linguas REGEX "^[^#]")
+string(REGEX REPLACE "[ \t]+" ";" _sky_linguas "${_sky_linguas}")
+set(_sky_translated)
+foreach(_po ${_sky_po_files})
+  get_filename_component(_code ${_po} NAME_WE)
+  if(NOT _code IN_LIST _sky_linguas)
+    message(FATAL_ERROR "po/${_code}.po is not listed in po/LINGUAS")
+  endif()
+  list(APPEND _sky_translated ${_code})
+endforeach()
+set(_sky_po_stage ${_sky_pkg_dir}/po)
+list(JOIN _sky_translated "\n" _sky_stage_linguas)
+file(CONFIGURE OUTPUT ${_sky_po_stage}/LINGUAS CONTENT "${_sky_stage_linguas}\n")
+set(_sky_stage_copy)
+if(_sky_po_files)
+  set(_sky_stage_copy COMMAND ${CMAKE_COMMAND} -E copy_if_different ${_sky_po_files} ${_sky_po_stage})
+endif()
+set(_sky_translated_files)
+foreach(_file ${SKY_APP_ID}.desktop:--desktop ${SKY_APP_ID}.metainfo.xml:--xml)
+  string(REPLACE ":" ";" _file ${_file})
+  list(GET _file 0 _name)
+  list(GET _file 1 _mode)
+  add_custom_command(
+    OUTPUT ${_sky_pkg_dir}/${_name}
+    ${_sky_stage_copy}
+    COMMAND ${SKY_MSGFMT} ${_mode} --template=${CMAKE_SOURCE_DIR}/packaging/${_name} -d ${_sky_po_stage}
+            -o ${_sky_pkg_dir}/${_name}
+    DEPENDS ${CMAKE_SOURCE_DIR}/packaging/${_name} ${_sky_po_files} ${_sky_po_stage}/LINGUAS
+    COMMENT "Translating ${_name}"
+    VERBATIM)
+  list(APPEND _sky_translated_files ${_sky_pkg_dir}/${_name})
+endforeach()
+add_custom_target(sky_install_files ALL DEPENDS ${_sky_icons} ${_sky_gzipped} ${_sky_translated_files})
 
 # The Debian copyright file carries the licence from LICENSE word for word: its copyright line
 # becomes the Copyright field, the rest the licence text (blank lines as " ." the format wants).
@@ -69,9 +109,9 @@ configure_file(${CMAKE_SOURCE_DIR}/packaging/debian/copyright.in ${_sky_pkg_dir}
 
 # game: both installs.
 set(_sky_doc ${CMAKE_INSTALL_DATADIR}/doc/skytally)
-install(FILES ${CMAKE_SOURCE_DIR}/packaging/${SKY_APP_ID}.desktop
+install(FILES ${_sky_pkg_dir}/${SKY_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT game)
-install(FILES ${CMAKE_SOURCE_DIR}/packaging/${SKY_APP_ID}.metainfo.xml
+install(FILES ${_sky_pkg_dir}/${SKY_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT game)
 install(DIRECTORY ${_sky_icon_dir}/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons COMPONENT game)
 install(FILES ${_sky_pkg_dir}/skytally.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT game)

@@ -27,6 +27,7 @@
 #include <system_error>
 
 #include "game/gameState.h"
+#include "lang/text.h"
 #include "platform/files/fileIo.h"
 #include "platform/platform.h"
 
@@ -174,8 +175,11 @@ void createDefaultSave() {
     // run: it is someone's progress, not this run's to write over.
     locked = true;
     writeProblemTold = true;
-    platform::saveProblem("Progress cannot be saved: " + path + " cannot be created (" + why +
-                          "). The game goes on without saving.");
+    // TRANSLATORS: {1} is the save file's path, {2} the system's reason (in the system's words).
+    platform::saveProblem(lang::fill(
+        lang::tr(
+            TR("Progress cannot be saved: {1} cannot be created ({2}). The game goes on without saving.")),
+        {path, why}));
 }
 
 void readSaveBytes(const std::string& bytes) {
@@ -205,9 +209,12 @@ void readSave() {
     keepReachedLevelPlayable();
     if (result != fileio::ReadResult::Unreadable) return;
     locked = true;
-    platform::saveProblem(path + " cannot be read (" + fileio::lastError() +
-                          "). The game starts from level 1 and does not write over it in this run; "
-                          "start the game again once the file can be read.");
+    // TRANSLATORS: {1} is the save file's path, {2} the system's reason (in the system's words).
+    platform::saveProblem(
+        lang::fill(lang::tr(TR("{1} cannot be read ({2}). The game starts from level 1 and does not "
+                               "write over it in this run; start the game again once the file "
+                               "can be read.")),
+                   {path, fileio::lastError()}));
 }
 
 int writeSave() {
@@ -225,10 +232,12 @@ int writeSave() {
         case fileio::WriteResult::FolderMissing:
             if (!folderGoneTold) {
                 folderGoneTold = true;
-                platform::saveProblem("Progress cannot be saved now: the folder of " + path +
-                                      " is not there any more (" + fileio::lastError() +
-                                      "). The game keeps your progress and saves it there as soon as "
-                                      "the folder is back.");
+                // TRANSLATORS: {1} is the save file's path, {2} the system's reason.
+                platform::saveProblem(lang::fill(
+                    lang::tr(
+                        TR("Progress cannot be saved now: the folder of {1} is not there any more ({2}). The "
+                           "game keeps your progress and saves it there as soon as the folder is back.")),
+                    {path, fileio::lastError()}));
             }
             return 0;
         case fileio::WriteResult::Failed:
@@ -236,8 +245,11 @@ int writeSave() {
     }
     if (!writeProblemTold) {
         writeProblemTold = true;
-        platform::saveProblem("Progress could not be saved to " + path + " (" + fileio::lastError() +
-                              "). The game goes on; it does not say this again in this run.");
+        // TRANSLATORS: {1} is the save file's path, {2} the system's reason.
+        platform::saveProblem(
+            lang::fill(lang::tr(TR("Progress could not be saved to {1} ({2}). The game goes on; it "
+                                   "does not say this again in this run.")),
+                       {path, fileio::lastError()}));
     }
     return 0;
 }

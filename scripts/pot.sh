@@ -1,6 +1,8 @@
 #!/bin/sh
 # pot.sh — po/skytally.pot, the translators' template, from the texts marked in the sources
-# (TR and TRN in C++, see lang/text.h), and every po/CODE.po brought up to it with msgmerge.
+# (TR and TRN in C++, see lang/text.h) and from the menu entry and the AppStream metadata in
+# packaging/ (xgettext knows which of their fields are texts), and every po/CODE.po brought up to
+# it with msgmerge.
 #   sh scripts/pot.sh          rewrite the template (kept as it is when only its date would
 #                              change) and merge it into the catalogues      (`make pot`)
 #   sh scripts/pot.sh --check  only check: fails, saying what differs, when the template in the
@@ -17,6 +19,10 @@ xgettext --from-code=UTF-8 --language=C++ --keyword= --keyword=TR --keyword=TRN:
     --package-name=Skytally --package-version="$version" --copyright-holder="The Skytally team" \
     --msgid-bugs-address="https://skytally.example/issues" -o "$fresh" $sources
 sed -i 's/charset=CHARSET/charset=UTF-8/' "$fresh"
+# Joined after them: the menu entry (Desktop) and the metadata (XML, by gettext's ITS rules for
+# *.metainfo.xml). The build fills their translations back in with msgfmt (cmake/Install.cmake).
+xgettext --join-existing --from-code=UTF-8 --add-comments=TRANSLATORS: --add-location=file \
+    -o "$fresh" packaging/io.github.korvel.skytally.desktop packaging/io.github.korvel.skytally.metainfo.xml
 # The template without its creation date, for comparing.
 undated() { grep -v '^"POT-Creation-Date:' "$1"; }
 if [ "${1:-}" = --check ]; then

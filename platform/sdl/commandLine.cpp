@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "lang/languages.h"
+#include "lang/text.h"
 #include "platform/files/utf16.h"
 #include "platform/platform.h"
 #include "platform/sdl/desktop.h"
@@ -31,6 +33,17 @@ constexpr bool kSlashHelp = true;
 constexpr bool kSlashHelp = false;
 #endif
 
+// The codes --lang takes, apart by spaces; the pseudo-language is for tests and not listed.
+std::string languageCodes() {
+    std::string codes;
+    for (int i = 0; i < static_cast<int>(lang::kLanguages.size()); ++i) {
+        if (i == lang::kPseudo) continue;
+        if (!codes.empty()) codes += ' ';
+        codes += lang::kLanguages[static_cast<std::size_t>(i)].code;
+    }
+    return codes;
+}
+
 // A whole number 1..kMaxScale with nothing around it; 0 when the text is anything else.
 int parseScale(std::string_view text) {
     if (text.empty() || text.size() > 2) return 0;
@@ -42,19 +55,16 @@ int parseScale(std::string_view text) {
     return value >= 1 && value <= kMaxScale ? value : 0;
 }
 
-CommandLine failure(std::string message) {
-    CommandLine result;
-    result.action = Action::Error;
-    result.error = std::move(message);
-    return result;
-}
-
 }  // namespace
 
 CommandLine parseCommandLine(int argc, const char* const* argv) {
     CommandLine result;
     bool help = false;
     bool version = false;
+    // The first problem is the one told; the rest is read on for --lang.
+    const auto fail = [&result](std::string message) {
+        if (result.error.empty()) result.error = std::move(message);
+    };
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         // Options that take a value accept it both as the next argument and after '='.
@@ -66,10 +76,16 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
             value = arg.substr(eq + 1);
             inlineValue = true;
         }
-        const bool takesValue = name == "--scale" || name == "--save-dir";
-        if (!takesValue && inlineValue) return failure("option '" + std::string(name) + "' takes no value");
+        const bool takesValue = name == "--scale" || name == "--save-dir" || name == "--lang";
+        if (!takesValue && inlineValue) {
+            fail(lang::fill(lang::tr(TR("option '{1}' takes no value")), {name}));
+            continue;
+        }
         if (takesValue && !inlineValue) {
-            if (i + 1 >= argc) return failure("option '" + std::string(name) + "' needs a value");
+            if (i + 1 >= argc) {
+                fail(lang::fill(lang::tr(TR("option '{1}' needs a value")), {name}));
+                break;
+            }
             value = argv[++i];
         }
         if (name == "--help" || name == "-h" || (kSlashHelp && name == "/?")) {
@@ -81,23 +97,53 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
         } else if (name == "--scale") {
             result.options.scale = parseScale(value);
             if (result.options.scale == 0) {
-                return failure("--scale needs a whole number from 1 to " + std::to_string(kMaxScale) +
-                               ", not '" + std::string(value) + "'");
+                // TRANSLATORS: {1} is the option's name (--scale), {3} what was typed after it.
+                fail(lang::fill(lang::tr(TR("{1} needs a whole number from 1 to {2}, not '{3}'")),
+                                {name, std::to_string(kMaxScale), value}));
             }
         } else if (name == "--save-dir") {
-            if (value.empty()) return failure("--save-dir needs a folder");
-            result.options.saveDir = std::string(value);
+            if (value.empty()) {
+                // TRANSLATORS: {1} is the option's name (--save-dir).
+                fail(lang::fill(lang::tr(TR("{1} needs a folder")), {name}));
+            } else {
+                result.options.saveDir = std::string(value);
+            }
+        } else if (name == "--lang") {
+            result.options.language = std::string(value);
         } else if (arg.starts_with("-")) {
-            return failure("unknown option '" + std::string(arg) + "' (try --help)");
+            // TRANSLATORS: --help is the option's name: keep it as it is.
+            fail(lang::fill(lang::tr(TR("unknown option '{1}' (try --help)")), {arg}));
         } else {
-            return failure("unexpected argument '" + std::string(arg) + "' (try --help)");
+            // TRANSLATORS: --help is the option's name: keep it as it is.
+            fail(lang::fill(lang::tr(TR("unexpected argument '{1}' (try --help)")), {arg}));
         }
     }
-    if (help)
+    if (!result.error.empty())
+        result.action = Action::Error;
+    else if (help)
         result.action = Action::Help;
     else if (version)
         result.action = Action::Version;
     return result;
+}
+
+LanguageChoice chooseLanguage(const Options& options, int systemLanguage) {
+    LanguageChoice choice;
+    if (!options.language) {
+        choice.language = systemLanguage;
+        return choice;
+    }
+    choice.language = lang::languageIndex(*options.language);
+    if (choice.language < 0) {
+        choice.language = lang::kEnglish;
+        choice.unknownCode = options.language;
+    }
+    return choice;
+}
+
+std::string unknownLanguageText(std::string_view code) {
+    return lang::fill(lang::tr(TR("unknown language '{1}' (there are {2}); the game speaks English")),
+                      {code, languageCodes()});
 }
 
 int fittingScale(int scale, int usableWidth, int usableHeight, int frameWidth, int frameHeight) {
@@ -112,10 +158,11 @@ int fittingScale(int scale, int usableWidth, int usableHeight, int frameWidth, i
 
 namespace {
 
-constexpr char kUsageLine[] = "usage: skytally [OPTION]...";
+// TRANSLATORS: the first line of --help; "skytally" is the program's name, keep it.
+constexpr char kUsageLine[] = TR("usage: skytally [OPTION]...");
 constexpr char kAbout[] =
-    "A logic puzzle: fill the board with towers and parks so that every number around it equals the "
-    "towers seen from that side.";
+    TR("A logic puzzle: fill the board with towers and parks so that every number around it equals the "
+       "towers seen from that side.");
 // Console lines stay within 79 columns: a line that fills all 80 makes some consoles (Windows'
 // own among them) add an empty line after it.
 constexpr std::size_t kConsoleColumns = 79;
@@ -127,44 +174,70 @@ struct OptionHelp {
 };
 
 std::vector<OptionHelp> optionHelp() {
+    using lang::fill;
+    using lang::tr;
+    // The descriptions of the options in --help. N, DIR and CODE stand for what follows the option.
     return {
-        {"--scale N", "window size, N times " + std::to_string(platform::kScreenWidth) + " x " +
-                          std::to_string(platform::kScreenHeight) + " (1 to " + std::to_string(kMaxScale) +
-                          ", default " + std::to_string(kDefaultScale) + ")"},
-        {"--fullscreen", "start full screen (F11 or Alt+Enter toggles)"},
-        {"--save-dir DIR", "keep game.dat in DIR instead of the per-user data folder"},
-        {"--version", "print the version and end"},
-        {"--help", "print this help and end"},
+        // TRANSLATORS: --help's description of --scale N: keep the N.
+        {"--scale N", fill(tr(TR("window size, N times {1} x {2} (1 to {3}, default {4})")),
+                           {std::to_string(platform::kScreenWidth), std::to_string(platform::kScreenHeight),
+                            std::to_string(kMaxScale), std::to_string(kDefaultScale)})},
+        {"--fullscreen", tr(TR("start full screen (F11 or Alt+Enter toggles)"))},
+        // TRANSLATORS: --help's description of --save-dir DIR: keep the DIR.
+        {"--save-dir DIR", tr(TR("keep game.dat in DIR instead of the per-user data folder"))},
+        // TRANSLATORS: --help's description of --lang CODE; {1} is the list of the codes.
+        {"--lang CODE", fill(tr(TR("the game's language: {1}")), {languageCodes()})},
+        {"--version", tr(TR("print the version and end"))},
+        {"--help", tr(TR("print this help and end"))},
     };
 }
 
-// `text` broken at spaces into lines of at most `columns` characters, each ending in '\n'.
-std::string wrapped(std::string_view text, std::size_t columns) {
+// The columns a UTF-8 text takes on a console: one per character.
+std::size_t columnsOf(std::string_view text) {
+    return static_cast<std::size_t>(std::count_if(
+        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// `text` broken at spaces into lines of at most `columns` - `indent` characters, each ending in
+// '\n', the lines after the first behind `indent` spaces (the first follows what is already
+// there).
+std::string wrapped(std::string_view text, std::size_t columns, std::size_t indent = 0) {
     std::string out;
     std::string line;
+    std::size_t lineColumns = 0;
     while (!text.empty()) {
         const std::size_t space = text.find(' ');
         const std::string_view word = text.substr(0, space);
         text = space == std::string_view::npos ? std::string_view() : text.substr(space + 1);
-        if (!line.empty() && line.size() + 1 + word.size() > columns) {
-            out += line + "\n";
+        const std::size_t wordColumns = columnsOf(word);
+        if (!line.empty() && lineColumns + 1 + wordColumns > columns - indent) {
+            out += (out.empty() ? "" : std::string(indent, ' ')) + line + "\n";
             line.clear();
+            lineColumns = 0;
         }
-        if (!line.empty()) line += ' ';
+        if (!line.empty()) {
+            line += ' ';
+            ++lineColumns;
+        }
         line += word;
+        lineColumns += wordColumns;
     }
-    return line.empty() ? out : out + line + "\n";
+    return line.empty() ? out : out + (out.empty() ? "" : std::string(indent, ' ')) + line + "\n";
 }
 
 }  // namespace
 
 std::string usageText() {
     std::size_t nameWidth = 0;
-    for (const OptionHelp& o : optionHelp()) nameWidth = std::max(nameWidth, o.name.size());
-    std::string out = std::string(kUsageLine) + "\n" + wrapped(kAbout, kConsoleColumns) + "\n";
-    for (const OptionHelp& o : optionHelp()) {
+    const std::vector<OptionHelp> options = optionHelp();
+    for (const OptionHelp& o : options) nameWidth = std::max(nameWidth, o.name.size());
+    std::string out =
+        std::string(lang::tr(kUsageLine)) + "\n" + wrapped(lang::tr(kAbout), kConsoleColumns) + "\n";
+    // A description too long for its line goes on below, in its column.
+    const std::size_t column = nameWidth + 4;
+    for (const OptionHelp& o : options) {
         const std::string name = "  " + o.name + std::string(nameWidth + 2 - o.name.size(), ' ');
-        out += name + o.what + "\n";
+        out += name + wrapped(o.what, kConsoleColumns, column);
     }
     return out;
 }
@@ -172,7 +245,7 @@ std::string usageText() {
 std::string usageBoxText() {
     // A box sets its text in a proportional font and breaks the lines itself: whole paragraphs,
     // and each option with its description on a line of its own, as no columns could line up.
-    std::string out = std::string(kUsageLine) + "\n\n" + kAbout + "\n";
+    std::string out = std::string(lang::tr(kUsageLine)) + "\n\n" + lang::tr(kAbout) + "\n";
     for (const OptionHelp& o : optionHelp()) out += "\n" + o.name + " \u2013 " + o.what;
     return out;
 }

@@ -4,7 +4,9 @@
 // line parser (commandLine.cpp) can be tested without a display.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace desktop {
@@ -13,9 +15,10 @@ inline constexpr int kDefaultScale = 2;
 inline constexpr int kMaxScale = 16;
 
 struct Options {
-    int scale = 0;            // whole-number window scale 1..kMaxScale; 0 = the default
-    bool fullscreen = false;  // start full screen
-    std::string saveDir;      // where game.dat lives; empty = the per-user data folder
+    int scale = 0;                        // whole-number window scale 1..kMaxScale; 0 = the default
+    bool fullscreen = false;              // start full screen
+    std::string saveDir;                  // where game.dat lives; empty = the per-user data folder
+    std::optional<std::string> language;  // --lang's code as given; none = the system's language
 };
 
 enum class Action {
@@ -32,10 +35,41 @@ struct CommandLine {
 };
 
 // Reads argv[1..argc-1]. Options: --help (-h; on Windows also /?), --version, --fullscreen,
-// --scale N, --save-dir DIR (the last two also as --scale=N and --save-dir=DIR). --help and
-// --version win over everything else that parses; the first bad argument makes the result an
-// Error.
+// --scale N, --save-dir DIR, --lang CODE (the last three also as --scale=N, --save-dir=DIR and
+// --lang=CODE). --help and --version win over everything else that parses; the first bad
+// argument makes the result an Error, in the language in use (lang/text.h), and the arguments
+// after it are still read for --lang, so that the program can choose its language first and
+// then read the command line again to say what is wrong in that language.
 CommandLine parseCommandLine(int argc, const char* const* argv);
+
+// The language the desktop game speaks (an index into lang::kLanguages): the one --lang names
+// (any code of the table, the pseudo-language's too), else `systemLanguage`. An unknown code
+// means English, and `unknownCode` holds it so the player is told once (unknownLanguageText).
+struct LanguageChoice {
+    int language = 0;
+    std::optional<std::string> unknownCode;
+};
+[[nodiscard]] LanguageChoice chooseLanguage(const Options& options, int systemLanguage);
+// The line that tells of an unknown --lang code, in the language in use, without the program's
+// name: which codes there are and that the game speaks English.
+[[nodiscard]] std::string unknownLanguageText(std::string_view code);
+
+// The locale variables of a POSIX environment; null when unset.
+struct LocaleVariables {
+    const char* language = nullptr;    // LANGUAGE: preferences apart by colons ("fr:de")
+    const char* lcAll = nullptr;       // LC_ALL
+    const char* lcMessages = nullptr;  // LC_MESSAGES
+    const char* lang = nullptr;        // LANG
+};
+// The language they ask for, as gettext reads them: the locale of messages is the first of
+// LC_ALL, LC_MESSAGES and LANG that is set and not empty. "C" or "POSIX" there means English,
+// whatever LANGUAGE says; otherwise the first language of ours among LANGUAGE's preferences,
+// then the locale, with the region fallbacks of lang::languageFor ("de_AT" is German). English
+// when none names one of ours.
+[[nodiscard]] int localeLanguage(const LocaleVariables& variables);
+// The user's language on this system: on Windows the first of the user's interface languages
+// that is one of ours, elsewhere localeLanguage of the process's environment.
+[[nodiscard]] int systemLanguage();
 
 // The window scale that fits a display: the largest whole scale up to `scale` (at least 1) at
 // which the window, 240 x 320 times the scale plus `frameWidth` x `frameHeight` of title bar and

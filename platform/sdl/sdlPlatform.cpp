@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "lang/text.h"
 #include "platform/platform.h"
 #include "platform/sdl/desktop.h"
 #include "platform/sdl/sdlBackend.h"
@@ -125,9 +126,11 @@ std::string dataFolder() {
         } else {
             folder = "./";
         }
-        std::fprintf(stderr,
-                     "skytally: the per-user data folder cannot be used (%s); game.dat is kept in %s\n",
-                     SDL_GetError(), folder.c_str());
+        // TRANSLATORS: {1} is SDL's reason, {2} the folder the game uses instead.
+        const std::string text =
+            lang::fill(lang::tr(TR("the per-user data folder cannot be used ({1}); game.dat is kept in {2}")),
+                       {SDL_GetError(), folder});
+        std::fprintf(stderr, "skytally: %s\n", text.c_str());
     }
     return folder;
 }

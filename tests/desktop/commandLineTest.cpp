@@ -70,6 +70,7 @@ TEST(CommandLine, RefusesWithOneLineNamingTheProblem) {
         {{"level3"}, "unexpected argument 'level3'"},
         {{"--scale"}, "'--scale' needs a value"},
         {{"--save-dir"}, "'--save-dir' needs a value"},
+        {{"--lang"}, "'--lang' needs a value"},
         {{"--save-dir="}, "--save-dir needs a folder"},
         {{"--scale", "0"}, "not '0'"},
         {{"--scale", "17"}, "not '17'"},
@@ -133,7 +134,8 @@ TEST(CommandLine, UsageListsEveryOptionLaidOutForConsoleAndBox) {
     const std::string box = desktop::usageBoxText();
     const std::vector<std::string> boxLines = linesOf(box);
     std::size_t column = 0;
-    for (const char* option : {"--scale N", "--fullscreen", "--save-dir DIR", "--version", "--help"}) {
+    for (const char* option :
+         {"--scale N", "--fullscreen", "--save-dir DIR", "--lang CODE", "--version", "--help"}) {
         SCOPED_TRACE(option);
         const auto line = std::find_if(boxLines.begin(), boxLines.end(),
                                        [&](const std::string& l) { return l.starts_with(option); });

@@ -4,6 +4,11 @@
 # The caller sets `work` (its output folder) before sourcing. Everything started here is killed
 # on exit, by its own process id.
 
+# The game speaks English here whatever the machine's language: its messages and pictures are
+# compared with English ones.
+export LC_ALL=C.UTF-8
+unset LANGUAGE
+
 title="Skytally v1.0"
 scale=2
 xvfb_pid=""
