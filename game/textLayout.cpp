@@ -47,9 +47,15 @@ int height(const Paragraph& p, std::size_t lines) {
     return p.step * (static_cast<int>(lines) - 1) + kTextLineHeight;
 }
 
+// What did not fit, and in which paragraph (-1: the paragraphs together).
+struct Fault {
+    int paragraph;
+    std::string text;
+};
+
 // The translated layout; faults are added to `found` (none: it fits).
 std::vector<PlacedLine> flowed(std::span<const Paragraph> paragraphs, std::span<const std::string> texts,
-                               TextArea area, std::vector<std::string>& found) {
+                               TextArea area, std::vector<Fault>& found) {
     const std::string code = lang::currentLanguageCode();
     std::vector<Block> blocks(paragraphs.size());
     for (std::size_t i = 0; i < paragraphs.size(); ++i) {
@@ -58,11 +64,13 @@ std::vector<PlacedLine> flowed(std::span<const Paragraph> paragraphs, std::span<
         const int width = (area.right - left - kCellOverhang) / kGlyphStep;
         blocks[i].lines = lang::wrapLines(texts[i], width);
         for (std::string_view line : blocks[i].lines) {
-            if (lang::codePoints(line) > width)
-                found.push_back(code + ": a word is wider than its line: " + p.english);
+            if (lang::codePoints(line) > width) {
+                found.push_back({static_cast<int>(i), code + ": a word is wider than its line: " + p.english});
+            }
         }
         if (static_cast<int>(blocks[i].lines.size()) > p.maxLines) {
-            found.push_back(code + ": more than " + std::to_string(p.maxLines) + " line(s): " + p.english);
+            found.push_back(
+                {static_cast<int>(i), code + ": more than " + std::to_string(p.maxLines) + " line(s): " + p.english});
         }
     }
     // Down: each keeps its place unless the one above reaches it, keeping the English gap up to a line.
@@ -88,8 +96,7 @@ std::vector<PlacedLine> flowed(std::span<const Paragraph> paragraphs, std::span<
         }
     }
     if (!blocks.empty() && blocks.front().y < area.top) {
-        found.push_back(code +
-                        ": the texts do not fit the screen from: " + std::string(paragraphs.front().english));
+        found.push_back({-1, code + ": the texts do not fit the screen from: " + paragraphs.front().english});
     }
     std::vector<PlacedLine> out;
     for (std::size_t i = 0; i < blocks.size(); ++i) {
@@ -112,17 +119,39 @@ std::vector<PlacedLine> layoutParagraphs(std::span<const Paragraph> paragraphs, 
     if (language == lang::kEnglish) return englishLines(paragraphs);
     std::vector<std::string> texts;
     for (const Paragraph& p : paragraphs) texts.emplace_back(lang::tr(p.english));
-    std::vector<std::string> found;
+    std::vector<Fault> found;
     std::vector<PlacedLine> lines = flowed(paragraphs, texts, area, found);
     if (!found.empty() && language == lang::kPseudo) {
-        // The pseudo-language's filler is there to find room; where there is none, its texts go
-        // without it, and only what does not fit even then is a fault.
-        texts.clear();
-        for (const Paragraph& p : paragraphs) texts.push_back(lang::pseudoWord(p.english));
+        // The pseudo-language's filler is there to find room; where there is none, a text goes
+        // without it (the one that did not fit, or all when together they do not), and only
+        // what does not fit even then is a fault.
+        const bool all = std::any_of(found.begin(), found.end(), [](const Fault& f) { return f.paragraph < 0; });
+        for (const Fault& f : found) {
+            if (all) break;
+            texts[static_cast<std::size_t>(f.paragraph)] = lang::pseudoWord(paragraphs[f.paragraph].english);
+        }
+        if (all) {
+            for (std::size_t i = 0; i < paragraphs.size(); ++i) texts[i] = lang::pseudoWord(paragraphs[i].english);
+        }
         found.clear();
         lines = flowed(paragraphs, texts, area, found);
+        if (!found.empty() && !all) {
+            for (std::size_t i = 0; i < paragraphs.size(); ++i) texts[i] = lang::pseudoWord(paragraphs[i].english);
+            found.clear();
+            lines = flowed(paragraphs, texts, area, found);
+        }
+        // A label in a box just as long as its English keeps its accents only.
+        if (!found.empty()) {
+            for (const Fault& f : found) {
+                if (f.paragraph < 0) continue;
+                std::string& t = texts[static_cast<std::size_t>(f.paragraph)];
+                if (t.size() >= 2 && t.front() == '[' && t.back() == ']') t = t.substr(1, t.size() - 2);
+            }
+            found.clear();
+            lines = flowed(paragraphs, texts, area, found);
+        }
     }
-    for (std::string& f : found) reportTextFault(std::move(f));
+    for (Fault& f : found) reportTextFault(std::move(f.text));
     return lines;
 }
 

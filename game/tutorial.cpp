@@ -148,6 +148,9 @@ struct BarText {
     int style;
 };
 constexpr int kBarTextY = 303;
+// TRANSLATORS: the tutorial bar's link back to the home menu, at most 7 characters.
+constexpr Paragraph kHomeLink = {TR("HOME>>>"), kBarTextY, 0, false, {4}, 1};
+constexpr TextArea kHomeLinkArea = {kBarTextY, kBarTextY + kTextLineHeight, 0, kHomeLinkRight};
 constexpr BarText kIntroductionBar[] = {{"1*2*3", 194, 0}};
 constexpr BarText kControlsBar[] = {{"1", 194, 1}, {"*2*3", 202, 0}};
 constexpr BarText kDemoBar[] = {{"1*2", 194, 1}, {"*3", 218, 0}};
@@ -157,8 +160,7 @@ template <std::size_t N>
 void drawBar(const BarText (&links)[N]) {
     penColor = kHelpBar;
     fillRect(0, kHelpBarTop, kScreenWidth - 1, kScreenHeight - 1);
-    // TRANSLATORS: the tutorial bar's link back to the home menu, at most 7 characters.
-    drawText(lang::tr(TR("HOME>>>")), 4, kBarTextY, 0);
+    drawParagraphs(std::span(&kHomeLink, 1), kHomeLinkArea);
     for (const BarText& t : links) drawText(t.text, t.x, kBarTextY, t.style);
 }
 

@@ -79,6 +79,8 @@ inline constexpr int kDemoCaptionBottom = 126;
 inline constexpr int kCreditsTextTop = 56;
 inline constexpr int kCreditsTextBottom = 300;
 inline constexpr int kMessageTextTop = 40;
+// The help bar's home link ends here: a translation of its 7 characters may not be longer.
+inline constexpr int kHomeLinkRight = 4 + 7 * 8 + 3;
 
 // The bar at the bottom of every help page: HOME>>> and the page links.
 inline constexpr TapRect kHelpHomeRect = {0, 301, 65, 320};
