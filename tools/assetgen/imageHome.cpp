@@ -409,9 +409,9 @@ void drawMenuColumn(Canvas& c, int x0, bool highlighted) {
         // The label starts 24 pixels into the pill, its letters 2 pixels into its box; smaller
         // letters for a longer word stay on the middle row of the full-size ones.
         const WordBox box{"home menu button", {x0 + 30, kMenuButtons[i].sourceY + 6, kMenuW - 36, 26}};
-        const auto scaleFor = [](std::string_view word) {
+        const auto scaleFor = [&](std::string_view word) {
             return fittingScale(kMenuLabelScale, kMenuLabelMinScale, [&](float s) {
-                return menuLabelWidth(word, s) <= static_cast<float>(kMenuW - 36);
+                return menuLabelWidth(word, s) <= static_cast<float>(box.area.width);
             });
         };
         const std::string label = paintedWord(

@@ -39,10 +39,25 @@ std::string unbracketed(const std::string& word) {
     return word.size() >= 2 ? word.substr(1, word.size() - 2) : word;
 }
 
-// True when every letter of `text` has a glyph in the font. The fonts' glyph sets
-// (resources/glyphSet.h: mainFontHas, smallFontHas) are to be asked here; until they are
-// there every letter counts as drawn.
-bool hasGlyphs(Lettering, std::string_view) {
+// Whether the font has a glyph for character c. The fonts' glyph sets are the ones to ask
+// (resources/glyphSet.h: mainFontHas, smallFontHas); until the fonts have them, every character
+// counts as drawn.
+bool fontHas(Lettering, char32_t) {
+    return true;
+}
+
+// True when the font has a glyph for every character of `text` (UTF-8).
+bool hasGlyphs(Lettering lettering, std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+        for (int k = 1; k < length && i + k < text.size(); ++k) {
+            c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        }
+        if (c != ' ' && c != '\n' && !fontHas(lettering, c)) return false;
+        i += static_cast<std::size_t>(length);
+    }
     return true;
 }
 
@@ -101,7 +116,7 @@ Fit fits(const std::vector<std::string>& lines, const WordBox& box, const TextWi
             std::snprintf(why, sizeof why, "is %g pixels wide, wider than", static_cast<double>(w));
             return {false, why};
         }
-        if (!hasGlyphs(box.lettering, line)) return {false, "has letters the font lacks, for"};
+        if (!hasGlyphs(box.lettering, line)) return {false, "has a letter without a glyph in the font of"};
     }
     return {true, ""};
 }
