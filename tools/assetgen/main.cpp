@@ -18,6 +18,8 @@
 
 #include "lang/catalogue.h"
 #include "lang/languages.h"
+#include "resources/glyphSet.h"
+#include "resources/utf8.h"
 #include "tools/assetgen/assetgen.h"
 #include "tools/assetgen/icons.h"
 #include "tools/assetgen/webIcons.h"
@@ -123,6 +125,48 @@ void addCatalogues(const std::vector<assetgen::LanguageCatalogue>& catalogues, A
     }
 }
 
+// Whether a text is one the game paints: written in capitals (the texts a screen reader hears
+// and the messages are in sentence case).
+bool painted(std::string_view english) {
+    bool letter = false;
+    for (char c : english) {
+        if (c >= 'a' && c <= 'z') return false;
+        letter = letter || (c >= 'A' && c <= 'Z');
+    }
+    return letter;
+}
+
+// Every painted text's translation has only letters the main font draws, and each catalogue's
+// plural rule is the one the game counts with; what is wrong stops the build, named.
+bool checkCatalogues(const std::vector<assetgen::LanguageCatalogue>& catalogues) {
+    bool ok = true;
+    for (const assetgen::LanguageCatalogue& c : catalogues) {
+        const lang::LanguageInfo& info = lang::kLanguages[static_cast<std::size_t>(c.language)];
+        lang::Catalogue catalogue;
+        (void)catalogue.load({reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size()});
+        if (catalogue.headerField("Plural-Forms") != info.pluralForms) {
+            std::fprintf(stderr, "assetgen: po/%s.po: Plural-Forms must be \"%s\"\n", info.code,
+                         info.pluralForms);
+            ok = false;
+        }
+        for (std::size_t i = 0; i < catalogue.size(); ++i) {
+            const lang::Catalogue::Entry e = catalogue.entry(i);
+            if (!painted(e.original)) continue;
+            for (std::size_t k = 0; k < e.translations.size();) {
+                const std::size_t at = k;
+                const char32_t ch = nextCodePoint(e.translations, k);
+                if (ch == '\0' || ch == '\n' || mainFontHas(ch)) continue;
+                std::fprintf(stderr, "assetgen: po/%s.po: the font has no '%.*s' (U+%04X) for \"%.*s\"\n",
+                             info.code, static_cast<int>(k - at), e.translations.data() + at,
+                             static_cast<unsigned>(ch), static_cast<int>(e.original.size()),
+                             e.original.data());
+                ok = false;
+            }
+        }
+    }
+    return ok;
+}
+
 }  // namespace
 
 constexpr char kUsage[] =
@@ -162,6 +206,7 @@ int main(int argc, char** argv) {
 
     std::vector<assetgen::LanguageCatalogue> catalogues;
     if (!catalogueDir.empty() && !readCatalogues(catalogueDir, catalogues)) return 1;
+    if (!checkCatalogues(catalogues)) return 1;
     AssetList assets, patches;
     assetgen::makeImages(assets);
     if (!assetgen::makePatches(assets, catalogues, patches)) return 1;
