@@ -104,7 +104,16 @@ void loadGameImages() {
     for (const ImageSize& image : kImageCatalogue) gameImage(image.id) = languageImage(image.id);
 }
 
+namespace {
+DrawnTextObserver drawnTextObserver = nullptr;
+}  // namespace
+
+void observeDrawnText(DrawnTextObserver observer) {
+    drawnTextObserver = observer;
+}
+
 void drawText(const char* text, int x, int y, int style) {
+    if (drawnTextObserver != nullptr && text != nullptr) drawnTextObserver(text);
     if (text == nullptr) return;
     const Image strip = gameImage(FontStrip);
     const Image extraStrip = gameImage(ExtraFontStrip);

@@ -55,6 +55,9 @@ void loadGameImages();
 // draws nothing but keeps its 8-pixel step; so does each byte of a malformed sequence. A null
 // text draws nothing; a strip that is not loaded leaves its glyphs out.
 void drawText(const char* text, int x, int y, int style);
+// For tests: a function told each text drawText draws, before it draws it (null: none).
+using DrawnTextObserver = void (*)(const char* text);
+void observeDrawnText(DrawnTextObserver observer);
 // The width in pixels of the cells drawText covers: 8 per code point plus 3 (0 for null), for
 // callers that centre a text.
 int textWidth(const char* text);

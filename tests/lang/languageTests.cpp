@@ -24,11 +24,21 @@ TEST(Languages, LocaleNamesAndPreferencesFindTheLanguage) {
         int language;
     };
     const Case cases[] = {
-        {"de", index("de")},         {"de_AT.UTF-8", index("de")}, {"fr_CA@euro", index("fr")},
-        {"pt_PT", index("pt_BR")},   {"pt-br", index("pt_BR")},    {"pt_BR.UTF-8", index("pt_BR")},
-        {"RU", index("ru")},         {"nl-BE", index("nl")},       {"en_GB", lang::kEnglish},
-        {"qps-ploc", lang::kPseudo}, {"C", -1},                    {"POSIX", -1},
-        {"ja_JP", -1},               {"", -1},                     {".UTF-8", -1},
+        {"de", index("de")},
+        {"de_AT.UTF-8", index("de")},
+        {"fr_CA@euro", index("fr")},
+        {"pt_PT", index("pt_BR")},
+        {"pt-br", index("pt_BR")},
+        {"pt_BR.UTF-8", index("pt_BR")},
+        {"RU", index("ru")},
+        {"nl-BE", index("nl")},
+        {"en_GB", lang::kEnglish},
+        {"qps-ploc", lang::kPseudo},
+        {"C", -1},
+        {"POSIX", -1},
+        {"ja_JP", -1},
+        {"", -1},
+        {".UTF-8", -1},
     };
     for (const Case& c : cases) EXPECT_EQ(lang::languageFor(c.locale), c.language) << c.locale;
 
@@ -45,10 +55,10 @@ TEST(Languages, CountedTextsTakeTheLanguagesForms) {
         int form;
     };
     const Case cases[] = {
-        {"en", 0, 1},  {"en", 1, 0},   {"en", 5, 1},  {"fr", 0, 0},  {"fr", 1, 0},  {"fr", 2, 1},
-        {"pt_BR", 0, 0}, {"pl", 1, 0}, {"pl", 2, 1},  {"pl", 4, 1},  {"pl", 5, 2},  {"pl", 12, 2},
-        {"pl", 22, 1}, {"pl", 25, 2},  {"pl", 21, 2}, {"ru", 1, 0},  {"ru", 21, 0}, {"ru", 11, 2},
-        {"ru", 3, 1},  {"ru", 14, 2},  {"ru", 104, 1}, {"ru", 111, 2},
+        {"en", 0, 1},    {"en", 1, 0},  {"en", 5, 1},   {"fr", 0, 0},   {"fr", 1, 0},  {"fr", 2, 1},
+        {"pt_BR", 0, 0}, {"pl", 1, 0},  {"pl", 2, 1},   {"pl", 4, 1},   {"pl", 5, 2},  {"pl", 12, 2},
+        {"pl", 22, 1},   {"pl", 25, 2}, {"pl", 21, 2},  {"ru", 1, 0},   {"ru", 21, 0}, {"ru", 11, 2},
+        {"ru", 3, 1},    {"ru", 14, 2}, {"ru", 104, 1}, {"ru", 111, 2},
     };
     for (const Case& c : cases) {
         const auto& info = lang::kLanguages[static_cast<std::size_t>(index(c.code))];
@@ -64,7 +74,9 @@ TEST(Wrap, BreaksAtSpacesAsLateAsTheWidthAllows) {
     };
     const Case cases[] = {
         // English broken to fit comes back line for line.
-        {"A PUZZLE GAME THAT REQUIRES\nSIMPLE MATH LOGIC AND", 29, {"A PUZZLE GAME THAT REQUIRES", "SIMPLE MATH LOGIC AND"}},
+        {"A PUZZLE GAME THAT REQUIRES\nSIMPLE MATH LOGIC AND",
+         29,
+         {"A PUZZLE GAME THAT REQUIRES", "SIMPLE MATH LOGIC AND"}},
         {"ONE TWO THREE FOUR", 9, {"ONE TWO", "THREE", "FOUR"}},
         {"ONE TWO", 7, {"ONE TWO"}},
         {"  SPACED   OUT  ", 6, {"SPACED", "OUT"}},
@@ -107,7 +119,8 @@ TEST(Text, PlacesAndThePseudoLanguage) {
 TEST(Catalogues, EveryEmbeddedCatalogueIsItsLanguages) {
     int found = 0;
     for (int i = 0; i < static_cast<int>(lang::kLanguages.size()); ++i) {
-        const resources::ResourceEntry* e = resources::findResource(lang::kCatalogueFirstId + i, lang::kCatalogueType);
+        const resources::ResourceEntry* e =
+            resources::findResource(lang::kCatalogueFirstId + i, lang::kCatalogueType);
         if (e == nullptr) continue;
         ++found;
         lang::Catalogue c;
@@ -129,12 +142,14 @@ TEST(Catalogues, DamagedBytesReadAsEmpty) {
     ASSERT_NE(e, nullptr);
     const std::vector<unsigned char> whole(e->data, e->data + e->size);
     lang::Catalogue c;
-    for (std::size_t cut : {std::size_t{0}, std::size_t{27}, std::size_t{28}, whole.size() / 2, whole.size() - 1}) {
+    for (std::size_t cut :
+         {std::size_t{0}, std::size_t{27}, std::size_t{28}, whole.size() / 2, whole.size() - 1}) {
         const std::vector<unsigned char> bytes(whole.begin(), whole.begin() + static_cast<long>(cut));
         EXPECT_FALSE(c.load(bytes)) << cut;
         EXPECT_EQ(c.find("LEVEL COMPLETE"), nullptr);
     }
-    for (std::size_t at : {std::size_t{8}, std::size_t{12}, std::size_t{16}, std::size_t{31}, std::size_t{35}}) {
+    for (std::size_t at :
+         {std::size_t{8}, std::size_t{12}, std::size_t{16}, std::size_t{31}, std::size_t{35}}) {
         std::vector<unsigned char> bytes = whole;
         bytes[at] = 0xFF;  // a count or an offset far beyond the end
         EXPECT_FALSE(c.load(bytes)) << at;
