@@ -24,9 +24,16 @@
 #include "platform/web/web.h"
 
 // The page's language preferences (Module.skyLanguages), one a line, in memory the caller frees.
-EM_JS(char*, jsLanguagePreferences, (), { return stringToNewUTF8((Module['skyLanguages'] || []).join('\n')); });
-EM_JS(void, jsLanguageChosen, (const char* code),
-      { if (Module['skyLanguageChosen']) Module['skyLanguageChosen'](UTF8ToString(code)); });
+EM_JS(char*, jsLanguagePreferences, (), {
+    const text = (Module['skyLanguages'] || []).join('\n');
+    const size = lengthBytesUTF8(text) + 1;
+    const at = _malloc(size);
+    stringToUTF8(text, at, size);
+    return at;
+});
+EM_JS(void, jsLanguageChosen, (const char* code), {
+    if (Module['skyLanguageChosen']) Module['skyLanguageChosen'](UTF8ToString(code));
+});
 
 namespace {
 

@@ -90,19 +90,20 @@ static_assert(padButtonsInOrder(), "kNamedPadButtons lists the buttons in PadBut
     // two signs among them (U+00D7 multiplication, U+00F7 division).
     constexpr char32_t kFirst = 0xC0;
     constexpr char kLatin[] =
-        "AAAAAAACEEEEIIIIDNOOOOO.OUUUUYTS"  // U+00C0
-        "AAAAAAACEEEEIIIIDNOOOOO.OUUUUYTY"  // U+00E0
-        "AAAAAACCCCCCCCDDDDEEEEEEEEEEGGGG"  // U+0100
-        "GGGGHHHHIIIIIIIIIIIIJJKKKLLLLLLL"  // U+0120
-        "LLLNNNNNNNNNOOOOOOOORRRRRRSSSSSS"  // U+0140
+        "AAAAAAACEEEEIIIIDNOOOOO.OUUUUYTS"   // U+00C0
+        "AAAAAAACEEEEIIIIDNOOOOO.OUUUUYTY"   // U+00E0
+        "AAAAAACCCCCCCCDDDDEEEEEEEEEEGGGG"   // U+0100
+        "GGGGHHHHIIIIIIIIIIIIJJKKKLLLLLLL"   // U+0120
+        "LLLNNNNNNNNNOOOOOOOORRRRRRSSSSSS"   // U+0140
         "SSTTTTTTUUUUUUUUUUUUWWYYYZZZZZZS";  // U+0160
     if (c < kFirst || c - kFirst >= sizeof kLatin - 1) return 0;
     const char letter = kLatin[c - kFirst];
     return letter == '.' ? 0 : letter;
 }
 static_assert(baseLetter(U'\u00e9') == 'E' && baseLetter(U'\u00c4') == 'A' && baseLetter(U'\u00f1') == 'N' &&
-                  baseLetter(U'\u0142') == 'L' && baseLetter(U'\u00df') == 'S' && baseLetter(U'\u017e') == 'Z' &&
-                  baseLetter(U'\u00d7') == 0 && baseLetter(U'\u0180') == 0 && baseLetter(U'q') == 'Q',
+                  baseLetter(U'\u0142') == 'L' && baseLetter(U'\u00df') == 'S' &&
+                  baseLetter(U'\u017e') == 'Z' && baseLetter(U'\u00d7') == 0 && baseLetter(U'\u0180') == 0 &&
+                  baseLetter(U'q') == 'Q',
               "baseLetter takes the marks off Latin letters");
 
 // The left stick is the d-pad: tilted past kStickPressAt of its full travel a press, back under

@@ -121,29 +121,44 @@ std::string quoted(std::string_view text) {
 std::string html(std::string_view text) {
     std::string out;
     for (char c : text) {
-        if (c == '&') out += "&amp;";
-        else if (c == '<') out += "&lt;";
-        else if (c == '>') out += "&gt;";
-        else if (c == '"') out += "&quot;";
-        else out += c;
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
+        }
     }
     return out;
 }
 
 void printLanguages(const std::string& moDir) {
     std::printf("  languages: Object.freeze([\n");
-    for (const lang::LanguageInfo& l : lang::kLanguages) std::printf("    { code: '%s', tag: '%s' },\n", l.code, l.tag);
+    for (const lang::LanguageInfo& l : lang::kLanguages)
+        std::printf("    { code: '%s', tag: '%s' },\n", l.code, l.tag);
     std::printf("  ]),\n");
-    // By language code, the page's texts by name; a text missing from a language is English.
+    // By language code, the page's texts by name; a text (or a language) missing is English.
     std::printf("  text: Object.freeze({\n");
     for (std::size_t i = 0; i < lang::kLanguages.size(); ++i) {
         const PageLanguage language(static_cast<int>(i), moDir);
-        std::printf("    %s: Object.freeze({\n", quoted(lang::kLanguages[i].code).c_str());
+        std::string texts;
         for (const web::PageText& t : web::kPageTexts) {
             const std::string text = language.text(t.english);
-            if (!text.empty()) std::printf("      %s: %s,\n", t.name, quoted(text).c_str());
+            if (!text.empty()) texts += "      " + std::string(t.name) + ": " + quoted(text) + ",\n";
         }
-        std::printf("    }),\n");
+        if (!texts.empty()) {
+            std::printf("    %s: Object.freeze({\n%s    }),\n", quoted(lang::kLanguages[i].code).c_str(),
+                        texts.c_str());
+        }
     }
     std::printf("  }),\n");
 }
@@ -161,8 +176,8 @@ void printBaseLetters() {
         const char letter = platform::baseLetter(c);
         letters += letter != 0 ? letter : '.';
     }
-    std::printf("  baseLetters: Object.freeze({ first: %u, letters: '%s' }),\n", static_cast<unsigned>(kFirst),
-                letters.c_str());
+    std::printf("  baseLetters: Object.freeze({ first: %u, letters: '%s' }),\n",
+                static_cast<unsigned>(kFirst), letters.c_str());
 }
 
 void printNoScript(const std::string& moDir) {
@@ -170,7 +185,8 @@ void printNoScript(const std::string& moDir) {
         if (static_cast<int>(i) == lang::kPseudo) continue;
         const PageLanguage language(static_cast<int>(i), moDir);
         const std::string text = language.text(language.english("noScript"));
-        if (!text.empty()) std::printf("<p lang=\"%s\">%s</p>\n", lang::kLanguages[i].tag, html(text).c_str());
+        if (!text.empty())
+            std::printf("<p lang=\"%s\">%s</p>\n", lang::kLanguages[i].tag, html(text).c_str());
     }
 }
 
