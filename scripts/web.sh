@@ -95,10 +95,15 @@ sed -i -e "/@SKY_NOSCRIPT@/{r $site/noscript.html" -e 'd}' "$site/index.html"
 rm "$site/noscript.html"
 node -e '
 const fs = require("fs");
-const [file, translations] = process.argv.slice(1);
+const [file, words] = process.argv.slice(1);
 const manifest = JSON.parse(fs.readFileSync(file, "utf8"));
-if (Object.keys(JSON.parse(translations)).length) {
-  manifest.translations = JSON.parse(translations);
+const { description, translations } = JSON.parse(words);
+if (manifest.description != description) {
+  console.error("web.sh: the description in the manifest is not the one platform/web/pageTexts.h marks");
+  process.exit(1);
+}
+if (Object.keys(translations).length) {
+  manifest.translations = translations;
   fs.writeFileSync(file, JSON.stringify(manifest, null, 2) + "\n");
 }' "$site/manifest.webmanifest" "$("$pagevalues" --manifest "$catalogues")"
 # The app icons, the favicon and the home-screen icon, drawn from the game's icon art.

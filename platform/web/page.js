@@ -76,9 +76,10 @@ var Module = (function () {
   }
   // Everything on the page in the language: its tag, the loading note, the canvas's label.
   function speak(i) {
+    const loading = note.textContent == text('loading');
     language = i;
     document.documentElement.lang = kLanguages[i].tag;
-    if (!running) note.textContent = text('loading');
+    if (loading) note.textContent = text('loading');
     if (canvas.hasAttribute('aria-label')) {
       canvas.setAttribute('aria-label', text('label'));
       canvas.setAttribute('aria-roledescription', text('role'));
@@ -88,6 +89,7 @@ var Module = (function () {
   let running = false;
   let activePointer = null;
   let saveNote = false; // the note tells of a save problem: it stays until tapped
+  note.textContent = text('loading');
   speak(language);
 
   // The safe-area insets of a notched screen, in CSS pixels (all zero elsewhere).

@@ -8,8 +8,8 @@
 //   pagevalues MO_DIR               the script's constant (MO_DIR holds the build's CODE.mo files)
 //   pagevalues --noscript MO_DIR    index.html's sentence for a browser without JavaScript, one
 //                                   paragraph per language that has it
-//   pagevalues --manifest MO_DIR    the manifest's "translations" member: its description in each
-//                                   language that has it, as JSON
+//   pagevalues --manifest MO_DIR    the manifest's description, and its "translations" member:
+//                                   the description in each language that has it, as JSON
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -191,6 +191,8 @@ void printNoScript(const std::string& moDir) {
 }
 
 void printManifestTranslations(const std::string& moDir) {
+    const PageLanguage english(lang::kEnglish, moDir);
+    std::printf("{\"description\": %s, \"translations\": ", quoted(english.english("description")).c_str());
     std::string out = "{";
     for (std::size_t i = 0; i < lang::kLanguages.size(); ++i) {
         if (!lang::hasCatalogue(static_cast<int>(i))) continue;
@@ -200,7 +202,7 @@ void printManifestTranslations(const std::string& moDir) {
         if (out.size() > 1) out += ", ";
         out += quoted(lang::kLanguages[i].tag) + ": {\"description\": " + quoted(text) + "}";
     }
-    std::printf("%s}\n", out.c_str());
+    std::printf("%s}}\n", out.c_str());
 }
 
 }  // namespace
