@@ -109,6 +109,12 @@ int gameKeyCode(const SDL_Keysym& key) {
     for (const platform::NamedKey& k : platform::kNamedKeys) {
         if (k.sdlKey == key.sym || (k.sdlKeypadKey != 0 && k.sdlKeypadKey == key.sym)) return k.code;
     }
+    // A keyboard's own letters with marks ('é', 'ä', 'ñ', 'ł': SDL gives their character) are
+    // their base letters, as a record's name takes A to Z only.
+    if (key.sym > 0x7F && (key.sym & SDLK_SCANCODE_MASK) == 0) {
+        const char letter = platform::baseLetter(static_cast<char32_t>(key.sym));
+        if (letter != 0) return platform::kKeyCodeA + (letter - 'A');
+    }
     return platform::kKeyCodeOther;
 }
 

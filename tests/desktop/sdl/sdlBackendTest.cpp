@@ -204,6 +204,10 @@ TEST_F(SdlBackend, KeysCarryTheGameKeyCodeAndAHeldKeyIsOnePressButArrowsRepeat) 
         {SDLK_z, SDL_SCANCODE_Z, KMOD_LSHIFT, 'Z'},  // Shift: still the letter's code
         {SDLK_m, SDL_SCANCODE_M, KMOD_CAPS, 'M'},
         {SDLK_q, SDL_SCANCODE_A, KMOD_NONE, 'Q'},  // the layout's letter, not the position
+        // A keyboard's letters with marks are their base letters (a record's name is A to Z).
+        {0xE9, SDL_SCANCODE_2, KMOD_NONE, 'E'},           // e acute
+        {0xF1, SDL_SCANCODE_SEMICOLON, KMOD_NONE, 'N'},   // n tilde
+        {0x142, SDL_SCANCODE_SEMICOLON, KMOD_NONE, 'L'},  // l stroke
         {SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, KMOD_NONE, 8},
         {SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_NONE, 13},
         {SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, KMOD_NONE, 13},
@@ -270,7 +274,8 @@ TEST_F(SdlBackend, KeysWithoutAGameCodeNeverReachTheGame) {
         {SDLK_APPLICATION, SDL_SCANCODE_APPLICATION},
         {SDLK_SEMICOLON, SDL_SCANCODE_SEMICOLON},
         {SDLK_KP_PERIOD, SDL_SCANCODE_KP_PERIOD},
-        {0xE9, SDL_SCANCODE_2},  // a letter beyond A-Z (e acute)
+        {0xD7, SDL_SCANCODE_2},    // a sign among the Latin letters (multiplication)
+        {0x436, SDL_SCANCODE_2},   // a Cyrillic letter
     };
     std::vector<SDL_Event> events;
     for (const auto& [sym, code] : stray) {
