@@ -41,7 +41,7 @@ void prepareScreen(ScreenState screen) {
     resetGameImages();
     (void)platform::openDisplay();
     displayProps = platform::displayProperties();
-    for (const ImageSize& image : kImageCatalogue) gameImage(image.id) = loadImage(image.id);
+    loadGameImages();
     GameState& g = gameState;
     g.startUpPending = 0;
     g.currentLevel = 56;

@@ -1,11 +1,16 @@
-// gameLanguage.cpp — switching the texts to an embedded catalogue.
+// gameLanguage.cpp — switching the texts to an embedded catalogue, and the pictures to their
+// patches for the language.
 #include "game/gameLanguage.h"
 
+#include "gfx/image.h"
 #include "lang/languages.h"
 #include "lang/text.h"
 #include "resources/resources.h"
 
-bool setGameLanguage(int i) {
+namespace {
+
+// Switches the texts; English, and false, when language i cannot be used.
+bool useTexts(int i) {
     if (i < 0 || i >= static_cast<int>(lang::kLanguages.size())) return lang::useLanguage(lang::kEnglish, {});
     std::span<const unsigned char> catalogue;
     if (lang::hasCatalogue(i)) {
@@ -22,6 +27,14 @@ bool setGameLanguage(int i) {
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool setGameLanguage(int i) {
+    const bool ok = useTexts(i);
+    usePictureLanguage(lang::currentLanguage());
+    return ok;
 }
 
 bool setGameLanguage(std::string_view code) {

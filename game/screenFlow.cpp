@@ -488,7 +488,7 @@ const char* screenName(ScreenState screen) {
 void startUp() {
     GameState& g = gameState;
     fillScreen(32, 0, 0);
-    for (const ImageSize& image : kImageCatalogue) gameImage(image.id) = loadImage(image.id);
+    loadGameImages();
     loadSaveFile();
     g.currentLevel = g.reachedLevel;
     loadLevel(g.currentLevel);

@@ -36,7 +36,8 @@ constexpr TextArea kCreditsTextArea = {kCreditsTextTop, kCreditsTextBottom};
 constexpr Paragraph kCreditsTexts[] = {
     // TRANSLATORS: the credits: headings (green) and what comes under each.
     {TR("PROGRAMMING AND DESIGN"), 56, 1, true, {30}},
-    {TR("THE SKYTALLY TEAM\nCODE, ART AND LEVELS"), 71, 0, true, {52, 40}, kFlowingLines, 13},
+    {TR("THE SKYTALLY TEAM"), 71, 0, true, {52}, kFlowingLines, 13},
+    {TR("CODE, ART AND LEVELS"), 84, 0, true, {40}, kFlowingLines, 13},
     {TR("SOUND ENGINE"), 104, 1, true, {67}},
     {TR("BUILT IN-HOUSE"), 119, 0, true, {64}},
     {TR("ORIGINAL MUSIC"), 139, 1, true, {60}},

@@ -7,6 +7,8 @@
 #include "lang/languages.h"
 #include "lang/text.h"
 #include "lang/wrap.h"
+#include "resources/glyphSet.h"
+#include "resources/utf8.h"
 
 namespace {
 
@@ -65,12 +67,21 @@ std::vector<PlacedLine> flowed(std::span<const Paragraph> paragraphs, std::span<
         blocks[i].lines = lang::wrapLines(texts[i], width);
         for (std::string_view line : blocks[i].lines) {
             if (lang::codePoints(line) > width) {
-                found.push_back({static_cast<int>(i), code + ": a word is wider than its line: " + p.english});
+                found.push_back(
+                    {static_cast<int>(i), code + ": a word is wider than its line: " + p.english});
+            }
+        }
+        for (std::size_t k = 0; k < texts[i].size();) {
+            const std::size_t at = k;
+            if (const char32_t c = nextCodePoint(texts[i], k); c != '\n' && !mainFontHas(c)) {
+                found.push_back(
+                    {static_cast<int>(i),
+                     code + ": the font has no '" + texts[i].substr(at, k - at) + "' in: " + p.english});
             }
         }
         if (static_cast<int>(blocks[i].lines.size()) > p.maxLines) {
-            found.push_back(
-                {static_cast<int>(i), code + ": more than " + std::to_string(p.maxLines) + " line(s): " + p.english});
+            found.push_back({static_cast<int>(i),
+                             code + ": more than " + std::to_string(p.maxLines) + " line(s): " + p.english});
         }
     }
     // Down: each keeps its place unless the one above reaches it, keeping the English gap up to a line.
@@ -125,18 +136,21 @@ std::vector<PlacedLine> layoutParagraphs(std::span<const Paragraph> paragraphs, 
         // The pseudo-language's filler is there to find room; where there is none, a text goes
         // without it (the one that did not fit, or all when together they do not), and only
         // what does not fit even then is a fault.
-        const bool all = std::any_of(found.begin(), found.end(), [](const Fault& f) { return f.paragraph < 0; });
+        const bool all =
+            std::any_of(found.begin(), found.end(), [](const Fault& f) { return f.paragraph < 0; });
         for (const Fault& f : found) {
             if (all) break;
             texts[static_cast<std::size_t>(f.paragraph)] = lang::pseudoWord(paragraphs[f.paragraph].english);
         }
         if (all) {
-            for (std::size_t i = 0; i < paragraphs.size(); ++i) texts[i] = lang::pseudoWord(paragraphs[i].english);
+            for (std::size_t i = 0; i < paragraphs.size(); ++i)
+                texts[i] = lang::pseudoWord(paragraphs[i].english);
         }
         found.clear();
         lines = flowed(paragraphs, texts, area, found);
         if (!found.empty() && !all) {
-            for (std::size_t i = 0; i < paragraphs.size(); ++i) texts[i] = lang::pseudoWord(paragraphs[i].english);
+            for (std::size_t i = 0; i < paragraphs.size(); ++i)
+                texts[i] = lang::pseudoWord(paragraphs[i].english);
             found.clear();
             lines = flowed(paragraphs, texts, area, found);
         }

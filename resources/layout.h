@@ -77,7 +77,7 @@ inline constexpr int kDemoCaptionTop = 56;
 inline constexpr int kDemoCaptionBottom = 126;
 // The same for the credits (down to the version) and the messages over the shaded board.
 inline constexpr int kCreditsTextTop = 56;
-inline constexpr int kCreditsTextBottom = 300;
+inline constexpr int kCreditsTextBottom = 245;  // above the maker's emblem
 inline constexpr int kMessageTextTop = 40;
 // The help bar's home link ends here: a translation of its 7 characters may not be longer.
 inline constexpr int kHomeLinkRight = 4 + 7 * 8 + 3;

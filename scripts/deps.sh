@@ -5,7 +5,7 @@
 set -e
 packages="cmake ninja-build g++ clang libclang-rt-14-dev libsdl2-dev libgtest-dev libgmock-dev \
 googletest libbenchmark-dev xvfb xauth xdotool imagemagick sox desktop-file-utils \
-appstream lintian dpkg-dev librsvg2-bin groff-base"
+appstream lintian dpkg-dev librsvg2-bin groff-base gettext"
 [ $# -gt 0 ] && packages="$*"
 missing=""
 for p in $packages; do

@@ -227,7 +227,7 @@ std::string boardScreenCommand(const std::vector<std::string>& a) {
     if (!a.empty()) return "usage: board-screen";
     if (backBuffer == nullptr) return "board-screen: the game has not started";
     if (gameImage(BoardBackground) == nullptr) {
-        for (const ImageSize& image : kImageCatalogue) gameImage(image.id) = loadImage(image.id);
+        loadGameImages();
     }
     gameState.screen = ScreenState::Board;
     drawBoardScreen();

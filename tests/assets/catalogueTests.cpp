@@ -4,13 +4,21 @@
 
 #include <string>
 
+#include "lang/languages.h"
 #include "resources/catalogue.h"
+#include "resources/patches.h"
 #include "resources/resources.h"
 
 namespace {
 
 TEST(ResourceCatalogue, DescribesTheEmbeddedTableEntryForEntry) {
-    ASSERT_EQ(resources::kResourceCount, std::size(kResourceCatalogue));
+    // The table holds the catalogue's resources first; after them only the translations and the
+    // pictures' patches (resources/patches.h).
+    ASSERT_GE(resources::kResourceCount, std::size(kResourceCatalogue));
+    for (std::size_t i = std::size(kResourceCatalogue); i < resources::kResourceCount; ++i) {
+        const std::string type = resources::kResourceTable[i].type;
+        EXPECT_TRUE(type == lang::kCatalogueType || type == kPatchType) << type;
+    }
     for (std::size_t i = 0; i < std::size(kResourceCatalogue); ++i) {
         const ResourceInfo& info = kResourceCatalogue[i];
         const resources::ResourceEntry& entry = resources::kResourceTable[i];

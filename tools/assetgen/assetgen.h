@@ -23,10 +23,24 @@ struct Asset {
 };
 using AssetList = std::vector<Asset>;
 
-// images.cpp: the catalogue's IMAGE resources (raw RGB565, little-endian, row-major).
+// A translation's compiled catalogue (po/CODE.mo), as read.
+struct LanguageCatalogue {
+    int language;  // index into lang::kLanguages
+    std::string bytes;
+};
+
+// images.cpp: the catalogue's IMAGE resources (raw RGB565, little-endian, row-major), painted in
+// English. Stops the build when a picture comes out at another size or an English word does not
+// fit its box (tools/assetgen/pictureWords.h).
 void makeImages(AssetList& out);
+// images.cpp: the PATCH resources (resources/patches.h) of the pictures with words, painted again
+// in the pseudo-language and in each language of `catalogues`: for each picture that comes out
+// different from its English one in `images`, the parts of its words' boxes that differ. False,
+// with every message on stderr, when words do not fit their boxes.
+bool makePatches(const AssetList& images, const std::vector<LanguageCatalogue>& catalogues, AssetList& out);
 // images.cpp: every IMAGE of `assets` as a PNG at twice its size, its transparent pixels as a
-// checkerboard, into `dir`/<id>_<name>.png. False (with a line on stderr) when one cannot be
+// checkerboard, into `dir`/<id>_<name>.png, and each PATCH applied to its picture as
+// `dir`/<picture id>_<name>_<language>.png. False (with a line on stderr) when one cannot be
 // written. The screens composed from them are the runner's to show (tools/CMakeLists.txt, target
 // preview).
 bool writeImagePreviews(const AssetList& assets, const std::string& dir);

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <string>
 
+#include "lang/text.h"
+#include "tools/assetgen/pictureWords.h"
 #include "tools/assetgen/rasterArt.h"
 
 namespace assetgen {
@@ -45,13 +47,23 @@ void drawPanelButtons(Canvas& c, int originY, ButtonLook look) {
     }
 }
 
-// One HUD caption centred over the values at x, with a small screen behind the value.
+// One HUD caption centred over the values at x, with a small screen behind the value. The
+// caption, and the gap it breaks in the dotted line, stay inside the caption's columns, which are
+// centred over the value's screen as well.
 struct HudField {
     const char* caption;
     int boxX0;
     int boxX1;
+    ImageSpan captionColumns;
 };
-constexpr HudField kHudFields[] = {{"LEVEL", 16, 42}, {"TIME", 67, 122}, {"RECORD", 131, 206}};
+constexpr HudField kHudFields[] = {
+    // TRANSLATORS: board screen caption over the level number, small letters: at most 7.
+    {TR("LEVEL"), 16, 42, {4, 51}},
+    // TRANSLATORS: board screen caption over the time taken on the level, small letters: at most 11.
+    {TR("TIME"), 67, 122, {56, 78}},
+    // TRANSLATORS: board screen caption over the level's best time, small letters: at most 10.
+    {TR("RECORD"), 131, 206, {135, 68}},
+};
 
 void drawHud(Canvas& c) {
     c.rect(0, kHudTop, kW - 1, kPanelBarTop - 1,
@@ -61,10 +73,15 @@ void drawHud(Canvas& c) {
     const int lineY = 275;
     std::vector<std::pair<int, int>> gaps;
     for (const HudField& f : kHudFields) {
-        const int w = smallTextWidth(f.caption);
+        const WordBox box{
+            "board screen caption", {f.captionColumns.x, 271, f.captionColumns.width, 9}, Lettering::Small};
+        const std::string caption = paintedWord(f.caption, box, [](std::string_view text) {
+            return static_cast<float>(smallTextWidth(sameWidth(text)) + 8);
+        });
+        const int w = smallTextWidth(sameWidth(caption));
         const int x = (f.boxX0 + f.boxX1 + 1 - w) / 2;
         gaps.emplace_back(x - 4, x + w + 3);
-        drawSmallText(c, x, 272, f.caption, hexColor(0x8FD8FF), hexColor(0x02081E), 1.0f);
+        drawSmallText(c, x, 272, caption, hexColor(0x8FD8FF), hexColor(0x02081E), 1.0f);
     }
     for (int x = 4; x <= 235; x += 2) {
         bool inGap = false;

@@ -14,6 +14,8 @@
 #include <cmath>
 #include <string>
 
+#include "lang/text.h"
+#include "tools/assetgen/pictureWords.h"
 #include "tools/assetgen/rasterArt.h"
 
 namespace assetgen {
@@ -283,7 +285,7 @@ void drawMakerLogo(Canvas& c) {
 // A smooth text with gradient fill, dark outline and drop shadow, centred on cx.
 void drawLogoText(Canvas& c, std::string_view text, float cx, float y, float scale, float spacing, Color top,
                   Color bottom, Color outline, float outlineWidth) {
-    const float w = smoothTextWidth(text, scale, spacing);
+    const float w = smoothTextWidth(sameWidth(text), scale, spacing);
     Mask letters(c.width(), c.height());
     addSmoothText(letters, std::round(cx - w / 2), y, text, scale, spacing);
     const Mask rim = letters.dilated(outlineWidth);
@@ -297,6 +299,26 @@ void drawLogoText(Canvas& c, std::string_view text, float cx, float y, float sca
              static_cast<float>(c.width()), y + 2 * scale);
     gloss.intersectMask(band);
     c.fill(gloss, kWhite, 0.45f);
+}
+
+// A banner's word: a logo text centred in its box, at `scale` or smaller for a longer word (on
+// the middle row of the full-size letters), with `outlineWidth` of outline.
+void drawBannerWord(Canvas& c, std::string_view english, const WordBox& box, float y, float scale,
+                    float outlineWidth, Color bottom) {
+    // The letters, their outline and room for the shadow (2 pixels to the right) on both sides.
+    const auto inkWidth = [=](std::string_view word, float s) {
+        return smoothTextWidth(sameWidth(word), s, 1.0f) + 2 * (outlineWidth + 2);
+    };
+    const auto scaleFor = [&](std::string_view word) {
+        return fittingScale(scale, scale * 5 / 8,
+                            [&](float s) { return inkWidth(word, s) <= static_cast<float>(box.area.width); });
+    };
+    const std::string word =
+        paintedWord(english, box, [&](std::string_view w) { return inkWidth(w, scaleFor(w)); });
+    const float s = scaleFor(word);
+    drawLogoText(c, word, static_cast<float>(box.area.x) + static_cast<float>(box.area.width) / 2,
+                 y + kGlyphHeight * (scale - s) / 2, s, 1.0f, hexColor(0xFFF6C8), bottom, hexColor(0x0A0C34),
+                 outlineWidth);
 }
 
 // A ribbon banner across [x0, x1) with folded ends, centred on row cy.
@@ -324,6 +346,13 @@ void drawRibbon(Canvas& c, float x0, float x1, float cy, float h, Color top, Col
 constexpr int kMenuW = imageWidth(MenuButtons) / 2;   // the normal column, then the highlighted one
 constexpr int kMenuBottom = kMenuBottomEdge.sourceY;  // the bottom edge's rows, 112..123
 
+constexpr float kMenuLabelScale = 2.0f;
+constexpr float kMenuLabelMinScale = 1.0f;
+// A menu label's width in its box: two pixels before the letters, the outline after them.
+float menuLabelWidth(std::string_view word, float scale) {
+    return 2 + smoothTextWidth(sameWidth(word), scale, 1.0f) + 1.3f;
+}
+
 void drawMenuColumn(Canvas& c, int x0, bool highlighted) {
     const float fx = static_cast<float>(x0);
     // The column: a dark glass slab with a light rim, rounded on the left, running off the
@@ -336,7 +365,17 @@ void drawMenuColumn(Canvas& c, int x0, bool highlighted) {
     c.fill(body, verticalPaint(0, hexColor(0x101C58), bottom, hexColor(0x080E34)));
     c.clear(x0 + kMenuW, 0, c.width() - 1, c.height() - 1);
 
-    const char* labels[3] = {"PLAY", "HELP", "QUIT"};
+    const char* const labels[3] = {
+        // TRANSLATORS: home menu button, beside its icon: 4 letters at full size; up to 8 are
+        // drawn smaller.
+        TR("PLAY"),
+        // TRANSLATORS: home menu button (opens the tutorial), beside its icon: 4 letters at full
+        // size; up to 8 are drawn smaller.
+        TR("HELP"),
+        // TRANSLATORS: home menu button (leaves the game), beside its icon: 4 letters at full size;
+        // up to 8 are drawn smaller.
+        TR("QUIT"),
+    };
     for (int i = 0; i < 3; ++i) {
         const float top = static_cast<float>(kMenuButtons[i].sourceY);
         // The button: a pill inside the row.
@@ -367,8 +406,20 @@ void drawMenuColumn(Canvas& c, int x0, bool highlighted) {
             addCapsule(icon, {ix - 4, iy - 4}, {ix + 4, iy + 4}, 1.6f);
             addCapsule(icon, {ix - 4, iy + 4}, {ix + 4, iy - 4}, 1.6f);
         }
+        // The label starts 24 pixels into the pill, its letters 2 pixels into its box; smaller
+        // letters for a longer word stay on the middle row of the full-size ones.
+        const WordBox box{"home menu button", {x0 + 30, kMenuButtons[i].sourceY + 6, kMenuW - 36, 26}};
+        const auto scaleFor = [&](std::string_view word) {
+            return fittingScale(kMenuLabelScale, kMenuLabelMinScale, [&](float s) {
+                return menuLabelWidth(word, s) <= static_cast<float>(box.area.width);
+            });
+        };
+        const std::string label = paintedWord(
+            labels[i], box, [&](std::string_view word) { return menuLabelWidth(word, scaleFor(word)); });
+        const float scale = scaleFor(label);
         Mask text(c.width(), c.height());
-        addSmoothText(text, px0 + 24, top + 9, labels[i], 2.0f, 1.0f);
+        addSmoothText(text, px0 + 24, top + 9 + kGlyphHeight * (kMenuLabelScale - scale) / 2, label, scale,
+                      1.0f);
         Mask both = icon;
         both.addMask(text);
         const Color ink = highlighted ? hexColor(0x4A1A00) : hexColor(0x040A2A);
@@ -417,12 +468,20 @@ Pixels makeTitleArt() {
     // Rows 0..99 (kTitleBand): the title logo and its subtitle.
     drawLogoText(c, "SKYTALLY", 120, 12, 3.35f, 1.0f, hexColor(0xFFF6C8), hexColor(0xFF9A2A),
                  hexColor(0x0A0C34), 2.2f);
-    const std::string_view subtitle = "A SKYLINE PUZZLE GAME";
-    const int sw = pixelTextWidth(subtitle);
+    // The subtitle between two rules 25 pixels long, shortened for a longer subtitle (left out
+    // when shorter than 6).
+    const WordBox subtitleBox{"title's subtitle", {2, 54, imageWidth(TitleArt) - 4, 17}};
+    const std::string subtitle = paintedWord(
+        // TRANSLATORS: the subtitle under the game's name on the home screen, one line of at most
+        // 29 characters (22 and fewer keep the rules on both sides at full length).
+        TR("A SKYLINE PUZZLE GAME"), subtitleBox,
+        [](std::string_view text) { return static_cast<float>(pixelTextWidth(sameWidth(text))); });
+    const int sw = pixelTextWidth(sameWidth(subtitle));
     const int sx = (imageWidth(TitleArt) - sw) / 2;
     drawPixelText(c, sx, 56, subtitle, TextStyle{hexColor(0xBFE8FF), hexColor(0x8CCBFF), kInk, true});
-    for (int side = 0; side < 2; ++side) {
-        const int x0 = side == 0 ? sx - 26 : sx + sw + 2, x1 = side == 0 ? sx - 2 : sx + sw + 26;
+    const int rule = std::min(24, sx - 2 - 2 - subtitleBox.area.x);
+    for (int side = 0; side < 2 && rule >= 6; ++side) {
+        const int x0 = side == 0 ? sx - 2 - rule : sx + sw + 2, x1 = side == 0 ? sx - 2 : sx + sw + 2 + rule;
         c.rect(x0, 61, x1, 63, kInk);
         c.rect(x0 + 1, 62, x1 - 1, 62,
                horizontalPaint(static_cast<float>(x0), hexColor(side == 0 ? 0x1A3A8A : 0xBFE8FF),
@@ -430,12 +489,18 @@ Pixels makeTitleArt() {
     }
     // Rows 100..143: a spare banner, between the two bands.
     drawRibbon(c, 30, 210, 119, 26, hexColor(0x3E7AE8), hexColor(0x1C3E9A));
-    drawLogoText(c, "WELL DONE!", 120, 111, 1.8f, 1.0f, hexColor(0xFFF6C8), hexColor(0xFFB040),
-                 hexColor(0x0A0C34), 1.4f);
+    drawBannerWord(c,
+                   // TRANSLATORS: a banner's word of praise: 10 characters at full size; up to 16
+                   // are drawn smaller.
+                   TR("WELL DONE!"), {"spare banner", {44, 108, 152, 25}}, 111, 1.8f, 1.4f,
+                   hexColor(0xFFB040));
     // Rows 144..187 (kCreditsBand): the credits banner.
     drawRibbon(c, 22, 218, 165, 30, hexColor(0x3E7AE8), hexColor(0x1C3E9A));
-    drawLogoText(c, "CREDITS", 120, 153, 2.5f, 1.0f, hexColor(0xFFF6C8), hexColor(0xFF9A2A),
-                 hexColor(0x0A0C34), 1.8f);
+    drawBannerWord(c,
+                   // TRANSLATORS: the banner over the credits screen: 8 characters at full size; up
+                   // to 12 are drawn smaller.
+                   TR("CREDITS"), {"credits banner", {36, 150, 168, 31}}, 153, 2.5f, 1.8f,
+                   hexColor(0xFF9A2A));
     return c.toRgb565({});
 }
 

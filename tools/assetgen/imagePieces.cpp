@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "lang/text.h"
+#include "tools/assetgen/pictureWords.h"
 #include "tools/assetgen/rasterArt.h"
 
 namespace assetgen {
@@ -118,33 +120,49 @@ void drawPanelButton(Canvas& canvas, PanelButton button, int x, int y, int width
     // Text cells are 13 rows with the letter on rows 2..10: centre the letter on the face.
     const int textY = static_cast<int>(std::lround(cy - 6.5f));
 
-    // Centre a label (icon, gap, text) on the face; the text's letters are 31 pixels wide and
-    // start two pixels into their cells.
+    // Centre a label (icon, gap, text) on the face; the text's letters (31 pixels wide for four)
+    // start two pixels into their cells. The label with its outline stays inside the face's rim.
     const int midY = static_cast<int>(std::lround(cy));
+    const WordBox box{"game panel button", {x + 1, y + 1, width - 2, height - 2}};
+    const auto letters = [](std::string_view word) { return pixelTextWidth(sameWidth(word)) - 4; };
+    const auto label = [&](const char* english, const Bitmap& icon) {
+        return paintedWord(english, box, [&](std::string_view word) {
+            return static_cast<float>(icon.width + 3 + letters(word) + 2);
+        });
+    };
     const auto centred = [&](const Bitmap& icon) {
         return std::pair<int, int>{x + (width - icon.width) / 2, midY - icon.height / 2};
     };
     const Color accent = hexColor(0xFF4A4A);
     switch (button) {
         case kHome: {
-            const int left = x + (width - (kHouseIcon.width + 3 + 31)) / 2;
+            // TRANSLATORS: game panel button beside a house icon (back to the home menu): at most 5
+            // letters.
+            const std::string word = label(TR("HOME"), kHouseIcon);
+            const int left = x + (width - (kHouseIcon.width + 3 + letters(word))) / 2;
             drawBitmap(canvas, kHouseIcon, left, midY - kHouseIcon.height / 2 - 1, text.fill, text.outline,
                        accent);
-            drawPixelText(canvas, left + kHouseIcon.width + 3 - 2, textY, "HOME", text);
+            drawPixelText(canvas, left + kHouseIcon.width + 3 - 2, textY, word, text);
             break;
         }
         case kPrev: {
-            const int left = x + (width - (kLeftIcon.width + 3 + 31)) / 2;
+            // TRANSLATORS: game panel button after a left arrow (the previous level): at most 5
+            // letters.
+            const std::string word = label(TR("PREV"), kLeftIcon);
+            const int left = x + (width - (kLeftIcon.width + 3 + letters(word))) / 2;
             drawBitmap(canvas, kLeftIcon, left, midY - kLeftIcon.height / 2 - 1, text.fill, text.outline,
                        accent);
-            drawPixelText(canvas, left + kLeftIcon.width + 3 - 2, textY, "PREV", text);
+            drawPixelText(canvas, left + kLeftIcon.width + 3 - 2, textY, word, text);
             break;
         }
         case kNext: {
-            const int left = x + (width - (kRightIcon.width + 3 + 31)) / 2;
-            drawPixelText(canvas, left - 2, textY, "NEXT", text);
-            drawBitmap(canvas, kRightIcon, left + 31 + 3, midY - kRightIcon.height / 2 - 1, text.fill,
-                       text.outline, accent);
+            // TRANSLATORS: game panel button before a right arrow (the next level): at most 5
+            // letters.
+            const std::string word = label(TR("NEXT"), kRightIcon);
+            const int left = x + (width - (kRightIcon.width + 3 + letters(word))) / 2;
+            drawPixelText(canvas, left - 2, textY, word, text);
+            drawBitmap(canvas, kRightIcon, left + letters(word) + 3, midY - kRightIcon.height / 2 - 1,
+                       text.fill, text.outline, accent);
             break;
         }
         case kSolve: {

@@ -5,8 +5,12 @@
 // typed name on top of it, so the panel carries only the key caps, the name box and OK. The
 // caps sit exactly under the keys' tap areas and have the pressed pictures' sizes, so a pressed
 // key covers its cap and nothing else.
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "lang/text.h"
+#include "tools/assetgen/pictureWords.h"
 #include "tools/assetgen/rasterArt.h"
 
 namespace assetgen {
@@ -84,14 +88,31 @@ void drawOkButton(Canvas& c, int x, int y, bool pressed) {
     c.fill(top, pressed ? verticalPaint(surfaceTop, hexColor(0xFFE27A), surfaceBottom, hexColor(0xF09028))
                         : verticalPaint(surfaceTop, hexColor(0x6AE27A), surfaceBottom, hexColor(0x22A040)));
     c.rect(x + 4, static_cast<int>(surfaceTop), x + kOkWidth - 5, static_cast<int>(surfaceTop), kWhite, 0.6f);
-    const int textX = x + (kOkWidth - pixelTextWidth("OK")) / 2;
+    // The word's cells (their outline one pixel inside them) stay inside the button's rim.
+    const std::string word = paintedWord(
+        // TRANSLATORS: the button that confirms the name typed for a new record: at most 3
+        // letters.
+        TR("OK"), {"record panel's OK button", {x + 1, y + 1, kOkWidth - 2, kOkHeight - 2}},
+        [](std::string_view text) { return static_cast<float>(pixelTextWidth(sameWidth(text)) - 2); });
+    const int textX = x + (kOkWidth - pixelTextWidth(sameWidth(word))) / 2;
     const int textY = static_cast<int>((surfaceTop + surfaceBottom) / 2 - 6.5f + 0.5f);
-    drawPixelText(c, textX, textY, "OK", TextStyle{kWhite, hexColor(0xE8FFE8), hexColor(0x03200A), true});
+    drawPixelText(c, textX, textY, word, TextStyle{kWhite, hexColor(0xE8FFE8), hexColor(0x03200A), true});
 }
 
 void drawCentred(Canvas& c, int y, std::string_view text, const TextStyle& style) {
-    drawPixelText(c, (kPanelW - pixelTextWidth(text)) / 2, y, text, style);
+    drawPixelText(c, (kPanelW - pixelTextWidth(sameWidth(text))) / 2, y, text, style);
 }
+
+// The width of a line of the main font in the panel's boxes: its cells less the transparent
+// column at each end.
+float panelLineWidth(std::string_view text) {
+    return static_cast<float>(pixelTextWidth(sameWidth(text)) - 2);
+}
+
+// The panel's texts: lines of the main font across the body, between the rim's columns.
+constexpr int kTextLeft = 4;
+constexpr int kTextWidth = kPanelW - 2 * kTextLeft;
+constexpr int kLineStep = 11;
 
 }  // namespace
 
@@ -108,11 +129,22 @@ Pixels makeRecordPanel() {
     c.fill(band, verticalPaint(2, hexColor(0x2E5CC8), 20, hexColor(0x1A3A94)));
     c.rect(2, 20, kPanelW - 3, 20, hexColor(0x0A1640));
 
-    drawCentred(c, 5, "CONGRATULATIONS!", TextStyle{hexColor(0xFFEA8A), hexColor(0xFFC040), kInk, true});
-    const TextStyle white = whiteText();
-    drawCentred(c, 23, "YOU HAVE BEATEN THE", white);
-    drawCentred(c, 34, "TIME RECORD FOR", white);
-    drawCentred(c, 45, "THIS LEVEL!", white);
+    const std::string title = paintedWord(
+        // TRANSLATORS: the title of the panel where a player who beat a level's time record types
+        // a name: at most 20 characters.
+        TR("CONGRATULATIONS!"), {"record panel's title", {kTextLeft, 5, kTextWidth, 13}}, panelLineWidth);
+    drawCentred(c, 5, title, TextStyle{hexColor(0xFFEA8A), hexColor(0xFFC040), kInk, true});
+    // The paragraph's lines centred on the rows of its three, fewer lines in the middle of them.
+    const std::vector<std::string> lines = paintedLines(
+        // TRANSLATORS: the record panel's message under its title: up to 3 lines of at most 20
+        // characters, broken where the text has line breaks and otherwise between words.
+        TR("YOU HAVE BEATEN THE\nTIME RECORD FOR\nTHIS LEVEL!"),
+        {"record panel's message", {kTextLeft, 23, kTextWidth, 3 * kLineStep + 2}, Lettering::Main, 3},
+        panelLineWidth);
+    const int firstY = 23 + (3 - static_cast<int>(lines.size())) * kLineStep / 2;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        drawCentred(c, firstY + kLineStep * static_cast<int>(i), lines[i], whiteText());
+    }
 
     // The name box around the typed name (8 characters at most).
     const float bx0 = kNameTextX - 5, bx1 = kNameTextX + 8 * kGlyphPitch + 3 + 5;
@@ -123,9 +155,13 @@ Pixels makeRecordPanel() {
     c.fill(boxRim.dilated(1.5f), hexColor(0x3AA8FF), 0.35f);
     c.fill(boxRim, hexColor(0x7CD0FF));
     c.fill(box, verticalPaint(by0, hexColor(0x010418), by1, hexColor(0x0A1A4A)));
-    const std::string_view hint = "ENTER YOUR NAME";
-    drawSmallText(c, (kPanelW - smallTextWidth(hint)) / 2, static_cast<int>(by1) + 2, hint,
-                  hexColor(0x8FD8FF), hexColor(0x000000), 0.6f);
+    const int hintY = static_cast<int>(by1) + 2;
+    const std::string hint = paintedWord(
+        // TRANSLATORS: the hint under the record panel's name box, small letters: at most 27.
+        TR("ENTER YOUR NAME"), {"record panel's hint", {kTextLeft, hintY, kTextWidth, 8}, Lettering::Small},
+        [](std::string_view text) { return static_cast<float>(smallTextWidth(sameWidth(text)) + 1); });
+    drawSmallText(c, (kPanelW - smallTextWidth(sameWidth(hint))) / 2, hintY, hint, hexColor(0x8FD8FF),
+                  hexColor(0x000000), 0.6f);
 
     // The keyboard bed and the caps.
     Mask bed(kPanelW, kPanelH);

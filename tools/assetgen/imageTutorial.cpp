@@ -6,6 +6,8 @@
 // their cells are 22 rows high, and the towers stand on the cells of a sketched 2 x 2 board.
 #include <cmath>
 
+#include "lang/text.h"
+#include "tools/assetgen/pictureWords.h"
 #include "tools/assetgen/rasterArt.h"
 
 namespace assetgen {
@@ -26,16 +28,30 @@ void drawHeader(Canvas& c) {
     addRoundRect(gloss, 7, 4.5f, kW - 7, 13, 4);
     c.fill(gloss, kWhite, 0.13f);
 
-    const std::string_view word = "TUTORIAL";
-    const float scale = 2.0f, spacing = 1.0f;
-    const float w = smoothTextWidth(word, scale, spacing);
-    const float x = std::round((kW - w) / 2), y = 7;
+    // The word and a tower 22 pixels to each side of it (each 8 pixels wide on either side of its
+    // middle), all inside the band's face; a longer word is drawn smaller, on the same middle row.
+    const float fullScale = 2.0f, spacing = 1.0f;
+    const auto inkWidth = [&](std::string_view text, float s) {
+        return smoothTextWidth(sameWidth(text), s, spacing) + 2 * (22 + 8 + 1);
+    };
+    const WordBox box{"tutorial's header", {4, 3, kW - 8, 27}};
+    const auto scaleFor = [&](std::string_view text) {
+        return fittingScale(fullScale, 1.25f,
+                            [&](float s) { return inkWidth(text, s) <= static_cast<float>(box.area.width); });
+    };
+    // TRANSLATORS: the header of the help pages, between two small towers: 10 characters at full
+    // size; up to 17 are drawn smaller.
+    const std::string word = paintedWord(
+        TR("TUTORIAL"), box, [&](std::string_view text) { return inkWidth(text, scaleFor(text)); });
+    const float scale = scaleFor(word);
+    const float w = smoothTextWidth(sameWidth(word), scale, spacing);
+    const float x = std::round((kW - w) / 2), y = 7 + kGlyphHeight * (fullScale - scale) / 2;
     Mask letters(kW, kH);
     addSmoothText(letters, x, y, word, scale, spacing);
     const Mask rim = letters.dilated(1.4f);
     c.fill(rim.shifted(1, 1.5f), hexColor(0x02040E), 0.8f);
     c.fill(rim, hexColor(0x0A0C34));
-    c.fill(letters, verticalPaint(y, hexColor(0xFFF6C8), y + 18, hexColor(0xFF9A2A)));
+    c.fill(letters, verticalPaint(y, hexColor(0xFFF6C8), y + kGlyphHeight * scale, hexColor(0xFF9A2A)));
 
     // A small tower on each side of the word.
     for (int side = 0; side < 2; ++side) {

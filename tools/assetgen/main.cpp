@@ -2,7 +2,8 @@
 //
 //   assetgen --out DIR        raw files DIR/<id>_<name>.<type> and DIR/embeddedResources.cpp
 //   assetgen --catalogues DIR the translations' compiled catalogues DIR/CODE.mo, embedded with
-//                             the rest (a language whose catalogue is missing is left out)
+//                             the rest (a language whose catalogue is missing is left out), and
+//                             their words painted into the pictures' patches
 //   assetgen --preview DIR    PNG previews of the images (2x)
 //   assetgen --icons DIR      the desktop icon: DIR/hicolor/NxN/apps/ID.png per size, and ID.svg
 //   assetgen --windows-icon FILE  the same icon as a Windows .ico file, for the .exe's resources
@@ -13,9 +14,12 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "lang/catalogue.h"
 #include "lang/languages.h"
+#include "resources/glyphSet.h"
+#include "resources/utf8.h"
 #include "tools/assetgen/assetgen.h"
 #include "tools/assetgen/icons.h"
 #include "tools/assetgen/webIcons.h"
@@ -89,29 +93,78 @@ bool matchesCatalogue(const AssetList& assets) {
     return true;
 }
 
-// Adds each translation's compiled catalogue found in `dir` as resource (kCatalogueFirstId + its
-// index in kLanguages, "MO"). False when one is there but unreadable or not a catalogue.
-bool addCatalogues(const std::string& dir, AssetList& assets) {
+// Reads each translation's compiled catalogue found in `dir` (DIR/CODE.mo). False when one is
+// there but unreadable or not a catalogue.
+bool readCatalogues(const std::string& dir, std::vector<assetgen::LanguageCatalogue>& out) {
     for (std::size_t i = 0; i < lang::kLanguages.size(); ++i) {
         if (!lang::hasCatalogue(static_cast<int>(i))) continue;
         const std::filesystem::path path =
             std::filesystem::path(dir) / (std::string(lang::kLanguages[i].code) + ".mo");
         if (!std::filesystem::exists(path)) continue;
         std::ifstream in(path, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         lang::Catalogue check;
         if (!check.load({reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()})) {
             std::fprintf(stderr, "assetgen: %s is not a compiled catalogue\n", path.string().c_str());
             return false;
         }
-        Asset a;
-        a.id = lang::kCatalogueFirstId + static_cast<int>(i);
-        a.name = std::string("catalogue_") + lang::kLanguages[i].code;
-        a.type = lang::kCatalogueType;
-        a.bytes.assign(bytes.begin(), bytes.end());
-        assets.push_back(std::move(a));
+        out.push_back({static_cast<int>(i), std::move(bytes)});
     }
     return true;
+}
+
+// Adds each catalogue as resource (kCatalogueFirstId + its index in kLanguages, "MO").
+void addCatalogues(const std::vector<assetgen::LanguageCatalogue>& catalogues, AssetList& assets) {
+    for (const assetgen::LanguageCatalogue& c : catalogues) {
+        Asset a;
+        a.id = lang::kCatalogueFirstId + c.language;
+        a.name = std::string("catalogue_") + lang::kLanguages[static_cast<std::size_t>(c.language)].code;
+        a.type = lang::kCatalogueType;
+        a.bytes.assign(c.bytes.begin(), c.bytes.end());
+        assets.push_back(std::move(a));
+    }
+}
+
+// Whether a text is one the game paints: written in capitals (the texts a screen reader hears
+// and the messages are in sentence case).
+bool painted(std::string_view english) {
+    bool letter = false;
+    for (char c : english) {
+        if (c >= 'a' && c <= 'z') return false;
+        letter = letter || (c >= 'A' && c <= 'Z');
+    }
+    return letter;
+}
+
+// Every painted text's translation has only letters the main font draws, and each catalogue's
+// plural rule is the one the game counts with; what is wrong stops the build, named.
+bool checkCatalogues(const std::vector<assetgen::LanguageCatalogue>& catalogues) {
+    bool ok = true;
+    for (const assetgen::LanguageCatalogue& c : catalogues) {
+        const lang::LanguageInfo& info = lang::kLanguages[static_cast<std::size_t>(c.language)];
+        lang::Catalogue catalogue;
+        (void)catalogue.load({reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size()});
+        if (catalogue.headerField("Plural-Forms") != info.pluralForms) {
+            std::fprintf(stderr, "assetgen: po/%s.po: Plural-Forms must be \"%s\"\n", info.code,
+                         info.pluralForms);
+            ok = false;
+        }
+        for (std::size_t i = 0; i < catalogue.size(); ++i) {
+            const lang::Catalogue::Entry e = catalogue.entry(i);
+            if (!painted(e.original)) continue;
+            for (std::size_t k = 0; k < e.translations.size();) {
+                const std::size_t at = k;
+                const char32_t ch = nextCodePoint(e.translations, k);
+                if (ch == '\0' || ch == '\n' || mainFontHas(ch)) continue;
+                std::fprintf(stderr, "assetgen: po/%s.po: the font has no '%.*s' (U+%04X) for \"%.*s\"\n",
+                             info.code, static_cast<int>(k - at), e.translations.data() + at,
+                             static_cast<unsigned>(ch), static_cast<int>(e.original.size()),
+                             e.original.data());
+                ok = false;
+            }
+        }
+    }
+    return ok;
 }
 
 }  // namespace
@@ -151,13 +204,19 @@ int main(int argc, char** argv) {
     if (!windowsIcon.empty() && !assetgen::writeWindowsIcon(windowsIcon)) return 1;
     if (outDir.empty() && previewDir.empty()) return 0;
 
-    AssetList assets;
+    std::vector<assetgen::LanguageCatalogue> catalogues;
+    if (!catalogueDir.empty() && !readCatalogues(catalogueDir, catalogues)) return 1;
+    if (!checkCatalogues(catalogues)) return 1;
+    AssetList assets, patches;
     assetgen::makeImages(assets);
+    if (!assetgen::makePatches(assets, catalogues, patches)) return 1;
     assetgen::makeEffects(assets);
     assetgen::makeMusic(assets);
     assetgen::makeWindowIcon(assets);
     if (!matchesCatalogue(assets)) return 1;
-    if (!catalogueDir.empty() && !addCatalogues(catalogueDir, assets)) return 1;
+    // After the catalogue's resources: the translations and the pictures' patches.
+    addCatalogues(catalogues, assets);
+    assets.insert(assets.end(), patches.begin(), patches.end());
 
     if (!outDir.empty()) {
         std::filesystem::create_directories(outDir);
