@@ -4,19 +4,40 @@
 // game and hands the loop to the browser, so it returns only when the game could not start.
 // skyDump gives the page (and its end-to-end test) the same JSON state as the headless runner's
 // `dump` (the shell's fields from the same table), plus the page's own; skyBackBuffer lets the
-// test hold the canvas against the game's own picture.
+// test hold the canvas against the game's own picture. Before the game starts, main() chooses
+// its language from the page's list of preferences (page.js: ?lang= and the browser's languages)
+// by lang::firstLanguage, the rule every platform uses, and tells the page.
 #include <emscripten.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/runner/dump.h"
 #include "app/shell.h"
+#include "game/gameLanguage.h"
 #include "game/stillFrames.h"
 #include "gfx/frameBuffer.h"
+#include "lang/languages.h"
 #include "platform/web/web.h"
 
+// The page's language preferences (Module.skyLanguages), one a line, in memory the caller frees.
+EM_JS(char*, jsLanguagePreferences, (), {
+    const text = (Module['skyLanguages'] || []).join('\n');
+    const size = lengthBytesUTF8(text) + 1;
+    const at = _malloc(size);
+    stringToUTF8(text, at, size);
+    return at;
+});
+EM_JS(void, jsLanguageChosen, (const char* code), {
+    if (Module['skyLanguageChosen']) Module['skyLanguageChosen'](UTF8ToString(code));
+});
+
 namespace {
+
+int chosenLanguage = lang::kEnglish;
 
 // The page's own fields, under "web"; the shell's fields are the runner's (shellExtensions.cpp).
 void registerPageFields(runner::Extensions& ext) {
@@ -36,6 +57,7 @@ void registerPageFields(runner::Extensions& ext) {
         page.set("blocksReturned", Value::num(a.blocksReturned));
         page.set("blocksQueued", Value::num(a.blocksQueued));
         page.set("audioVolume", Value::num(a.volume));
+        page.set("language", Value::str(lang::kLanguages[chosenLanguage].code));
         root.set("web", page);
     });
 }
@@ -49,6 +71,21 @@ EMSCRIPTEN_KEEPALIVE const char* skyDump() {
     static std::string text;
     text = runner::dumpAll().json(-1);
     return text.c_str();
+}
+
+// The language the page's preferences choose (an index into lang::kLanguages); the page's
+// script holds its own choice against it.
+EMSCRIPTEN_KEEPALIVE int skyPreferredLanguage() {
+    char* list = jsLanguagePreferences();
+    std::vector<std::string_view> preferences;
+    for (std::string_view rest = list; !rest.empty();) {
+        const std::size_t end = rest.find('\n');
+        preferences.push_back(rest.substr(0, end));
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+    }
+    const int language = lang::firstLanguage(preferences);
+    std::free(list);
+    return language;
 }
 
 // The back buffer, 240 x 320 RGB565 pixels row by row, for the page test's pixel checks; null
@@ -66,6 +103,9 @@ int main() {
     runner::registerGameExtensions(ext);
     runner::registerSoundExtensions(ext);
     setStillFrameSkipping(1);  // a picture that stands still is not drawn again
+    chosenLanguage = skyPreferredLanguage();
+    setGameLanguage(chosenLanguage);
+    jsLanguageChosen(lang::kLanguages[chosenLanguage].code);
     const int result = appMain();
     // Only a start that failed gets here: a running game's loop belongs to the browser.
     const std::string why = startOutcomeText(startOutcome);

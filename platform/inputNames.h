@@ -79,6 +79,33 @@ inline constexpr NamedPadButton kNamedPadButtons[kPadButtonCount] = {
 }
 static_assert(padButtonsInOrder(), "kNamedPadButtons lists the buttons in PadButton order");
 
+// The letter A..Z a typed character enters where only those letters are taken (a record's
+// name): an ASCII letter in either case, or a letter of the Latin alphabets with its accents
+// and marks taken off ('é' and 'Ä' -> 'E' and 'A', 'ñ' -> 'N', 'ł' -> 'L', 'ß' -> 'S', 'æ' ->
+// 'A'); 0 for any other character (digits, signs, Cyrillic, ...).
+[[nodiscard]] constexpr char baseLetter(char32_t c) {
+    if (c >= U'A' && c <= U'Z') return static_cast<char>(c);
+    if (c >= U'a' && c <= U'z') return static_cast<char>(c - U'a' + U'A');
+    // U+00C0..U+017F (Latin-1's letters and Latin Extended-A), one character each; '.' for the
+    // two signs among them (U+00D7 multiplication, U+00F7 division).
+    constexpr char32_t kFirst = 0xC0;
+    constexpr char kLatin[] =
+        "AAAAAAACEEEEIIIIDNOOOOO.OUUUUYTS"   // U+00C0
+        "AAAAAAACEEEEIIIIDNOOOOO.OUUUUYTY"   // U+00E0
+        "AAAAAACCCCCCCCDDDDEEEEEEEEEEGGGG"   // U+0100
+        "GGGGHHHHIIIIIIIIIIIIJJKKKLLLLLLL"   // U+0120
+        "LLLNNNNNNNNNOOOOOOOORRRRRRSSSSSS"   // U+0140
+        "SSTTTTTTUUUUUUUUUUUUWWYYYZZZZZZS";  // U+0160
+    if (c < kFirst || c - kFirst >= sizeof kLatin - 1) return 0;
+    const char letter = kLatin[c - kFirst];
+    return letter == '.' ? 0 : letter;
+}
+static_assert(baseLetter(U'\u00e9') == 'E' && baseLetter(U'\u00c4') == 'A' && baseLetter(U'\u00f1') == 'N' &&
+                  baseLetter(U'\u0142') == 'L' && baseLetter(U'\u00df') == 'S' &&
+                  baseLetter(U'\u017e') == 'Z' && baseLetter(U'\u00d7') == 0 && baseLetter(U'\u0180') == 0 &&
+                  baseLetter(U'q') == 'Q',
+              "baseLetter takes the marks off Latin letters");
+
 // The left stick is the d-pad: tilted past kStickPressAt of its full travel a press, back under
 // kStickReleaseAt its release, so a stick resting near the threshold does not chatter.
 inline constexpr double kStickPressAt = 1.0 / 2.0;

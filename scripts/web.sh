@@ -85,7 +85,27 @@ for script in $(sed -n 's/.*<script src="\([^"]*\)".*/\1/p' platform/web/index.h
 done
 version=$(project_version)
 sed -i "s/@SKY_VERSION@/$version/g" "$site/index.html"
-{ "$pagevalues"; cat platform/web/page.js; } > "$site/page.js"
+# The page's texts in every language the build has a catalogue for (build-web/po/CODE.mo): in
+# page.js, in index.html's <noscript> (a paragraph per language, each with its lang attribute)
+# and, where translated, the manifest's description (its "translations" member).
+catalogues=build-web/po
+{ "$pagevalues" "$catalogues"; cat platform/web/page.js; } > "$site/page.js"
+"$pagevalues" --noscript "$catalogues" > "$site/noscript.html"
+sed -i -e "/@SKY_NOSCRIPT@/{r $site/noscript.html" -e 'd}' "$site/index.html"
+rm "$site/noscript.html"
+node -e '
+const fs = require("fs");
+const [file, words] = process.argv.slice(1);
+const manifest = JSON.parse(fs.readFileSync(file, "utf8"));
+const { description, translations } = JSON.parse(words);
+if (manifest.description != description) {
+  console.error("web.sh: the description in the manifest is not the one platform/web/pageTexts.h marks");
+  process.exit(1);
+}
+if (Object.keys(translations).length) {
+  manifest.translations = translations;
+  fs.writeFileSync(file, JSON.stringify(manifest, null, 2) + "\n");
+}' "$site/manifest.webmanifest" "$("$pagevalues" --manifest "$catalogues")"
 # The app icons, the favicon and the home-screen icon, drawn from the game's icon art.
 "$assetgen" --web-icons "$site"
 node platform/web/stamp.js "$site" "$SKY_BUILD_ID"

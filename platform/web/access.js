@@ -31,10 +31,6 @@
   };
   // The left stick as the d-pad: past pressAt a press, back under releaseAt its release.
   const kStick = skyPlatform.stick;
-  const kLabel =
-    'Skytally. Arrow keys move between the places to tap, Enter or Space taps, ' +
-    "V reads the board, C the clues of the focused tile's row and column. Digits place towers, " +
-    'P a park, PageUp and PageDown change the level, Escape goes back.';
 
   const canvas = document.getElementById('screen');
   const note = document.getElementById('note');
@@ -65,8 +61,9 @@
 
     canvas.tabIndex = 0;
     canvas.setAttribute('role', 'application');
-    canvas.setAttribute('aria-roledescription', 'game');
-    canvas.setAttribute('aria-label', kLabel);
+    // The page's texts in its language (page.js).
+    canvas.setAttribute('aria-roledescription', Module['skyText']('role'));
+    canvas.setAttribute('aria-label', Module['skyText']('label'));
     canvas.focus({ preventScroll: true });
   }
 

@@ -12,8 +12,14 @@
 // so each contact becomes exactly one stylus down and one stylus up, in screen pixels: the game
 // pixel drawn under the contact point.
 //
-// The platform's numbers (event types, key codes, the screen's size) are skyPlatform's, which the
-// build puts ahead of this file from platform/platform.h.
+// The page speaks the player's language: the first of ?lang=CODE and the browser's languages that
+// names one of the game's, else English. Its texts (skyPlatform.text) are the game's catalogues'
+// translations of platform/web/pageTexts.h; the game chooses again from the same list when it
+// starts (skyLanguages, lang::firstLanguage), and its choice holds.
+//
+// The platform's numbers (event types, key codes, the screen's size), the languages and the page's
+// texts are skyPlatform's, which the build puts ahead of this file from platform/platform.h,
+// lang/languages.h and the catalogues.
 //
 // Module is a var: the game's script declares it again with var, which a const would forbid.
 // eslint-disable-next-line no-var
@@ -26,10 +32,65 @@ var Module = (function () {
   canvas.width = skyPlatform.screen.width;
   canvas.height = skyPlatform.screen.height;
   const note = document.getElementById('note');
+  const kLanguages = skyPlatform.languages;
+
+  // The index in kLanguages of the language a locale name or preference means, read as
+  // lang::languageFor reads it: the exact code with its region ("pt_BR"), else the language alone
+  // ("de-AT" -> "de"), case and '-' or '_' aside, any ".encoding" or "@modifier" dropped; -1 for
+  // none.
+  function languageFor(locale) {
+    const parts = locale.split(/[.@]/)[0].split(/[-_]/);
+    const language = parts[0].toLowerCase();
+    if (!language) return -1;
+    const region = parts.length > 1 ? parts[1].toUpperCase() : '';
+    const codes = kLanguages.map(function (l) {
+      return l.code;
+    });
+    const exact = codes.indexOf(region ? language + '_' + region : language);
+    if (exact >= 0) return exact;
+    return codes.findIndex(function (code) {
+      return code.split('_')[0] == language;
+    });
+  }
+  // The first of the preferences ("fr:de" lists count as several) that names a language of ours;
+  // English (0) when none does.
+  function firstLanguage(preferences) {
+    for (const preference of preferences) {
+      for (const part of String(preference).split(':')) {
+        const i = languageFor(part);
+        if (i >= 0) return i;
+      }
+    }
+    return 0;
+  }
+  const query = new URLSearchParams(location.search).get('lang');
+  const browserLanguages =
+    navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ''];
+  const preferences = (query ? [query] : []).concat(browserLanguages);
+  let language = firstLanguage(preferences);
+
+  // The page's text `name` in its language (English where the language's catalogue has none).
+  function text(name) {
+    const own = skyPlatform.text[kLanguages[language].code];
+    return (own && own[name]) || skyPlatform.text.en[name];
+  }
+  // Everything on the page in the language: its tag, the loading note, the canvas's label.
+  function speak(i) {
+    const loading = note.textContent == text('loading');
+    language = i;
+    document.documentElement.lang = kLanguages[i].tag;
+    if (loading) note.textContent = text('loading');
+    if (canvas.hasAttribute('aria-label')) {
+      canvas.setAttribute('aria-label', text('label'));
+      canvas.setAttribute('aria-roledescription', text('role'));
+    }
+  }
   const started = performance.now();
   let running = false;
   let activePointer = null;
   let saveNote = false; // the note tells of a save problem: it stays until tapped
+  note.textContent = text('loading');
+  speak(language);
 
   // The safe-area insets of a notched screen, in CSS pixels (all zero elsewhere).
   const insetProbe = document.getElementById('insets');
@@ -143,13 +204,18 @@ var Module = (function () {
     e.preventDefault();
   });
 
-  // The game's key code (platform.h): A..Z for a letter in either case, 0..9 for a digit, the
-  // named keys of inputNames.h by KeyboardEvent.key (skyPlatform.webKey), Other for any other key.
+  // The game's key code (platform.h): A..Z for a letter in either case, and for a Latin letter
+  // with marks its base letter's ('é' E, 'ß' S: platform::baseLetter, skyPlatform.baseLetters),
+  // 0..9 for a digit, the named keys of inputNames.h by KeyboardEvent.key (skyPlatform.webKey),
+  // Other for any other key.
   const kKeyCodes = skyPlatform.webKey;
+  const kBase = skyPlatform.baseLetters;
   const kArrows = [kKey.Left, kKey.Up, kKey.Right, kKey.Down];
   function keyCode(e) {
     if (/^[a-zA-Z]$/.test(e.key)) return kKey.A + e.key.toUpperCase().charCodeAt(0) - 'A'.charCodeAt(0);
     if (/^[0-9]$/.test(e.key)) return kKey['0'] + e.key.charCodeAt(0) - '0'.charCodeAt(0);
+    const base = e.key.length == 1 ? kBase.letters.charAt(e.key.charCodeAt(0) - kBase.first) : '';
+    if (base && base != '.') return kKey.A + base.charCodeAt(0) - 'A'.charCodeAt(0);
     return kKeyCodes[e.key] || kKey.Other;
   }
   // Only a key with a code of the game's is the game's, and only alone or with Shift: the
@@ -226,6 +292,22 @@ var Module = (function () {
       console.log(text);
     },
     skySend: send, // access.js hands the gamepads' buttons in
+    skyText: text, // access.js and the game's script take their texts here
+    skyLanguages: preferences, // the game chooses its language from these
+    skyFirstLanguage: firstLanguage,
+    // The language the game chose from skyLanguages, which the page speaks from then on.
+    skyLanguageChosen: function (code) {
+      const i = kLanguages.findIndex(function (l) {
+        return l.code == code;
+      });
+      if (i >= 0 && i != language) {
+        console.warn('skytally: the game chose ' + code + ', the page ' + kLanguages[language].code);
+        speak(i);
+      }
+    },
+    skyLanguage: function () {
+      return kLanguages[language].code;
+    },
     skyLayout: layout, // the game gave the canvas its size
     printErr: function (text) {
       console.warn(text);
@@ -250,7 +332,7 @@ var Module = (function () {
     skyEnded: function () {
       running = false;
       canvas.style.visibility = 'hidden'; // the game's window is gone
-      show('Thanks for playing. Tap to play again.', function () {
+      show(text('ended'), function () {
         location.reload();
       });
     },
@@ -258,15 +340,15 @@ var Module = (function () {
       running = false;
       if (!Module['skyWeb'] || !Module['skyWeb'].state().ended) {
         if (Module['skyWeb'] && Module['skyWeb'].state().otherInstance) {
-          show('Skytally is already open in another tab.');
-        } else if (note.hidden || note.textContent == 'Loading') {
-          show('Skytally could not start.');
+          show(text('otherTab'));
+        } else if (note.hidden || note.textContent == text('loading')) {
+          show(text('notStarted'));
         }
       }
     },
     onAbort: function (what) {
       running = false;
-      show('Skytally stopped: ' + what);
+      show(text('stopped').replace('{1}', what));
     },
   };
 })();

@@ -24,7 +24,7 @@ function(sky_web_link_options target)
     "SHELL:-s EXIT_RUNTIME=1"
     "SHELL:-s TOTAL_STACK=1048576"
     "SHELL:-s FILESYSTEM=1"
-    "SHELL:-s EXPORTED_FUNCTIONS=['_main','_skyDump','_skyInput','_skyAudioDone','_skyBackBuffer','_skyBuildId']"
+    "SHELL:-s EXPORTED_FUNCTIONS=['_main','_skyDump','_skyInput','_skyAudioDone','_skyBackBuffer','_skyBuildId','_skyPreferredLanguage']"
     "SHELL:-s EXPORTED_RUNTIME_METHODS=['UTF8ToString']"
     "SHELL:-s INCOMING_MODULE_JS_API=['preRun','onExit','print','printErr','locateFile','onAbort','onRuntimeInitialized']"
     -lidbfs.js

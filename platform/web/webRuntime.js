@@ -27,14 +27,8 @@ const skyWeb = (function () {
   // The stored save could not be read: this visit never writes the store, or it would replace
   // the player's progress with the fresh game it had to start.
   let storeLocked = false;
-  const kUnreadableText =
-    'Your saved game could not be read, so this visit starts from level 1 and ' +
-    'saves nothing: your progress stays as it was stored. Reload the page to try again.';
   // A save that did not reach the store during play: said once, and every later save tries again.
   let storeFailures = 0;
-  const kStoreFailedText =
-    'Your progress could not be stored in this browser just now. The game keeps ' +
-    'it and stores it again at its next save.';
 
   // ---- start: the save folder and the instance lock
 
@@ -51,7 +45,7 @@ const skyWeb = (function () {
       if (err) {
         console.warn('skytally: the saved game could not be read', err);
         storeLocked = true;
-        saveProblem(kUnreadableText);
+        saveProblem(Module['skyText']('unreadable')); // in the page's language (page.js)
       }
       removeRunDependency('skySave');
     });
@@ -198,7 +192,7 @@ const skyWeb = (function () {
   function storeFailed(err) {
     console.warn('skytally: the game could not be saved', err);
     if (IDBFS.dbs) delete IDBFS.dbs[kSaveFolder];
-    if (storeFailures++ == 0) saveProblem(kStoreFailedText);
+    if (storeFailures++ == 0) saveProblem(Module['skyText']('storeFailed'));
   }
 
   function loopEnded(code) {

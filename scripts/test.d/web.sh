@@ -29,4 +29,4 @@ webPackages
 SKY_WEB_SITE="$(pwd)/build-web/site" SKY_WEB_SITE_B="$(pwd)/build-web/site-b" \
     SKY_HEADLESS="$(pwd)/build-webhost/app/skytally-headless" \
     node --test tests/web/blockPlayer.test.js tests/web/site.test.js tests/web/browser.test.js \
-    tests/web/saveRead.test.js tests/web/access.test.js
+    tests/web/saveRead.test.js tests/web/access.test.js tests/web/language.test.js

@@ -55,7 +55,7 @@ module.exports = [
     files: ['platform/web/stamp.js', 'platform/web/serve.js', 'tests/web/*.js', 'bench/**/*.js'],
     languageOptions: {
       sourceType: 'commonjs',
-      globals: { ...globals.node, ...globals.browser, Module: 'readonly' },
+      globals: { ...globals.node, ...globals.browser, Module: 'readonly', skyPlatform: 'readonly' },
     },
   },
 ];

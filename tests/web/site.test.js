@@ -1,7 +1,8 @@
 // site.test.js — the built site as a host serves it: content-hashed names that match their
-// content, one build id throughout, the service worker's whole file set, small icons, and the
-// headers `make serve-web` sends (the same as the site's _headers file): caching, encodings,
-// Content-Security-Policy and the other security headers.
+// content, one build id throughout, the service worker's whole file set, small icons, a download
+// under 400 KB gzipped with every language, and the headers `make serve-web` sends (the same as
+// the site's _headers file): caching, encodings, Content-Security-Policy and the other security
+// headers.
 //
 // Environment: SKY_WEB_SITE (default build-web/site).
 'use strict';
@@ -21,6 +22,7 @@ const kRoot = path.resolve(__dirname, '..', '..');
 const kSite = process.env.SKY_WEB_SITE || path.join(kRoot, 'build-web', 'site');
 const kHashedName = /^(.+)\.([0-9a-f]{10})\.(js|wasm)$/;
 const kMaxPng = 32 * 1024;
+const kMaxGzipped = 400 * 1000;
 const kYear = 'public, max-age=31536000, immutable';
 
 const siteFiles = () => fs.readdirSync(kSite).filter((n) => !/\.(br|gz)$/.test(n) && n != '_headers');
@@ -99,6 +101,14 @@ test("the site's files", async (t) => {
     for (const name of files) assert.ok(name == './' || fs.existsSync(path.join(kSite, name)), name);
     for (const name of siteFiles().filter((n) => kHashedName.test(n))) assert.ok(files.includes(name), name);
     for (const name of ['./', 'index.html', 'manifest.webmanifest']) assert.ok(files.includes(name), name);
+  });
+
+  await t.test('the whole site, every language in it, is under 400 KB as served gzipped', () => {
+    const bytes = siteFiles().reduce(
+      (sum, name) => sum + read(fs.existsSync(path.join(kSite, name + '.gz')) ? name + '.gz' : name).length,
+      0,
+    );
+    assert.ok(bytes < kMaxGzipped, `${bytes} bytes`);
   });
 
   await t.test('every PNG is at most 32 KB, and the text and wasm files have .br and .gz copies', () => {
