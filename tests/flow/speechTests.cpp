@@ -262,5 +262,40 @@ TEST_F(Speech, EachActionSaysWhatASightedPlayerSeesChange) {
     }
 }
 
+// The same level in German: what a screen reader hears comes from the German catalogue, its
+// phrases filled and counted in German.
+TEST_F(Speech, TheLevelInGerman) {
+    std::vector<std::string> setup = {"lang de"};
+    setup.insert(setup.end(), kFixedBoard.begin(), kFixedBoard.end());
+    writeSaveFile(saveBytes(1, 1, 3));
+    play([&] {
+        for (const std::string& line : setup) runLine(line);
+        (void)headless::takeSpoken();
+        for (const char* line : {"key enter", "frames 1", "key 1", "key right", "key 2", "key c", "key m",
+                                 "key v", "key down", "key 1", "key left", "key 2"}) {
+            runLine(line);
+        }
+        const std::vector<std::string> said = {
+            "Level 3, 2 mal 2, Zeit 00:00. Palette: Türme 1 und 2. Reihe 1, Spalte 1: leer",
+            "Reihe 1, Spalte 1: Turm 1. ausgewählt: Turm 1",
+            "Reihe 1, Spalte 2: leer",
+            "Reihe 1, Spalte 2: Turm 2. Reihe 1, Aussichtspunkt links: 2, leuchtet; Reihe 1, Aussichtspunkt "
+            "rechts: 1, leuchtet. ausgewählt: Turm 2",
+            "Reihe 1: links 2 leuchtet, rechts 1 leuchtet. Spalte 2: oben 1, unten 2",
+            "Ton aus",
+            "Level 3, 2 mal 2. Oben: 2, 1. Reihe 1: links 2 leuchtet, Turm 1, Turm 2, rechts 1 leuchtet. "
+            "Reihe 2: "
+            "links 1, leer, leer, rechts 2. Unten: 1, 2",
+            "Reihe 2, Spalte 2: leer",
+            "Reihe 2, Spalte 2: Turm 1. Spalte 2, Aussichtspunkt oben: 1, leuchtet; Spalte 2, Aussichtspunkt "
+            "unten: 2, leuchtet. ausgewählt: Turm 1",
+            "Reihe 2, Spalte 1: leer",
+            "Level 3 in 00:00 geschafft, ein neuer Rekord! Gib deinen Namen ein, dann Enter. Name: leer. "
+            "Buchstabe A",
+        };
+        EXPECT_EQ(headless::takeSpoken(), said);
+    });
+}
+
 }  // namespace
 }  // namespace flow
