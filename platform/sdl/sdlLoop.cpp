@@ -38,7 +38,8 @@ namespace {
 // frame timer's) are run a few at a time: the loop sleeps until kRestWakeMs after the last wake,
 // or until a callback timer is due if that is sooner, and then runs every tick it slept past, in
 // due order. The ticks are the same in number and order; only a picture that changes by itself
-// at rest may show up to kRestWakeMs later. Every event ends the rest, so a click shows at once;
+// at rest may show up to kRestWakeMs later. Every event ends the rest, and a press or a release
+// brings the next frame tick forward (answerSooner below), so a click shows at once;
 // a callback timer wakes the loop on time, so the level clock's second shows at once too.
 constexpr int kTimerSlots = 16;
 constexpr Uint64 kRestWakeMs = 64;
@@ -122,14 +123,27 @@ void runDueTimers() {
     }
 }
 
+// A press or a release the player waits to see answered brings the window timers' next tick (the
+// frame timer's) forward to now when it is further off than this, so the answer shows on the next frame
+// rather than up to a whole period later; the ticks go on a period apart from there.
+constexpr Uint64 kAnswerSoonerMs = 4;
+
+void answerSooner() {
+    const Uint64 now = SDL_GetTicks64();
+    for (TimerSlot& s : timerSlots) {
+        if (s.used && s.callback == nullptr && s.due > now + kAnswerSoonerMs) s.due = now;
+    }
+}
+
 // ---------------------------------------------------------------- SDL event dispatch
 
 void dispatch(const SDL_Event& ev) {
     backend.rest.input();
-    const bool awaitsAnswer = ev.type == SDL_MOUSEBUTTONUP ||
+    const bool awaitsAnswer = ev.type == SDL_MOUSEBUTTONUP || ev.type == SDL_MOUSEBUTTONDOWN ||
                               (ev.type == SDL_KEYDOWN && ev.key.repeat == 0) ||
                               ev.type == SDL_CONTROLLERBUTTONDOWN;
-    if (backend.logAnswers && awaitsAnswer && backend.unansweredInput == 0)
+    if (awaitsAnswer) answerSooner();
+    if (backend.logAnswers && awaitsAnswer && ev.type != SDL_MOUSEBUTTONDOWN && backend.unansweredInput == 0)
         backend.unansweredInput = std::max<Uint32>(1, ev.common.timestamp);
     switch (ev.type) {
         case SDL_QUIT:

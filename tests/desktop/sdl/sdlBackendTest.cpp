@@ -274,8 +274,8 @@ TEST_F(SdlBackend, KeysWithoutAGameCodeNeverReachTheGame) {
         {SDLK_APPLICATION, SDL_SCANCODE_APPLICATION},
         {SDLK_SEMICOLON, SDL_SCANCODE_SEMICOLON},
         {SDLK_KP_PERIOD, SDL_SCANCODE_KP_PERIOD},
-        {0xD7, SDL_SCANCODE_2},    // a sign among the Latin letters (multiplication)
-        {0x436, SDL_SCANCODE_2},   // a Cyrillic letter
+        {0xD7, SDL_SCANCODE_2},   // a sign among the Latin letters (multiplication)
+        {0x436, SDL_SCANCODE_2},  // a Cyrillic letter
     };
     std::vector<SDL_Event> events;
     for (const auto& [sym, code] : stray) {
@@ -434,6 +434,36 @@ TEST_F(SdlBackend, TicksComeInTheOrderTheyFellDueAndKeepTheirPeriod) {
     // Due at 100, 150, 200, 300, 300, 400, 450 ms: at 300 the one set first goes first.
     const std::vector<int> expected = {31, 32, 31, 31, 32, 31, 32};
     EXPECT_EQ(order, expected);
+}
+
+TEST_F(SdlBackend, APressOrReleaseBringsTheFrameTickForwardAndMotionDoesNot) {
+    // The frame tick after a tap or a key comes at once, not a period later.
+    quitOnTimerEvent = true;
+    platform::setTimer(7, 2000, nullptr);
+    const Uint64 start = SDL_GetTicks64();
+    SDL_Event up = button(SDL_MOUSEBUTTONUP, 10, 10);
+    SDL_PushEvent(&up);
+    ASSERT_TRUE(runLoop());
+    EXPECT_LT(SDL_GetTicks64() - start, 1000u);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back().type, EventType::Timer);
+
+    // A move or a held key's repeat does not: no tick before the period is up.
+    seen.clear();
+    quitOnTimerEvent = false;
+    platform::setTimer(7, 2000, nullptr);
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.windowID = SDL_GetWindowID(sdlbackend::window());
+    SDL_PushEvent(&move);
+    SDL_Event held = key(SDL_KEYDOWN, SDLK_LEFT, SDL_SCANCODE_LEFT);
+    held.key.repeat = 1;
+    SDL_PushEvent(&held);
+    platform::setTimer(6, 300, quitNow);
+    ASSERT_TRUE(runLoop());
+    platform::killTimer(6);
+    platform::killTimer(7);
+    for (const Event& e : seen) EXPECT_NE(e.type, EventType::Timer);
 }
 
 // A frame timer whose frames all show the same picture: after a few frames the loop rests and
