@@ -120,12 +120,16 @@ std::string fill(std::string_view pattern, std::initializer_list<std::string_vie
 
 std::string pseudoWord(std::string_view english) {
     std::size_t letters = 0;
-    return "[" + accented(english, letters) + "]";
+    std::string out(1, '[');
+    out += accented(english, letters);
+    out += ']';
+    return out;
 }
 
 std::string pseudo(std::string_view english) {
     std::size_t letters = 0;
-    std::string out = "[" + accented(english, letters);
+    std::string out(1, '[');
+    out += accented(english, letters);
     // About 40 % more, as words of up to five '=' so a wrapping layout can break between them.
     std::size_t extra = (letters * 2 + 4) / 5;
     while (extra > 0) {
@@ -134,7 +138,8 @@ std::string pseudo(std::string_view english) {
         out.append(n > 1 ? n - 1 : 1, '=');
         extra -= n;
     }
-    return out + "]";
+    out += ']';
+    return out;
 }
 
 }  // namespace lang
