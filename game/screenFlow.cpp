@@ -489,19 +489,19 @@ namespace {
 
 // The start-up's steps, in order. None reads the back buffer, so the start-up fill may follow
 // them.
-void loadSaveAndLevel() {
+void loadReachedLevel() {
     GameState& g = gameState;
-    loadSaveFile();
     g.currentLevel = g.reachedLevel;
     loadLevel(g.currentLevel);
     generateBoard(g.boardWidth, g.boardHeight);
     g.screen = ScreenState::HomeMenu;
 }
-void loadSoundsAndMusic() {
-    loadGameSounds();
+void loadAndStartMusic() {
+    loadGameMusic();
     if (gameState.soundOn == 1) startMusic();
 }
-constexpr void (*kStartUpSteps[])() = {loadGameImages, loadSaveAndLevel, loadSoundsAndMusic};
+constexpr void (*kStartUpSteps[])() = {loadGameImages, loadSaveFile, loadReachedLevel, loadGameEffects,
+                                       loadAndStartMusic};
 constexpr int kStartUpStepCount = static_cast<int>(sizeof kStartUpSteps / sizeof kStartUpSteps[0]);
 int startUpStepsRun = 0;  // back to 0 once the start-up is complete
 
