@@ -162,12 +162,21 @@ int initInstance() {
     return 1;
 }
 
-int appMain() {
+int startInstance() {
     if (initInstance() == 0) return 0;
     platform::captureStylus();
+    return 1;
+}
+
+int runInstance() {
     platform::setTimer(kFrameTimer, kFramePeriodMs, nullptr);
     platform::runMessageLoop();
     return 1;
+}
+
+int appMain() {
+    if (startInstance() == 0) return 0;
+    return runInstance();
 }
 
 void requestQuit() {

@@ -31,6 +31,12 @@ std::string startOutcomeText(StartOutcome outcome);
 // The entry: instance check, window, display, back buffer, stylus capture, frame timer and the
 // message loop. Returns 1 after a normal end, 0 when the game did not start.
 int appMain();
+// appMain in two halves, for a shell that works between them (the browser runs the start-up's
+// steps there, runStartUpStep): startInstance is the instance check, window, display, back buffer
+// and stylus capture (1, or 0 when the game did not start); runInstance the frame timer and the
+// message loop (1 after a normal end).
+int startInstance();
+int runInstance();
 // 1 on success, 0 on failure (startOutcome says why).
 int initInstance();
 // The window procedure: one table from event to action.

@@ -1,13 +1,17 @@
 // webMain.cpp — the browser game: the shell on the browser backend, and the page's dump.
 //
-// main() runs once the page has read the save folder back (webRuntime.js). appMain starts the
-// game and hands the loop to the browser, so it returns only when the game could not start.
+// main() runs once the page has read the save folder back (webRuntime.js). It starts the
+// instance (window, display, back buffer), then runs the game's start-up steps one browser task
+// each (the pictures, the save file and the board, the sounds and the music), so the page stays
+// responsive while it loads; then the frame timer starts and the loop is the browser's. The first
+// frame draws the home menu with everything loaded, as in every other shell.
 // skyDump gives the page (and its end-to-end test) the same JSON state as the headless runner's
 // `dump` (the shell's fields from the same table), plus the page's own; skyBackBuffer lets the
 // test hold the canvas against the game's own picture. Before the game starts, main() chooses
 // its language from the page's list of preferences (page.js: ?lang= and the browser's languages)
 // by lang::firstLanguage, the rule every platform uses, and tells the page.
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +22,7 @@
 #include "app/runner/dump.h"
 #include "app/shell.h"
 #include "game/gameLanguage.h"
+#include "game/screenFlow.h"
 #include "game/stillFrames.h"
 #include "gfx/frameBuffer.h"
 #include "lang/languages.h"
@@ -60,6 +65,18 @@ void registerPageFields(runner::Extensions& ext) {
         page.set("language", Value::str(lang::kLanguages[chosenLanguage].code));
         root.set("web", page);
     });
+}
+
+// Runs the next start-up step, then yields to the browser; after the last, the game's loop.
+void startUpTask(void*) {
+    if (runStartUpStep()) {
+        emscripten_set_timeout(startUpTask, 0, nullptr);
+        return;
+    }
+    // The loop belongs to the browser from here on; it comes back only when the game ended
+    // before it began.
+    const int result = runInstance();
+    emscripten_force_exit(processExitStatus(result));
 }
 
 }  // namespace
@@ -106,9 +123,12 @@ int main() {
     chosenLanguage = skyPreferredLanguage();
     setGameLanguage(chosenLanguage);
     jsLanguageChosen(lang::kLanguages[chosenLanguage].code);
-    const int result = appMain();
-    // Only a start that failed gets here: a running game's loop belongs to the browser.
+    if (startInstance() == 1) {
+        emscripten_set_timeout(startUpTask, 0, nullptr);
+        emscripten_exit_with_live_runtime();
+    }
+    // Only a start that failed gets here.
     const std::string why = startOutcomeText(startOutcome);
     if (!why.empty()) std::fprintf(stderr, "%s\n", why.c_str());
-    return processExitStatus(result);
+    return processExitStatus(0);
 }

@@ -27,7 +27,7 @@ int loadWaveResource(int id, const char* name) {
 
 }  // namespace
 
-void loadGameSounds() {
+void loadGameEffects() {
     // Without a device the game runs silent; the result is not needed further.
     (void)soundEngine.openDevice(kChannels, kSampleRate, kBitsPerSample, kEchoOff);
     (void)soundEngine.setDeviceVolume(kFullVolume);
@@ -36,10 +36,18 @@ void loadGameSounds() {
     (void)loadWaveResource(RemoveShortSound, "remove");
     gameState.clapsSlot = loadWaveResource(ClapsSound, "claps");
     gameState.buttonsSlot = loadWaveResource(ButtonsSound, "buttons");
+}
+
+void loadGameMusic() {
     if (const resources::ResourceEntry* e =
             resources::findResource(MusicModule, resourceType(ResourceKind::Module))) {
         (void)soundEngine.loadMusic(e->data, static_cast<int32_t>(e->size));
     }
+}
+
+void loadGameSounds() {
+    loadGameEffects();
+    loadGameMusic();
 }
 
 void playEffectIfOn(int slot) {

@@ -10,6 +10,9 @@
 // and the music module from MOD resource 120 with the resource's own length. Failures are
 // silent: the game runs without the missing sound.
 void loadGameSounds();
+// loadGameSounds in its two steps, in this order: the device and the effects, then the music.
+void loadGameEffects();
+void loadGameMusic();
 
 // Starts one voice of the effect in `slot` (no repeats, full volume, the sample's own rate)
 // when soundOn is 1 and the slot is 0 or more.

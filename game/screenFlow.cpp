@@ -485,17 +485,39 @@ const char* screenName(ScreenState screen) {
     return s >= 0 && s < kScreenStateCount ? kScreens[s].name : "?";
 }
 
-void startUp() {
+namespace {
+
+// The start-up's steps, in order. None reads the back buffer, so the start-up fill may follow
+// them.
+void loadReachedLevel() {
     GameState& g = gameState;
-    fillScreen(32, 0, 0);
-    loadGameImages();
-    loadSaveFile();
     g.currentLevel = g.reachedLevel;
     loadLevel(g.currentLevel);
     generateBoard(g.boardWidth, g.boardHeight);
     g.screen = ScreenState::HomeMenu;
-    loadGameSounds();
-    if (g.soundOn == 1) startMusic();
+}
+void loadAndStartMusic() {
+    loadGameMusic();
+    if (gameState.soundOn == 1) startMusic();
+}
+constexpr void (*kStartUpSteps[])() = {loadGameImages, loadSaveFile, loadReachedLevel, loadGameEffects,
+                                       loadAndStartMusic};
+constexpr int kStartUpStepCount = static_cast<int>(sizeof kStartUpSteps / sizeof kStartUpSteps[0]);
+int startUpStepsRun = 0;  // back to 0 once the start-up is complete
+
+}  // namespace
+
+bool runStartUpStep() {
+    if (gameState.startUpPending != 1 || startUpStepsRun == kStartUpStepCount) return false;
+    kStartUpSteps[startUpStepsRun++]();
+    return startUpStepsRun < kStartUpStepCount;
+}
+
+void startUp() {
+    while (runStartUpStep()) {
+    }
+    startUpStepsRun = 0;
+    fillScreen(32, 0, 0);
     present();
 }
 
@@ -609,6 +631,7 @@ int takeQuitRequest() {
 }
 
 void resetScreenFlow() {
+    startUpStepsRun = 0;
     heldTap = HeldTap{};
     resetKeyFocus();
     resetAnnouncer();

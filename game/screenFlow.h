@@ -68,4 +68,11 @@ void resetScreenFlow();
 
 // The first frame's sequence: images, save file, the level reached and its board, the home
 // menu, the sound device with its effects and music, and one present of the start-up fill.
+// The steps before the fill may run ahead of the first frame, one at a time (runStartUpStep);
+// startUp then runs those not run yet.
 void startUp();
+// Runs the next of the start-up's steps, for a shell that lets its system work between them
+// before the first frame (the browser): true while steps remain, false once none does or the
+// start-up has run. Nothing is presented before the first frame either way, and the game takes
+// no key or pad input until then.
+bool runStartUpStep();

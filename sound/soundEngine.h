@@ -115,6 +115,10 @@ public:
     // above the device's, converted down to the device rate. Call after openDevice; without a
     // device format the sample is stored as it is. On failure the table is unchanged.
     int loadWave(const char* name, const uint8_t* image, uint32_t size);
+    // A sample made from an image is kept for the process (the latest eight, of images up to
+    // 1 MiB): the same bytes loaded again at the same device rate and width are copied from it,
+    // value for value what decoding them afresh gives. Empties that store (tests).
+    static void forgetMadeSamples();
     // Reads the file at `path` (UTF-8) whole and loads it with the path as name. kBadWave when it
     // cannot be opened, is empty or cannot be read; otherwise loadWave's result.
     int loadWaveFile(const char* path);

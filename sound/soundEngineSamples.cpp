@@ -5,8 +5,16 @@
 // as well as the RIFF size, and a "data" chunk that claims more than is there is cut to the bytes
 // present. Samples are stored in the device's width so the mixer, which reads values in that
 // width, never plays one as garbage.
+//
+// What an image makes at a device format is kept for the process (the latest few): the game
+// loads the same embedded effects at every start, and a start after the first (the runner's
+// resets, the fuzzer's walks) copies the values instead of decoding and converting them again.
+// The image is kept whole and compared whole, so only the same bytes find the same sample.
 #include <algorithm>
 #include <climits>
+#include <cstring>
+#include <deque>
+#include <mutex>
 
 #include "sound/module/wholeFile.h"
 #include "sound/soundEngine.h"
@@ -85,7 +93,67 @@ std::vector<uint8_t> encode(const Channel& c, int width) {
     return out;
 }
 
+// One image's sample at one device format: what loadWave hands addSample.
+struct MadeSample {
+    std::vector<uint8_t> image;  // the whole image it was made from
+    uint32_t deviceRate = 0;
+    uint8_t deviceBits = 0;
+    uint8_t storedWidth = 0;
+    uint32_t waveRate = 0;
+    int32_t frames = 0;
+    uint8_t stereo = 0;
+    std::vector<uint8_t> left;
+    std::vector<uint8_t> right;
+};
+
+// The game's effects are a few small images; anything past these bounds is made afresh.
+constexpr std::size_t kMadeSamplesKept = 8;
+constexpr uint32_t kLargestKeptImage = 1u << 20;
+
+struct MadeSamples {
+    std::mutex lock;
+    std::deque<MadeSample> kept;  // oldest first
+};
+
+MadeSamples& madeSamples() {
+    static MadeSamples m;
+    return m;
+}
+
+// Copies the kept sample of `image` at the device format into the out parameters; false when none.
+bool findMade(const uint8_t* image, uint32_t size, uint32_t deviceRate, uint8_t deviceBits, MadeSample& out) {
+    MadeSamples& m = madeSamples();
+    std::lock_guard<std::mutex> l(m.lock);
+    for (const MadeSample& s : m.kept) {
+        if (s.deviceRate != deviceRate || s.deviceBits != deviceBits || s.image.size() != size ||
+            std::memcmp(s.image.data(), image, size) != 0)
+            continue;
+        out.storedWidth = s.storedWidth;
+        out.waveRate = s.waveRate;
+        out.frames = s.frames;
+        out.stereo = s.stereo;
+        out.left = s.left;
+        out.right = s.right;
+        return true;
+    }
+    return false;
+}
+
+void keepMade(MadeSample&& made) {
+    if (made.image.size() > kLargestKeptImage) return;
+    MadeSamples& m = madeSamples();
+    std::lock_guard<std::mutex> l(m.lock);
+    if (m.kept.size() >= kMadeSamplesKept) m.kept.pop_front();
+    m.kept.push_back(std::move(made));
+}
+
 }  // namespace
+
+void SoundEngine::forgetMadeSamples() {
+    MadeSamples& m = madeSamples();
+    std::lock_guard<std::mutex> l(m.lock);
+    m.kept.clear();
+}
 
 int SoundEngine::loadWave(const char* name, const uint8_t* image, uint32_t size) {
     // The fixed part: "RIFF", size, form, "fmt ", its size and the 16 bytes of the format.
@@ -118,6 +186,13 @@ int SoundEngine::loadWave(const char* name, const uint8_t* image, uint32_t size)
     if (frames64 == 0 || frames64 > INT32_MAX) return kUnsupportedWave;
     const auto frames = static_cast<int32_t>(frames64);
 
+    MadeSample made;
+    if (findMade(image, size, sampleRate_, bitsPerSample_, made)) {
+        const int slot = addSample(name, made.storedWidth, made.waveRate, made.frames, made.stereo,
+                                   std::move(made.left), std::move(made.right));
+        return slot < 0 ? kBadWave : slot;
+    }
+
     Channel left = splitChannel(data, frames, channels, width, 0);
     Channel right;
     if (channels == 2) right = splitChannel(data, frames, channels, width, 1);
@@ -132,6 +207,18 @@ int SoundEngine::loadWave(const char* name, const uint8_t* image, uint32_t size)
     const int storedWidth = bitsPerSample_ == 8 || bitsPerSample_ == 16 ? bitsPerSample_ : width;
     std::vector<uint8_t> leftBytes = encode(left, storedWidth);
     std::vector<uint8_t> rightBytes = channels == 2 ? encode(right, storedWidth) : std::vector<uint8_t>();
+    if (size <= kLargestKeptImage) {
+        made.image.assign(image, image + size);
+        made.deviceRate = sampleRate_;
+        made.deviceBits = bitsPerSample_;
+        made.storedWidth = static_cast<uint8_t>(storedWidth);
+        made.waveRate = waveRate;
+        made.frames = storedFrames;
+        made.stereo = channels == 2 ? 1 : 0;
+        made.left = leftBytes;
+        made.right = rightBytes;
+        keepMade(std::move(made));
+    }
     const int slot = addSample(name, static_cast<uint8_t>(storedWidth), waveRate, storedFrames,
                                channels == 2 ? 1 : 0, std::move(leftBytes), std::move(rightBytes));
     return slot < 0 ? kBadWave : slot;

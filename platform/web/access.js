@@ -187,5 +187,7 @@
       return live ? live.textContent : '';
     },
   };
-  if (canvas) setUpPage();
+  // In a task of its own: the page's first layout comes with it, and the game's script, which
+  // this runs in, has its own start-up to do.
+  if (canvas) setTimeout(setUpPage, 0);
 })();

@@ -437,8 +437,9 @@ const skyWeb = (function () {
     audio.rate = rate;
     audio.channels = channels;
     audio.bits = bits;
-    // A page that had a gesture already may start at once.
-    if (navigator.userActivation && navigator.userActivation.hasBeenActive) audioGesture();
+    // A page that had a gesture already may start at once, in a task of its own: creating the
+    // audio context can take the browser a while, and the game's start-up goes on meanwhile.
+    if (navigator.userActivation && navigator.userActivation.hasBeenActive) setTimeout(audioGesture, 0);
     return true;
   }
 

@@ -4,6 +4,8 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <deque>
+#include <mutex>
 
 #include "sound/module/modulePlayer.h"
 #include "sound/module/wholeFile.h"
@@ -172,6 +174,57 @@ void readPatterns(ImageReader& reader, int32_t patternCount, int32_t channels,
     }
 }
 
+// Patterns decoded from the same bytes are the same cells: the latest few decodings are kept,
+// with the pattern bytes of the image they came from (those present; the rest read as zero).
+struct DecodedPatterns {
+    int32_t patternCount = 0;
+    int32_t channels = 0;
+    std::vector<uint8_t> bytes;
+    std::shared_ptr<const std::vector<PatternCell>> cells;
+};
+constexpr std::size_t kDecodedPatternsKept = 4;
+
+struct DecodedPatternStore {
+    std::mutex lock;
+    std::deque<DecodedPatterns> kept;  // oldest first
+};
+
+DecodedPatternStore& decodedPatterns() {
+    static DecodedPatternStore store;
+    return store;
+}
+
+// The cells of the patterns at the reader, from the store or decoded (and kept). The reader ends
+// past the patterns, or anywhere past the image's end when it runs out in them.
+std::shared_ptr<const std::vector<PatternCell>> sharedPatterns(ImageReader& reader, int32_t patternCount,
+                                                               int32_t channels) {
+    const int64_t total = static_cast<int64_t>(patternCount) * ModulePlayer::kRowsPerPattern * channels * 4;
+    const auto present = static_cast<std::size_t>(std::min(reader.available(), total));
+    const uint8_t* bytes = present > 0 ? reader.here() : nullptr;
+    DecodedPatternStore& store = decodedPatterns();
+    {
+        std::lock_guard<std::mutex> l(store.lock);
+        for (const DecodedPatterns& d : store.kept) {
+            if (d.patternCount == patternCount && d.channels == channels && d.bytes.size() == present &&
+                (present == 0 || std::memcmp(d.bytes.data(), bytes, present) == 0)) {
+                reader.skip(total);
+                return d.cells;
+            }
+        }
+    }
+    auto cells = std::make_shared<std::vector<PatternCell>>();
+    readPatterns(reader, patternCount, channels, *cells);
+    DecodedPatterns d;
+    d.patternCount = patternCount;
+    d.channels = channels;
+    if (present > 0) d.bytes.assign(bytes, bytes + present);
+    d.cells = cells;
+    std::lock_guard<std::mutex> l(store.lock);
+    if (store.kept.size() >= kDecodedPatternsKept) store.kept.pop_front();
+    store.kept.push_back(std::move(d));
+    return cells;
+}
+
 // A sample's data, with the guard byte after the loop so the mixer's interpolation at the loop
 // seam blends toward the loop's first byte. The spare byte otherwise stays 0. The reader moves
 // on by the length the header gave, even when fewer bytes were there.
@@ -209,12 +262,18 @@ bool ModulePlayer::loadFromMemory(const uint8_t* image, int32_t size) {
     // The signature sits between the order table and the patterns in the 31-sample layout.
     if (sampleHeaderCount_ == 31) reader.skip(4);
     currentRow_ = nullptr;
-    readPatterns(reader, patternCount_, channelCount_, patterns_);
+    patterns_ = sharedPatterns(reader, patternCount_, channelCount_);
     for (int32_t k = 1; k <= sampleHeaderCount_; ++k) readSampleData(reader, samples_[k]);
 
     playing_.store(0, std::memory_order_release);
     loaded_ = 1;
     return true;
+}
+
+void ModulePlayer::forgetDecodedPatterns() {
+    DecodedPatternStore& store = decodedPatterns();
+    std::lock_guard<std::mutex> l(store.lock);
+    store.kept.clear();
 }
 
 bool ModulePlayer::loadFromFile(const char* path) {

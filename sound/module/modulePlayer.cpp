@@ -4,6 +4,8 @@
 #include <cmath>
 
 ModulePlayer::ModulePlayer() {
+    static const auto noPatterns = std::make_shared<const std::vector<PatternCell>>();
+    patterns_ = noPatterns;
     buildPeriodTable();
     setMasterVolume(255);
 }
@@ -119,7 +121,7 @@ uint32_t ModulePlayer::blockDataBytes() const {
 const PatternCell* ModulePlayer::patternRow(int32_t pattern, int32_t row) const {
     const std::size_t index =
         (static_cast<std::size_t>(pattern) * kRowsPerPattern + static_cast<std::size_t>(row)) * kMaxChannels;
-    return patterns_.data() + index;
+    return patterns_->data() + index;
 }
 
 int32_t ModulePlayer::clampedPeriodIndex(int32_t index) const {

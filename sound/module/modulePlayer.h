@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -199,6 +200,12 @@ public:
     // Fills periodTable; the constructor runs it.
     void buildPeriodTable();
 
+    // Decoded patterns are shared for the process by the players that loaded the same pattern
+    // bytes (the latest four images), since no cell changes after decoding: a load after the
+    // first (a restart of the game) decodes and allocates nothing for them, and its cells equal
+    // a fresh decoding's. Empties that store (tests).
+    static void forgetDecodedPatterns();
+
 private:
     std::atomic<uint8_t> paused_{0};
     int32_t samplesPerTick_ = 0;
@@ -215,7 +222,8 @@ private:
     std::string title_;
     int32_t songLength_ = 0;
     int32_t orderTable_[kOrderEntries] = {};
-    std::vector<PatternCell> patterns_;  // patternCount x 64 rows x kMaxChannels cells
+    // patternCount x 64 rows x kMaxChannels cells, shared (forgetDecodedPatterns); never null.
+    std::shared_ptr<const std::vector<PatternCell>> patterns_;
     ModuleSample samples_[kSampleRecords];
     ModuleChannel channels_[kMaxChannels];
     int32_t speed_ = 6;

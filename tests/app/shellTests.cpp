@@ -1,11 +1,16 @@
 // The shell on the headless platform: start-up refusals, single instance, focus and quitting.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/runner/dump.h"
 #include "app/runner/runner.h"
 #include "app/shell.h"
+#include "game/gameState.h"
+#include "game/screenFlow.h"
 #include "gfx/frameBuffer.h"
 #include "platform/headless/headless.h"
 
@@ -50,6 +55,55 @@ TEST(Shell, StartsCapturesTheStylusAndTicksFrames) {
     // Ten frames, the first of which also presents the start-up fill.
     EXPECT_EQ(headless::presentCount(), 11);
     EXPECT_NE(backBuffer, nullptr);
+}
+
+// The browser runs the start-up's steps ahead of the first frame, one task each: nothing is
+// presented and no key taken meanwhile, and the first frame shows the home menu as it does when
+// it runs the whole start-up itself. (The boards differ: they are seeded from the clock.)
+TEST(Shell, StartUpStepsRunAheadGiveTheSameFirstFrame) {
+    const std::filesystem::path folder =
+        std::filesystem::path(::testing::TempDir()) / "skytally-start-up-steps";
+    struct Start {
+        std::vector<uint16_t> picture;
+        std::string fields;
+        int steps = 0;
+    };
+    Start starts[2];
+    for (int ahead = 0; ahead < 2; ++ahead) {
+        Start& s = starts[ahead];
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        runner::resetAll();
+        headless::setDataFolder(folder.string() + "/");
+        headless::setDriver([&s] {
+            headless::runFor(kFramePeriodMs);
+            s.picture.assign(backBuffer, backBuffer + platform::kScreenWidth * platform::kScreenHeight);
+            const runner::Value dump = runner::dumpAll();
+            for (const char* f :
+                 {"screen", "currentLevel", "reachedLevel", "soundOn", "clapsSlot", "buttonsSlot",
+                  "presentCount", "spoken", "focus", "sound.musicPlaying", "sound.samplesLoaded"})
+                s.fields += std::string(f) + "=" + dump.find(f)->plain() + " ";
+            return false;
+        });
+        if (ahead == 1) {
+            ASSERT_EQ(startInstance(), 1);
+            while (runStartUpStep()) {
+                ++s.steps;
+                EXPECT_EQ(headless::presentCount(), 0);
+                EXPECT_EQ(gameState.startUpPending, 1);
+            }
+            ASSERT_EQ(runInstance(), 1);
+        } else {
+            ASSERT_EQ(appMain(), 1);
+        }
+        headless::setDriver(nullptr);
+        EXPECT_FALSE(runStartUpStep());  // the start-up has run
+    }
+    runner::resetAll();
+    std::filesystem::remove_all(folder);
+    EXPECT_GT(starts[1].steps, 1);
+    EXPECT_EQ(starts[1].fields, starts[0].fields);
+    EXPECT_EQ(starts[1].picture, starts[0].picture);
 }
 
 TEST(Shell, FocusLossStopsFramesAndRegainResumesThem) {

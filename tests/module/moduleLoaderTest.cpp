@@ -261,6 +261,68 @@ TEST(ModuleLoader, CutShortImageReadsMissingBytesAsZero) {
     }
 }
 
+void expectSameSong(const ModulePlayer& again, const ModulePlayer& fresh) {
+    ASSERT_EQ(again.patternCount(), fresh.patternCount());
+    for (int32_t p = 0; p < fresh.patternCount(); ++p) {
+        for (int32_t r = 0; r < ModulePlayer::kRowsPerPattern; ++r) {
+            for (int32_t c = 0; c < ModulePlayer::kMaxChannels; ++c) {
+                const PatternCell& x = again.patternRow(p, r)[c];
+                const PatternCell& y = fresh.patternRow(p, r)[c];
+                ASSERT_EQ(std::vector<int32_t>({x.sample, x.pitch, x.command, x.parameter}),
+                          std::vector<int32_t>({y.sample, y.pitch, y.command, y.parameter}))
+                    << "pattern " << p << " row " << r << " channel " << c;
+            }
+        }
+    }
+    for (int32_t k = 1; k < ModulePlayer::kSampleRecords; ++k) {
+        EXPECT_EQ(again.sample(k).data, fresh.sample(k).data) << k;
+        EXPECT_EQ(again.sample(k).length, fresh.sample(k).length) << k;
+    }
+}
+
+// A load of pattern bytes decoded before shares those cells: they equal a fresh decoding's for
+// each layout, an image cut short in its patterns and one that ends before them. Changed pattern
+// bytes at the same address are decoded afresh.
+TEST(ModuleLoader, SharedPatternsEqualFreshOnes) {
+    ModuleImage four("M.K.", 4, 2);
+    ModuleImage eight("8CHN", 8, 1);
+    ModuleImage fifteen("", 4, 1);
+    four.sample(1, {8, 0, 64, 2, 6, moduletest::ramp(8, 1)});
+    for (int r = 0; r < 64; ++r) {
+        four.cell(r % 2, r, r % 4, {1 + r % 3, 856 - 4 * r, r % 16, r});
+        eight.cell(0, r, 7 - r % 8, {2, 428 + r, 12, 64 - r});
+        fifteen.cell(0, r, r % 4, {1, 214 + r, 10, r / 2});
+    }
+    const std::vector<uint8_t> whole = four.bytes();
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> image;
+        std::size_t patternStart;
+    };
+    const Case cases[] = {
+        {"four channels", whole, 1084},
+        {"eight channels", eight.bytes(), 1084},
+        {"fifteen samples", fifteen.bytes(), 600},
+        {"cut in the patterns", std::vector<uint8_t>(whole.begin(), whole.begin() + 1084 + 70 * 16 + 7),
+         1084},
+        {"no pattern bytes", std::vector<uint8_t>(whole.begin(), whole.begin() + 1084), 1084},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ModulePlayer::forgetDecodedPatterns();
+        auto fresh = load(c.image);
+        expectSameSong(*load(c.image), *fresh);
+
+        if (c.image.size() <= c.patternStart + 1) continue;
+        std::vector<uint8_t> changed = c.image;
+        changed[c.patternStart + 1] ^= 0x5A;  // the first cell's period
+        auto changedAgain = load(changed);
+        ModulePlayer::forgetDecodedPatterns();
+        expectSameSong(*changedAgain, *load(changed));
+        EXPECT_NE(changedAgain->patternRow(0, 0)[0].pitch, fresh->patternRow(0, 0)[0].pitch);
+    }
+}
+
 TEST(ModuleLoader, AcceptsEveryImage) {
     ModulePlayer player;
     EXPECT_TRUE(player.loadFromMemory(nullptr, 0));

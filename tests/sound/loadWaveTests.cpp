@@ -158,6 +158,66 @@ TEST_F(LoadWaveTest, TableHoldsAtMost256Samples) {
     EXPECT_EQ(engine->sample(255), last);
 }
 
+void expectSameSample(const SoundSample* kept, const SoundSample* fresh) {
+    ASSERT_NE(kept, nullptr);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(kept->sampleRate, fresh->sampleRate);
+    EXPECT_EQ(kept->bitsPerSample, fresh->bitsPerSample);
+    EXPECT_EQ(kept->frameCount, fresh->frameCount);
+    EXPECT_EQ(kept->stereo, fresh->stereo);
+    EXPECT_EQ(kept->left, fresh->left);
+    EXPECT_EQ(kept->right, fresh->right);
+    EXPECT_EQ(kept->name, fresh->name);
+}
+
+// A start after the first copies the samples the first one made: value for value what decoding
+// afresh gives, for every effect of the game and a stereo 8-bit image to convert, at every device
+// rate and width. Different bytes at the same address are decoded afresh.
+TEST_F(LoadWaveTest, KeptSamplesEqualFreshOnesAtEveryDeviceFormat) {
+    std::vector<std::vector<uint8_t>> images;
+    for (int id : {125, 126, 115, 123}) {
+        if (const resources::ResourceEntry* r = resources::findResource(id, "WAVE"))
+            images.emplace_back(r->data, r->data + r->size);
+    }
+    WaveSpec stereo8;
+    stereo8.channels = 2;
+    stereo8.bits = 8;
+    stereo8.rate = 44100;
+    for (int k = 0; k < 2000; ++k) stereo8.data.push_back(static_cast<uint8_t>(k * 7 + k / 13));
+    images.push_back(makeWave(stereo8));
+
+    struct Format {
+        uint32_t rate;
+        uint8_t bits;
+    };
+    const Format formats[] = {{8000, 8},  {8000, 16},  {11025, 8}, {11025, 16},
+                              {22050, 8}, {22050, 16}, {44100, 8}, {44100, 16}};
+    for (const Format& f : formats) {
+        SCOPED_TRACE(testing::Message() << f.rate << " Hz, " << int{f.bits} << " bits");
+        SoundEngine::forgetMadeSamples();
+        SoundEngine fresh;
+        SoundEngine again;
+        ASSERT_EQ(fresh.openDevice(2, f.rate, f.bits, 0), 0);
+        ASSERT_EQ(again.openDevice(2, f.rate, f.bits, 0), 0);
+        for (std::size_t i = 0; i < images.size(); ++i) {
+            const auto size = static_cast<uint32_t>(images[i].size());
+            ASSERT_EQ(fresh.loadWave("effect", images[i].data(), size), static_cast<int>(i));
+            ASSERT_EQ(again.loadWave("effect", images[i].data(), size), static_cast<int>(i));
+            expectSameSample(again.sample(static_cast<int>(i)), fresh.sample(static_cast<int>(i)));
+        }
+
+        std::vector<uint8_t>& changed = images.back();
+        changed[changed.size() - 1] ^= 0x55;
+        const auto size = static_cast<uint32_t>(changed.size());
+        const int slot = again.loadWave("changed", changed.data(), size);
+        SoundEngine::forgetMadeSamples();
+        ASSERT_EQ(fresh.loadWave("changed", changed.data(), size), slot);
+        expectSameSample(again.sample(slot), fresh.sample(slot));
+        EXPECT_NE(again.sample(slot)->right, again.sample(slot - 1)->right);
+        changed[changed.size() - 1] ^= 0x55;
+    }
+}
+
 struct RateCase {
     uint32_t rate;
     int32_t frames;
