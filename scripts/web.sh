@@ -106,6 +106,11 @@ if (Object.keys(translations).length) {
   manifest.translations = translations;
   fs.writeFileSync(file, JSON.stringify(manifest, null, 2) + "\n");
 }' "$site/manifest.webmanifest" "$("$pagevalues" --manifest "$catalogues")"
+# The languages' packs (their catalogues and the pictures' patches; the wasm has English only),
+# fetched by the page once it knows the language: page.js names them lang-CODE.pack.
+for pack in build-web/packs/*.pack; do
+    cp "$pack" "$site/lang-$(basename "$pack")"
+done
 # The app icons, the favicon and the home-screen icon, drawn from the game's icon art.
 "$assetgen" --web-icons "$site"
 node platform/web/stamp.js "$site" "$SKY_BUILD_ID"

@@ -83,6 +83,25 @@ const skyWeb = (function () {
       .catch(function () {});
   }
 
+  // The language pack the page is fetching (page.js), as Module.skyPack for main() to take.
+  function awaitLanguagePack() {
+    const pack = Module['skyPackFetch'];
+    if (!pack) return;
+    addRunDependency('skyPack');
+    pack
+      .then(
+        function (bytes) {
+          Module['skyPack'] = new Uint8Array(bytes);
+        },
+        function (err) {
+          console.warn('skytally: the language pack could not be fetched, playing in English', err);
+        },
+      )
+      .then(function () {
+        removeRunDependency('skyPack');
+      });
+  }
+
   Module['preRun'] = Module['preRun'] || [];
   if (typeof Module['preRun'] == 'function') Module['preRun'] = [Module['preRun']];
   // The start-up's steps as User Timing marks, for the browser's tools and Lighthouse: this
@@ -101,6 +120,7 @@ const skyWeb = (function () {
     }
     readSaveFolder();
     takeInstanceLock();
+    awaitLanguagePack();
   });
 
   // ---- display, messages, files
