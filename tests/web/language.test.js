@@ -121,16 +121,18 @@ test('a language pack that does not come, or comes damaged, leaves the game and 
 test('the language pack in use is kept for offline play', async () => {
   const g = await openPage('?lang=de', 'en-US');
   const pack = await g.page.evaluate(() => skyPlatform.languages.find((l) => l.code == 'de').pack);
-  await g.page.waitForFunction(
-    async (name) => {
-      for (const key of await caches.keys()) {
-        if (await (await caches.open(key)).match(name)) return true;
-      }
+  // The worker runs the page, and a cache holds the pack.
+  const kept = (name) =>
+    g.page.evaluate(async (n) => {
+      if (!navigator.serviceWorker.controller) return false;
+      for (const key of await caches.keys()) if (await (await caches.open(key)).match(n)) return true;
       return false;
-    },
-    pack,
-    { timeout: 30000, polling: 100 },
-  );
+    }, name);
+  for (const end = Date.now() + 30000; !(await kept(pack)); await g.page.waitForTimeout(100))
+    assert.ok(
+      Date.now() < end,
+      `${pack} is not kept: ${JSON.stringify(await g.page.evaluate(() => caches.keys()))}`,
+    );
   await g.context.setOffline(true);
   try {
     await g.page.reload();
