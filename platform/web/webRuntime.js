@@ -1,9 +1,9 @@
 // webRuntime.js — the browser backend's script side, built into skytally.js ahead of the game.
 //
-// Before main() runs it reads the save folder back from IndexedDB and asks whether another tab
-// runs the game already (both hold main() back as run dependencies). While the game runs it
-// draws the frames on the canvas, flushes the save folder after every write, and runs the
-// wave-out device over WebAudio. page.js owns the page itself: layout, input, messages.
+// Before main() runs it reads the save folder back from IndexedDB, asks whether another tab
+// runs the game already and waits for the language pack page.js is fetching (each holds main()
+// back as a run dependency). While the game runs it draws the frames on the canvas, flushes the
+// save folder after every write, and runs the wave-out device over WebAudio. page.js owns the page itself: layout, input, messages.
 const skyWeb = (function () {
   'use strict';
   const kSaveFolder = '/skytally';
