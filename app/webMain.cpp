@@ -9,7 +9,9 @@
 // `dump` (the shell's fields from the same table), plus the page's own; skyBackBuffer lets the
 // test hold the canvas against the game's own picture. Before the game starts, main() chooses
 // its language from the page's list of preferences (page.js: ?lang= and the browser's languages)
-// by lang::firstLanguage, the rule every platform uses, and tells the page.
+// by lang::firstLanguage, the rule every platform uses. A language other than English comes in
+// its pack (resources.h), which the page fetched before main() (Module.skyPack); without it the
+// game plays in English. main() tells the page the language in use.
 #include <emscripten.h>
 #include <emscripten/eventloop.h>
 
@@ -27,6 +29,7 @@
 #include "gfx/frameBuffer.h"
 #include "lang/languages.h"
 #include "platform/web/web.h"
+#include "resources/resources.h"
 
 // The page's language preferences (Module.skyLanguages), one a line, in memory the caller frees.
 EM_JS(char*, jsLanguagePreferences, (), {
@@ -34,6 +37,18 @@ EM_JS(char*, jsLanguagePreferences, (), {
     const size = lengthBytesUTF8(text) + 1;
     const at = _malloc(size);
     stringToUTF8(text, at, size);
+    return at;
+});
+// The language pack the page fetched (Module.skyPack), in memory the caller frees, its size in
+// *size; null when there is none. The page's copy is let go.
+EM_JS(unsigned char*, jsTakePack, (std::size_t * size), {
+    const pack = Module['skyPack'];
+    delete Module['skyPack'];
+    if (!pack || !pack.length) return 0;
+    const at = _malloc(pack.length);
+    if (!at) return 0;
+    HEAPU8.set(pack, at);
+    HEAPU32[size >> 2] = pack.length;
     return at;
 });
 EM_JS(void, jsLanguageChosen, (const char* code), {
@@ -120,8 +135,15 @@ int main() {
     runner::registerGameExtensions(ext);
     runner::registerSoundExtensions(ext);
     setStillFrameSkipping(1);  // a picture that stands still is not drawn again
-    chosenLanguage = skyPreferredLanguage();
-    setGameLanguage(chosenLanguage);
+    std::size_t packSize = 0;
+    if (unsigned char* pack = jsTakePack(&packSize)) {
+        if (!resources::addPack(pack, packSize))
+            std::fprintf(stderr, "skytally: the language pack is damaged\n");
+        std::free(pack);
+    }
+    // A language whose pack did not come is English, and so is the page.
+    setGameLanguage(skyPreferredLanguage());
+    chosenLanguage = gameLanguage();
     jsLanguageChosen(lang::kLanguages[chosenLanguage].code);
     if (startInstance() == 1) {
         emscripten_set_timeout(startUpTask, 0, nullptr);

@@ -1,6 +1,7 @@
 #!/bin/sh
 # web.sh — builds the browser game into build-web/site/ (index.html, scripts, one wasm with the
-# assets inside), or serves that folder on 127.0.0.1 (`web.sh serve [PORT]`).
+# assets and English inside, a language pack per further language), or serves that folder on
+# 127.0.0.1 (`web.sh serve [PORT]`).
 #
 # The assets are made at build time by assetgen, which must run on this machine: it is built
 # natively first (build-webhost/), then the game is cross-built with Emscripten (build-web/).
@@ -106,6 +107,11 @@ if (Object.keys(translations).length) {
   manifest.translations = translations;
   fs.writeFileSync(file, JSON.stringify(manifest, null, 2) + "\n");
 }' "$site/manifest.webmanifest" "$("$pagevalues" --manifest "$catalogues")"
+# The languages' packs (their catalogues and the pictures' patches; the wasm has English only),
+# fetched by the page once it knows the language: page.js names them lang-CODE.pack.
+for pack in build-web/packs/*.pack; do
+    if [ -f "$pack" ]; then cp "$pack" "$site/lang-$(basename "$pack")"; fi
+done
 # The app icons, the favicon and the home-screen icon, drawn from the game's icon art.
 "$assetgen" --web-icons "$site"
 node platform/web/stamp.js "$site" "$SKY_BUILD_ID"

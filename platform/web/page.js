@@ -68,6 +68,16 @@ var Module = (function () {
     navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ''];
   const preferences = (query ? [query] : []).concat(browserLanguages);
   let language = firstLanguage(preferences);
+  // The chosen language's pack (its catalogue and pictures; English is built in), fetched at once;
+  // the game's start waits for it (webRuntime.js). A pack that does not come leaves the game, and
+  // then the page, in English.
+  const pack = kLanguages[language].pack
+    ? fetch(kLanguages[language].pack).then(function (response) {
+        if (!response.ok) throw new Error(response.status + ' ' + response.statusText);
+        return response.arrayBuffer();
+      })
+    : null;
+  if (pack) pack.catch(function () {}); // reported when the game takes it
 
   // The page's text `name` in its language (English where the language's catalogue has none).
   function text(name) {
@@ -267,7 +277,9 @@ var Module = (function () {
 
   // The service worker keeps the page to one build at a time and offline play (sw.js). It is
   // asked to look for a new build once the page has loaded and whenever the page is shown again,
-  // so an app left open learns of a new build within the visit and starts it next time.
+  // so an app left open learns of a new build within the visit and starts it next time. Once the
+  // worker runs, it is told the language pack in use, which it keeps for offline play (on the first
+  // visit the page fetched the pack before the worker could see it).
   if ('serviceWorker' in navigator && window.isSecureContext) {
     window.addEventListener('load', function () {
       navigator.serviceWorker.register('sw.js').then(
@@ -276,6 +288,14 @@ var Module = (function () {
             registration.update().catch(function () {}); // offline: the next check tries again
           }
           check();
+          if (pack) {
+            Promise.all([pack, navigator.serviceWorker.ready]).then(
+              function (done) {
+                if (done[1].active) done[1].active.postMessage({ keepPack: kLanguages[language].pack });
+              },
+              function () {}, // no pack: the game plays in English
+            );
+          }
           document.addEventListener('visibilitychange', function () {
             if (!document.hidden) check();
           });
@@ -295,6 +315,7 @@ var Module = (function () {
     skyText: text, // access.js and the game's script take their texts here
     skyLanguages: preferences, // the game chooses its language from these
     skyFirstLanguage: firstLanguage,
+    skyPackFetch: pack, // the language pack's bytes to come, or null
     // The language the game chose from skyLanguages, which the page speaks from then on.
     skyLanguageChosen: function (code) {
       const i = kLanguages.findIndex(function (l) {

@@ -8,11 +8,13 @@
 // - "@SKY_BUILD_ID@" in the page, its scripts and the service worker becomes BUILD_ID;
 // - every PNG is written again losslessly with real compression (the asset generator stores its
 //   PNGs uncompressed);
-// - every .js but sw.js and every .wasm gets its content hash in its name (skytally.3f9a0c21d4.js).
+// - every .js but sw.js, every .wasm and every language pack (.pack) gets its content hash in its
+//   name (skytally.3f9a0c21d4.js).
 //   A file naming another in a quoted string ("skytally.wasm") names the hashed file, and is
 //   hashed after it, so a hash covers everything the file pulls in; index.html names the hashed
 //   files;
-// - sw.js gets the build's file list, the set it installs at once;
+// - sw.js gets the build's file list, the set it installs at once: every file the page needs but
+//   the language packs, of which a player needs one (sw.js keeps that one once it is fetched);
 // - _headers (the format static hosts share) gets the site's headers, which serve.js applies too;
 // - each text and wasm file gets a .br and a .gz beside it.
 'use strict';
@@ -21,8 +23,8 @@ const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
 
-const kHashed = /^(?!sw\.js$).*\.(js|wasm)$/;
-const kCompressed = /\.(html|js|wasm|webmanifest|json|css|svg|txt)$/;
+const kHashed = /^(?!sw\.js$).*\.(js|wasm|pack)$/;
+const kCompressed = /\.(html|js|wasm|pack|webmanifest|json|css|svg|txt)$/;
 const kHashLength = 10;
 // Icons the service worker keeps for offline use: the favicon and home-screen icons the page
 // links to. The large app icons are left to the browser, which keeps an installed app's own copy.
@@ -271,7 +273,7 @@ function stamp(site, build) {
     './',
     'index.html',
     'manifest.webmanifest',
-    ...renamed.values(),
+    ...[...renamed.values()].filter((n) => !n.endsWith('.pack')),
     ...kCachedIcons.filter((n) => fs.existsSync(path.join(site, n))),
   ];
   const sw = read('sw.js').toString('utf8');

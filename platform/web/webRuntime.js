@@ -1,9 +1,9 @@
 // webRuntime.js — the browser backend's script side, built into skytally.js ahead of the game.
 //
-// Before main() runs it reads the save folder back from IndexedDB and asks whether another tab
-// runs the game already (both hold main() back as run dependencies). While the game runs it
-// draws the frames on the canvas, flushes the save folder after every write, and runs the
-// wave-out device over WebAudio. page.js owns the page itself: layout, input, messages.
+// Before main() runs it reads the save folder back from IndexedDB, asks whether another tab
+// runs the game already and waits for the language pack page.js is fetching (each holds main()
+// back as a run dependency). While the game runs it draws the frames on the canvas, flushes the
+// save folder after every write, and runs the wave-out device over WebAudio. page.js owns the page itself: layout, input, messages.
 const skyWeb = (function () {
   'use strict';
   const kSaveFolder = '/skytally';
@@ -83,6 +83,25 @@ const skyWeb = (function () {
       .catch(function () {});
   }
 
+  // The language pack the page is fetching (page.js), as Module.skyPack for main() to take.
+  function awaitLanguagePack() {
+    const pack = Module['skyPackFetch'];
+    if (!pack) return;
+    addRunDependency('skyPack');
+    pack
+      .then(
+        function (bytes) {
+          Module['skyPack'] = new Uint8Array(bytes);
+        },
+        function (err) {
+          console.warn('skytally: the language pack could not be fetched, playing in English', err);
+        },
+      )
+      .then(function () {
+        removeRunDependency('skyPack');
+      });
+  }
+
   Module['preRun'] = Module['preRun'] || [];
   if (typeof Module['preRun'] == 'function') Module['preRun'] = [Module['preRun']];
   // The start-up's steps as User Timing marks, for the browser's tools and Lighthouse: this
@@ -101,6 +120,7 @@ const skyWeb = (function () {
     }
     readSaveFolder();
     takeInstanceLock();
+    awaitLanguagePack();
   });
 
   // ---- display, messages, files

@@ -1,8 +1,9 @@
 // language.test.js — the page in the player's language: ?lang=CODE first, then the browser's
 // languages, else English; <html lang>, the notes and the canvas's label in it; the page's choice
 // and the game's (lang::firstLanguage) the same for any list of preferences; the sentence without
-// JavaScript in every language; and a Latin letter with marks typed into a record's name as its
-// base letter.
+// JavaScript in every language; a language's pack that does not come, or comes damaged, leaving
+// the game and the page in English, and the pack of the language chosen kept for offline play; and
+// a Latin letter with marks typed into a record's name as its base letter.
 //
 // Environment: SKY_WEB_SITE (default build-web/site), SKY_CHROMIUM (default /usr/bin/chromium).
 'use strict';
@@ -19,9 +20,11 @@ serveSiteInBrowser(test, (u, b) => {
   browser = b;
 });
 
-// A fresh profile's page at `query` in a browser set to `locale`, on the home menu.
-async function openPage(query, locale) {
+// A fresh profile's page at `query` in a browser set to `locale`, on the home menu; `packs`, when
+// given, answers the requests for the language packs.
+async function openPage(query, locale, packs) {
   const context = await browser.newContext({ viewport: { width: 480, height: 640 }, locale });
+  if (packs) await context.route(/\/lang-[^/]+\.pack$/, packs);
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
@@ -88,6 +91,60 @@ test("the page speaks ?lang=, else the browser's language, else English", async 
     assert.deepEqual(g.errors, [], where);
     await g.context.close();
   }
+});
+
+test('a language pack that does not come, or comes damaged, leaves the game and the page in English', async () => {
+  // [what comes, how the site answers the pack's request]
+  const cases = [
+    ['not found', (route) => route.fulfill({ status: 404, body: 'not here' })],
+    [
+      'cut off',
+      async (route) => {
+        const whole = await (await route.fetch()).body();
+        await route.fulfill({ status: 200, body: whole.subarray(0, whole.length - 100) });
+      },
+    ],
+    ['not a pack', (route) => route.fulfill({ status: 200, body: "<html>a host's own page</html>" })],
+  ];
+  for (const [what, answer] of cases) {
+    const g = await openPage('?lang=de', 'de-DE', answer);
+    const said = await pageWords(g.page);
+    assert.equal(said.gameChoice, 'en', what);
+    assert.equal(said.pageChoice, 'en', what);
+    assert.equal(said.lang, 'en', what);
+    assert.match(said.label, kEnglish.label, what);
+    assert.deepEqual(g.errors, [], what);
+    await g.context.close();
+  }
+});
+
+test('the language pack in use is kept for offline play', async () => {
+  const g = await openPage('?lang=de', 'en-US');
+  const pack = await g.page.evaluate(() => skyPlatform.languages.find((l) => l.code == 'de').pack);
+  // The worker runs the page, and a cache holds the pack.
+  const kept = (name) =>
+    g.page.evaluate(async (n) => {
+      if (!navigator.serviceWorker.controller) return false;
+      for (const key of await caches.keys()) if (await (await caches.open(key)).match(n)) return true;
+      return false;
+    }, name);
+  for (const end = Date.now() + 30000; !(await kept(pack)); await g.page.waitForTimeout(100))
+    assert.ok(
+      Date.now() < end,
+      `${pack} is not kept: ${JSON.stringify(await g.page.evaluate(() => caches.keys()))}`,
+    );
+  await g.context.setOffline(true);
+  try {
+    await g.page.reload();
+    await until(g.page, (d) => d.screen == 'HomeMenu' && d.frameTicks > 1, 'the home menu offline');
+    const said = await pageWords(g.page);
+    assert.equal(said.gameChoice, 'de');
+    assert.equal(said.lang, 'de');
+  } finally {
+    await g.context.setOffline(false);
+  }
+  assert.deepEqual(g.errors, []);
+  await g.context.close();
 });
 
 test('the page and the game choose the same language from any preferences', async () => {

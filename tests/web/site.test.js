@@ -1,6 +1,7 @@
 // site.test.js — the built site as a host serves it: content-hashed names that match their
-// content, one build id throughout, the service worker's whole file set, small icons, a download
-// under 400 KB gzipped with every language, and the headers `make serve-web` sends (the same as
+// content, one build id throughout, the service worker's whole file set, a language pack for
+// every language (fetched once chosen, and so left out of the worker's set), small icons, a
+// download under 400 KB gzipped in any one language, and the headers `make serve-web` sends (the same as
 // the site's _headers file): caching, encodings, Content-Security-Policy and the other security
 // headers.
 //
@@ -103,24 +104,56 @@ test("the site's files", async (t) => {
     for (const name of ['./', 'index.html', 'manifest.webmanifest']) assert.ok(files.includes(name), name);
   });
 
-  await t.test('the whole site, every language in it, is under 400 KB as served gzipped', () => {
-    const bytes = siteFiles().reduce(
-      (sum, name) => sum + read(fs.existsSync(path.join(kSite, name + '.gz')) ? name + '.gz' : name).length,
-      0,
-    );
-    assert.ok(bytes < kMaxGzipped, `${bytes} bytes`);
+  await t.test(
+    "every language of po/ has its pack, named by its hash in page.js, and outside the worker's set",
+    () => {
+      const codes = fs
+        .readdirSync(path.join(kRoot, 'po'))
+        .filter((n) => n.endsWith('.po'))
+        .map((n) => n.slice(0, -3));
+      assert.ok(codes.length > 0, 'no catalogue in po/');
+      const page = read(siteFiles().find((n) => /^page\.[0-9a-f]{10}\.js$/.test(n))).toString('utf8');
+      const packs = siteFiles().filter((n) => n.endsWith('.pack'));
+      for (const code of [...codes, 'qps']) {
+        const name = packs.find((n) => new RegExp(`^lang-${code}\\.[0-9a-f]{10}\\.pack$`).test(n));
+        assert.ok(name, `no pack for ${code} in ${packs.join(', ')}`);
+        assert.equal(
+          crypto.createHash('sha256').update(read(name)).digest('hex').slice(0, 10),
+          name.split('.')[1],
+        );
+        assert.equal(read(name).subarray(0, 8).toString('latin1'), 'SKYPACK1', name);
+        assert.ok(page.includes(`pack: '${name}'`), `page.js does not name ${name}`);
+        assert.ok(!swFiles().includes(name), `${name} is installed with the page`);
+      }
+    },
+  );
+
+  await t.test('the site in English with its largest language pack is under 400 KB as served gzipped', () => {
+    const served = (name) => read(fs.existsSync(path.join(kSite, name + '.gz')) ? name + '.gz' : name).length;
+    const isPack = (name) => name.endsWith('.pack');
+    const site = siteFiles()
+      .filter((n) => !isPack(n))
+      .reduce((sum, name) => sum + served(name), 0);
+    const packs = siteFiles().filter(isPack).map(served);
+    const largest = Math.max(0, ...packs);
+    const all = packs.reduce((sum, bytes) => sum + bytes, site);
+    console.log(`# gzipped: the site ${site} bytes, its largest pack ${largest}, every pack in ${all}`);
+    assert.ok(site + largest < kMaxGzipped, `${site} + ${largest} bytes`);
   });
 
-  await t.test('every PNG is at most 32 KB, and the text and wasm files have .br and .gz copies', () => {
-    for (const name of siteFiles()) {
-      if (name.endsWith('.png'))
-        assert.ok(read(name).length <= kMaxPng, `${name}: ${read(name).length} bytes`);
-      if (/\.(html|js|wasm|webmanifest)$/.test(name)) {
-        assert.deepEqual(zlib.brotliDecompressSync(read(name + '.br')), read(name), `${name}.br`);
-        assert.deepEqual(zlib.gunzipSync(read(name + '.gz')), read(name), `${name}.gz`);
+  await t.test(
+    'every PNG is at most 32 KB, and the text, wasm and pack files have .br and .gz copies',
+    () => {
+      for (const name of siteFiles()) {
+        if (name.endsWith('.png'))
+          assert.ok(read(name).length <= kMaxPng, `${name}: ${read(name).length} bytes`);
+        if (/\.(html|js|wasm|pack|webmanifest)$/.test(name)) {
+          assert.deepEqual(zlib.brotliDecompressSync(read(name + '.br')), read(name), `${name}.br`);
+          assert.deepEqual(zlib.gunzipSync(read(name + '.gz')), read(name), `${name}.gz`);
+        }
       }
-    }
-  });
+    },
+  );
 });
 
 test('icons are compressed without a pixel changing', () => {

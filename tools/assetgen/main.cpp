@@ -4,6 +4,9 @@
 //   assetgen --catalogues DIR the translations' compiled catalogues DIR/CODE.mo, embedded with
 //                             the rest (a language whose catalogue is missing is left out), and
 //                             their words painted into the pictures' patches
+//   assetgen --packs DIR      each language's catalogue and patches as DIR/CODE.pack (the
+//                             language pack resources/resources.h describes) instead of in the
+//                             embedded table; the raw files still hold every resource
 //   assetgen --preview DIR    PNG previews of the images (2x)
 //   assetgen --icons DIR      the desktop icon: DIR/hicolor/NxN/apps/ID.png per size, and ID.svg
 //   assetgen --windows-icon FILE  the same icon as a Windows .ico file, for the .exe's resources
@@ -19,6 +22,8 @@
 #include "lang/catalogue.h"
 #include "lang/languages.h"
 #include "resources/glyphSet.h"
+#include "resources/patches.h"
+#include "resources/resources.h"
 #include "resources/utf8.h"
 #include "tools/assetgen/assetgen.h"
 #include "tools/assetgen/icons.h"
@@ -125,6 +130,62 @@ void addCatalogues(const std::vector<assetgen::LanguageCatalogue>& catalogues, A
     }
 }
 
+// The language a catalogue's or a patch's resource belongs to; -1 for every other resource.
+int resourceLanguage(const Asset& a) {
+    const int languages = static_cast<int>(lang::kLanguages.size());
+    if (a.type == lang::kCatalogueType && a.id >= lang::kCatalogueFirstId &&
+        a.id < lang::kCatalogueFirstId + languages)
+        return a.id - lang::kCatalogueFirstId;
+    if (a.type == kPatchType && a.id >= kPatchFirstId &&
+        a.id < kPatchFirstId + kPatchIdsPerLanguage * languages)
+        return (a.id - kPatchFirstId) / kPatchIdsPerLanguage;
+    return -1;
+}
+
+void putU32(std::string& out, std::size_t v) {
+    for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+// The language pack of `assets` (the format of resources/resources.h).
+std::string packBytes(const std::vector<const Asset*>& assets) {
+    std::string out(resources::kPackMagic, resources::kPackMagicSize);
+    putU32(out, assets.size());
+    for (const Asset* a : assets) {
+        putU32(out, static_cast<std::size_t>(a->id));
+        std::string type = a->type;
+        type.resize(resources::kPackTypeSize, '\0');
+        out += type;
+        putU32(out, a->bytes.size());
+        out.append(a->bytes.begin(), a->bytes.end());
+        out.append((4 - a->bytes.size() % 4) % 4, '\0');
+    }
+    return out;
+}
+
+// Moves every language's catalogue and patches out of `assets` into DIR/CODE.pack, one file per
+// language that has any; the packs of an earlier run go first, so no language's pack outlives it.
+bool writePacks(const std::string& dir, AssetList& assets) {
+    std::filesystem::create_directories(dir);
+    for (const auto& f : std::filesystem::directory_iterator(dir)) {
+        if (f.path().extension() == ".pack") std::filesystem::remove(f.path());
+    }
+    for (std::size_t i = 0; i < lang::kLanguages.size(); ++i) {
+        std::vector<const Asset*> pack;
+        for (const Asset& a : assets) {
+            if (resourceLanguage(a) == static_cast<int>(i)) pack.push_back(&a);
+        }
+        if (pack.empty()) continue;
+        const std::filesystem::path path =
+            std::filesystem::path(dir) / (std::string(lang::kLanguages[i].code) + ".pack");
+        if (!writeFile(path, packBytes(pack))) {
+            std::fprintf(stderr, "assetgen: cannot write %s\n", path.string().c_str());
+            return false;
+        }
+    }
+    std::erase_if(assets, [](const Asset& a) { return resourceLanguage(a) >= 0; });
+    return true;
+}
+
 // Whether a text is one the game paints: written in capitals (the texts a screen reader hears
 // and the messages are in sentence case).
 bool painted(std::string_view english) {
@@ -170,16 +231,18 @@ bool checkCatalogues(const std::vector<assetgen::LanguageCatalogue>& catalogues)
 }  // namespace
 
 constexpr char kUsage[] =
-    "usage: assetgen [--out DIR] [--catalogues DIR] [--preview DIR] [--icons DIR] [--web-icons DIR]\n"
-    "                [--windows-icon FILE]\n";
+    "usage: assetgen [--out DIR] [--catalogues DIR] [--packs DIR] [--preview DIR] [--icons DIR]\n"
+    "                [--web-icons DIR] [--windows-icon FILE]\n";
 
 int main(int argc, char** argv) {
-    std::string outDir, catalogueDir, previewDir, iconDir, webIconDir, windowsIcon;
+    std::string outDir, catalogueDir, packDir, previewDir, iconDir, webIconDir, windowsIcon;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) {
             outDir = argv[++i];
         } else if (std::strcmp(argv[i], "--catalogues") == 0 && i + 1 < argc) {
             catalogueDir = argv[++i];
+        } else if (std::strcmp(argv[i], "--packs") == 0 && i + 1 < argc) {
+            packDir = argv[++i];
         } else if (std::strcmp(argv[i], "--preview") == 0 && i + 1 < argc) {
             previewDir = argv[++i];
         } else if (std::strcmp(argv[i], "--icons") == 0 && i + 1 < argc) {
@@ -228,9 +291,12 @@ int main(int argc, char** argv) {
                 return 1;
             }
         }
+        // The languages' packs, which the table then leaves out.
+        AssetList embedded = assets;
+        if (!packDir.empty() && !writePacks(packDir, embedded)) return 1;
         // Write the table only when it changed, so a rebuild does not recompile it.
         std::filesystem::path table = std::filesystem::path(outDir) / "embeddedResources.cpp";
-        std::string text = embeddedSource(assets);
+        std::string text = embeddedSource(embedded);
         std::ifstream old(table, std::ios::binary);
         std::string oldText((std::istreambuf_iterator<char>(old)), std::istreambuf_iterator<char>());
         if (oldText != text && !writeFile(table, text)) {

@@ -141,10 +141,26 @@ std::string html(std::string_view text) {
     return out;
 }
 
+// Whether the browser build has a pack for language i (resources.h; scripts/web.sh puts it in the
+// site as lang-CODE.pack): every language whose catalogue the build has, and the pseudo-language.
+bool hasPack(int i, const std::string& moDir) {
+    if (i == lang::kPseudo) return true;
+    if (!lang::hasCatalogue(i)) return false;
+    std::ifstream in(moDir + "/" + lang::kLanguages[static_cast<std::size_t>(i)].code + ".mo");
+    return static_cast<bool>(in);
+}
+
 void printLanguages(const std::string& moDir) {
+    // Each language's pack by its file name in the site, which the site's stamp turns into the
+    // hashed name; none for English, which the game has built in.
     std::printf("  languages: Object.freeze([\n");
-    for (const lang::LanguageInfo& l : lang::kLanguages)
-        std::printf("    { code: '%s', tag: '%s' },\n", l.code, l.tag);
+    for (std::size_t i = 0; i < lang::kLanguages.size(); ++i) {
+        const lang::LanguageInfo& l = lang::kLanguages[i];
+        if (hasPack(static_cast<int>(i), moDir))
+            std::printf("    { code: '%s', tag: '%s', pack: 'lang-%s.pack' },\n", l.code, l.tag, l.code);
+        else
+            std::printf("    { code: '%s', tag: '%s' },\n", l.code, l.tag);
+    }
     std::printf("  ]),\n");
     // By language code, the page's texts by name; a text (or a language) missing is English.
     std::printf("  text: Object.freeze({\n");
